@@ -1,0 +1,77 @@
+#include "registry/gateway.h"
+
+#include "registry/registry_path.h"
+#include "registry/value_text.h"
+
+#include <vector>
+
+namespace mf::registry {
+namespace {
+
+Outcome WriteRaw(Store& store, std::wstring_view path, ValueType type,
+                 const std::uint8_t* data, std::size_t size) noexcept {
+  try {
+    const auto parsed = ParseRegistryPath(path);
+    if (!parsed) return {error::kBadPathname};
+    return store.SetValue(parsed->hive, parsed->key, parsed->value, type, data, size);
+  } catch (...) {
+    return {error::kInvalidParameter};
+  }
+}
+
+}  // namespace
+
+Outcome Gateway::CreateRegistryKey(std::uint32_t hive_handle, std::wstring_view subkey) noexcept {
+  const auto hive = HiveFromHandle(hive_handle);
+  if (!hive) return {error::kInvalidParameter};
+  return store_.CreateKey(*hive, subkey);
+}
+
+Outcome Gateway::WriteDwordValue(std::wstring_view path, std::int16_t value) noexcept {
+  const auto widened = static_cast<std::uint32_t>(static_cast<std::int32_t>(value));
+  const std::uint8_t bytes[4] = {
+      static_cast<std::uint8_t>(widened), static_cast<std::uint8_t>(widened >> 8),
+      static_cast<std::uint8_t>(widened >> 16), static_cast<std::uint8_t>(widened >> 24)};
+  return WriteRaw(store_, path, ValueType::Dword, bytes, sizeof bytes);
+}
+
+Outcome Gateway::WriteStringValue(std::wstring_view path, std::wstring_view text) noexcept {
+  try {
+    std::u16string units;
+    units.reserve(text.size() + 1);
+    for (wchar_t c : text) units.push_back(static_cast<char16_t>(c));
+    units.push_back(u'\0');
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(units.size() * 2);
+    for (char16_t u : units) {
+      bytes.push_back(static_cast<std::uint8_t>(u & 0xFF));
+      bytes.push_back(static_cast<std::uint8_t>(u >> 8));
+    }
+    return WriteRaw(store_, path, ValueType::String, bytes.data(), bytes.size());
+  } catch (...) {
+    return {error::kInvalidParameter};
+  }
+}
+
+std::wstring Gateway::ReadValueText(std::wstring_view path) noexcept {
+  try {
+    const auto parsed = ParseRegistryPath(path);
+    if (!parsed) return {};
+    RawValue raw;
+    if (!store_.QueryValue(parsed->hive, parsed->key, parsed->value, raw).ok()) return {};
+    return ValueText(raw);
+  } catch (...) {
+    return {};
+  }
+}
+
+Outcome Gateway::DeleteRegistryValue(std::uint32_t hive_handle, std::wstring_view subkey,
+                                     std::wstring_view value_name) noexcept {
+  const auto hive = HiveFromHandle(hive_handle);
+  if (!hive) return {error::kInvalidParameter};
+  const Outcome outcome = store_.DeleteValue(*hive, subkey, value_name);
+  // Nothing to delete is not a failure: the value is gone either way.
+  return outcome.error == error::kNotFound ? Outcome{} : outcome;
+}
+
+}  // namespace mf::registry

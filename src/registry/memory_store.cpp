@@ -1,0 +1,135 @@
+#include "registry/memory_store.h"
+
+#include <cwctype>
+
+namespace mf::registry {
+namespace {
+
+std::wstring Fold(std::wstring_view s) {
+  std::wstring out(s);
+  for (auto& c : out) c = static_cast<wchar_t>(std::towlower(c));
+  return out;
+}
+
+bool IsAtOrBelow(const std::wstring& key, const std::wstring& root) {
+  if (root.empty()) return true;
+  if (key.size() < root.size() || key.compare(0, root.size(), root) != 0) return false;
+  return key.size() == root.size() || key[root.size()] == L'\\';
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> StringBytes(std::wstring_view s) {
+  std::vector<std::uint8_t> out;
+  out.reserve((s.size() + 1) * 2);
+  for (wchar_t c : s) {
+    const auto unit = static_cast<std::uint32_t>(c);
+    out.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+    out.push_back(static_cast<std::uint8_t>((unit >> 8) & 0xFF));
+  }
+  out.push_back(0);
+  out.push_back(0);
+  return out;
+}
+
+std::vector<std::uint8_t> DwordBytes(std::uint32_t v) {
+  return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+          static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+}
+
+std::optional<std::uint32_t> MemoryStore::Refused(Op op, Hive hive,
+                                                  const std::wstring& folded) const {
+  for (const auto& r : refusals_) {
+    if (r.op == op && r.hive == hive && IsAtOrBelow(folded, r.key)) return r.error;
+  }
+  return std::nullopt;
+}
+
+void MemoryStore::EnsureKey(Hive hive, const std::wstring& folded) {
+  std::size_t pos = 0;
+  while (true) {
+    pos = folded.find(L'\\', pos);
+    keys_[{hive, folded.substr(0, pos)}];
+    if (pos == std::wstring::npos) break;
+    ++pos;
+  }
+}
+
+Outcome MemoryStore::CreateKey(Hive hive, std::wstring_view key) noexcept {
+  if (!IsValidSubkey(key)) return {error::kBadPathname};
+  const auto folded = Fold(key);
+  if (auto e = Refused(Op::CreateKey, hive, folded)) return {*e};
+  if (!HasKey(hive, key)) {
+    EnsureKey(hive, folded);
+    journal_.push_back({Op::CreateKey, hive, std::wstring(key), {}, {}});
+  }
+  return {};
+}
+
+Outcome MemoryStore::SetValue(Hive hive, std::wstring_view key, std::wstring_view name,
+                              ValueType type, const std::uint8_t* data,
+                              std::size_t size) noexcept {
+  if (!IsValidSubkey(key)) return {error::kBadPathname};
+  const auto folded = Fold(key);
+  if (auto e = Refused(Op::SetValue, hive, folded)) return {*e};
+  EnsureKey(hive, folded);
+  RawValue v{static_cast<std::uint32_t>(type), std::vector<std::uint8_t>(data, data + size)};
+  keys_[{hive, folded}].values[Fold(name)] = v;
+  journal_.push_back({Op::SetValue, hive, std::wstring(key), std::wstring(name), std::move(v)});
+  return {};
+}
+
+Outcome MemoryStore::QueryValue(Hive hive, std::wstring_view key, std::wstring_view name,
+                                RawValue& out) noexcept {
+  auto v = Get(hive, key, name);
+  if (!v) return {error::kNotFound};
+  out = std::move(*v);
+  return {};
+}
+
+Outcome MemoryStore::DeleteValue(Hive hive, std::wstring_view key,
+                                 std::wstring_view name) noexcept {
+  if (!IsValidSubkey(key)) return {error::kBadPathname};
+  const auto folded = Fold(key);
+  auto it = keys_.find({hive, folded});
+  if (it == keys_.end()) return {error::kNotFound};
+  if (auto e = Refused(Op::DeleteValue, hive, folded)) return {*e};
+  if (it->second.values.erase(Fold(name)) == 0) return {error::kNotFound};
+  journal_.push_back({Op::DeleteValue, hive, std::wstring(key), std::wstring(name), {}});
+  return {};
+}
+
+void MemoryStore::Refuse(Op op, Hive hive, std::wstring_view key, std::uint32_t error) {
+  refusals_.push_back({op, hive, Fold(key), error});
+}
+
+void MemoryStore::Put(Hive hive, std::wstring_view key, std::wstring_view name, RawValue value) {
+  const auto folded = Fold(key);
+  EnsureKey(hive, folded);
+  keys_[{hive, folded}].values[Fold(name)] = std::move(value);
+}
+
+void MemoryStore::PutDword(Hive hive, std::wstring_view key, std::wstring_view name,
+                           std::uint32_t v) {
+  Put(hive, key, name, {static_cast<std::uint32_t>(ValueType::Dword), DwordBytes(v)});
+}
+
+void MemoryStore::PutString(Hive hive, std::wstring_view key, std::wstring_view name,
+                            std::wstring_view s) {
+  Put(hive, key, name, {static_cast<std::uint32_t>(ValueType::String), StringBytes(s)});
+}
+
+std::optional<RawValue> MemoryStore::Get(Hive hive, std::wstring_view key,
+                                         std::wstring_view name) const {
+  auto it = keys_.find({hive, Fold(key)});
+  if (it == keys_.end()) return std::nullopt;
+  auto v = it->second.values.find(Fold(name));
+  if (v == it->second.values.end()) return std::nullopt;
+  return v->second;
+}
+
+bool MemoryStore::HasKey(Hive hive, std::wstring_view key) const {
+  return keys_.count({hive, Fold(key)}) != 0;
+}
+
+}  // namespace mf::registry

@@ -1,0 +1,63 @@
+#include "registry/registry_path.h"
+
+#include <array>
+#include <cwctype>
+
+namespace mf::registry {
+namespace {
+
+struct HiveName {
+  std::wstring_view name;
+  Hive hive;
+};
+
+constexpr std::array<HiveName, 3> kHives{{
+    {L"HKEY_CURRENT_USER", Hive::CurrentUser},
+    {L"HKEY_LOCAL_MACHINE", Hive::LocalMachine},
+    {L"HKEY_CLASSES_ROOT", Hive::ClassesRoot},
+}};
+
+bool EqualsIgnoringCase(std::wstring_view a, std::wstring_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::towupper(a[i]) != std::towupper(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsValidSubkey(std::wstring_view subkey) noexcept {
+  if (subkey.empty()) return true;
+  if (subkey.front() == L'\\' || subkey.back() == L'\\') return false;
+  return subkey.find(L"\\\\") == std::wstring_view::npos;
+}
+
+std::optional<ValuePath> ParseRegistryPath(std::wstring_view path) {
+  const auto first = path.find(L'\\');
+  if (first == std::wstring_view::npos) return std::nullopt;
+  ValuePath out;
+  bool known = false;
+  for (const auto& h : kHives) {
+    if (EqualsIgnoringCase(path.substr(0, first), h.name)) {
+      out.hive = h.hive;
+      known = true;
+    }
+  }
+  if (!known) return std::nullopt;
+  const auto rest = path.substr(first + 1);
+  const auto last = rest.rfind(L'\\');
+  const auto key = last == std::wstring_view::npos ? std::wstring_view{} : rest.substr(0, last);
+  if (!IsValidSubkey(key) || (last == 0)) return std::nullopt;
+  out.key.assign(key);
+  out.value.assign(last == std::wstring_view::npos ? rest : rest.substr(last + 1));
+  return out;
+}
+
+std::optional<Hive> HiveFromHandle(std::uint32_t handle) noexcept {
+  if (handle == kCurrentUserHandle) return Hive::CurrentUser;
+  if (handle == kLocalMachineHandle) return Hive::LocalMachine;
+  return std::nullopt;
+}
+
+}  // namespace mf::registry

@@ -1,0 +1,51 @@
+#include "registry/registry_path.h"
+
+#include <gtest/gtest.h>
+
+namespace mf::registry {
+namespace {
+
+struct PathCase {
+  std::wstring path;
+  bool valid;
+  Hive hive;
+  std::wstring key;
+  std::wstring value;
+};
+
+TEST(RegistryPath, SplitsHiveKeyAndValueName) {
+  const std::vector<PathCase> cases = {
+      {L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Policies\\Explorer\\NoClose", true, Hive::LocalMachine,
+       L"SOFTWARE\\Policies\\Explorer", L"NoClose"},
+      {L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\Enable Browser "
+       L"Extensions",
+       true, Hive::CurrentUser, L"Software\\Microsoft\\Internet Explorer\\Main",
+       L"Enable Browser Extensions"},
+      {L"HKEY_CLASSES_ROOT\\http\\shell\\open\\command\\", true, Hive::ClassesRoot,
+       L"http\\shell\\open\\command", L""},
+      {L"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Session Manager", true,
+       Hive::LocalMachine, L"SYSTEM\\CurrentControlSet\\Control", L"Session Manager"},
+      {L"hkey_current_user\\Software\\v", true, Hive::CurrentUser, L"Software", L"v"},
+      {L"HKEY_CURRENT_USER\\v", true, Hive::CurrentUser, L"", L"v"},
+      {L"HKEY_CURRENT_USER\\Ratings\\.Default\\Enabled", true, Hive::CurrentUser,
+       L"Ratings\\.Default", L"Enabled"},
+      {L"HKCU\\Software\\v", false, {}, {}, {}},
+      {L"HKEY_CURRENT_USER", false, {}, {}, {}},
+      {L"HKEY_CURRENT_USER\\\\v", false, {}, {}, {}},
+      {L"HKEY_CURRENT_USER\\a\\\\b\\v", false, {}, {}, {}},
+      {L"\\HKEY_CURRENT_USER\\a\\v", false, {}, {}, {}},
+      {L"", false, {}, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path.begin(), c.path.end()));
+    const auto parsed = ParseRegistryPath(c.path);
+    ASSERT_EQ(parsed.has_value(), c.valid);
+    if (!parsed) continue;
+    EXPECT_EQ(parsed->hive, c.hive);
+    EXPECT_EQ(parsed->key, c.key);
+    EXPECT_EQ(parsed->value, c.value);
+  }
+}
+
+}  // namespace
+}  // namespace mf::registry

@@ -1,0 +1,66 @@
+# Shared set-up for running Windows programs under the project's private Wine prefix.
+# Sourced by tools/wine-run, tools/test.sh, tools/run.sh and the end-to-end tests.
+# Never touches ~/.wine: the prefix lives under the build tree unless MF_WINEPREFIX says otherwise.
+
+MF_ROOT=${MF_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
+export WINEPREFIX="${MF_WINEPREFIX:-$MF_ROOT/build/wineprefix}"
+export WINEARCH=win64
+export WINEDEBUG="${WINEDEBUG:--all}"
+# A crashing exe must exit non-zero (no debugger dialog); skip the .NET and Gecko install prompts.
+export WINEDLLOVERRIDES="winedbg.exe=d;mscoree,mshtml="
+
+# Creates the prefix once and keeps one wineserver alive, with its helpers started on $DISPLAY.
+# The helpers inherit the streams of the process that starts them, so every stream is
+# redirected and the lock descriptor is closed for them; otherwise CTest waits on the pipe.
+mf_wine_prepare() {
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  exec 9>"$WINEPREFIX.lock"
+  flock 9
+  if [ ! -f "$WINEPREFIX/.mf-ready" ]; then
+    wineboot -i </dev/null >/dev/null 2>&1 9>&-
+    # Verdana is not shipped by Debian or Wine: map it so text has the intended size.
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Verdana /d 'DejaVu Sans' /f \
+      </dev/null >/dev/null 2>&1 9>&-
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Verdana Bold' /d 'DejaVu Sans Bold' /f \
+      </dev/null >/dev/null 2>&1 9>&-
+    wineserver -w </dev/null >/dev/null 2>&1 9>&-
+    touch "$WINEPREFIX/.mf-ready"
+  fi
+  # rc 0: this call started the server, so warm its helpers; rc 2: one is already running.
+  if wineserver -p </dev/null >/dev/null 2>&1 9>&-; then
+    wine cmd /c exit </dev/null >/dev/null 2>&1 9>&-
+  fi
+  flock -u 9
+  exec 9>&-
+}
+
+mf_wine_stop() {
+  wineserver -k </dev/null >/dev/null 2>&1 || true
+}
+
+# Starts a private Xvfb on the first free display from 90 up and exports DISPLAY.
+mf_display_start() {
+  local n
+  for n in $(seq 90 140); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+      MF_XVFB_PID=$!
+      export DISPLAY=":$n"
+      local i
+      for i in $(seq 1 50); do
+        [ -e "/tmp/.X11-unix/X$n" ] && return 0
+        sleep 0.1
+      done
+    fi
+  done
+  echo "could not start Xvfb" >&2
+  return 1
+}
+
+mf_display_stop() {
+  if [ -n "${MF_XVFB_PID:-}" ]; then
+    kill "$MF_XVFB_PID" 2>/dev/null || true
+    wait "$MF_XVFB_PID" 2>/dev/null || true
+    MF_XVFB_PID=
+  fi
+}
