@@ -1,0 +1,37 @@
+#include "tweaks/status.h"
+
+namespace mf::tweaks {
+
+HandlerResult ResultOf(registry::Outcome outcome, std::wstring_view path) noexcept {
+  constexpr std::wstring_view kMachine = L"HKEY_LOCAL_MACHINE\\";
+  return {outcome, path.substr(0, kMachine.size()) == kMachine, {}};
+}
+
+std::wstring RefusalMessage(std::wstring_view setting, const HandlerResult& r) {
+  std::wstring text = L"Not saved: ";
+  text += setting;
+  if (!r.reason.empty()) {
+    text += L": ";
+    text += r.reason;
+  } else if (r.outcome.access_denied() && r.machine_wide) {
+    text += L" needs administrator rights";
+  } else if (r.outcome.access_denied()) {
+    text += L": access to the registry key was denied";
+  } else {
+    text += L": the registry refused the change (error ";
+    text += std::to_wstring(r.outcome.error);
+    text += L")";
+  }
+  return text;
+}
+
+void Tell(StatusSink* status, std::wstring_view setting, const HandlerResult& r) {
+  if (status == nullptr) return;
+  if (r.ok()) {
+    status->Clear();
+  } else {
+    status->Report(RefusalMessage(setting, r));
+  }
+}
+
+}  // namespace mf::tweaks

@@ -1,0 +1,38 @@
+// What a handler's registry changes came to, and the one-line message the window shows
+// when a change the user asked for could not be saved.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "registry/store.h"
+
+namespace mf::tweaks {
+
+struct HandlerResult {
+  registry::Outcome outcome;   // the first refused change, or success
+  bool machine_wide = false;   // that change was under HKEY_LOCAL_MACHINE
+  std::wstring_view reason;    // a fixed reason of the handler's own, instead of the outcome
+
+  [[nodiscard]] bool ok() const noexcept { return outcome.ok() && reason.empty(); }
+};
+
+// The result of one change to `path`.
+[[nodiscard]] HandlerResult ResultOf(registry::Outcome outcome, std::wstring_view path) noexcept;
+
+// "Not saved: Disable Windows Shutdown needs administrator rights", and the like.
+[[nodiscard]] std::wstring RefusalMessage(std::wstring_view setting, const HandlerResult& r);
+
+// The window's status line.
+class StatusSink {
+ public:
+  virtual ~StatusSink() = default;
+  virtual void Report(const std::wstring& message) = 0;
+  virtual void Clear() = 0;
+};
+
+// Tells the status line how a change the user made ended: reported when refused,
+// cleared when it took effect.
+void Tell(StatusSink* status, std::wstring_view setting, const HandlerResult& r);
+
+}  // namespace mf::tweaks

@@ -1,0 +1,125 @@
+// A check box bound to a registry value, held as a row of data: one loop writes on click
+// and one reads back, for every page.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "tweaks/page.h"
+
+namespace mf::tweaks {
+
+enum class Kind {
+  DwordDirect,        // DWORD 1 checked, 0 unchecked
+  DwordInverted,      // DWORD 0 checked, 1 unchecked
+  DwordValued,        // DWORD n checked, m unchecked
+  StringYesNo,        // "yes" checked, "no" unchecked
+  StringNoYes,        // "no" checked, "yes" unchecked
+  StringTextOrEmpty,  // a fixed text checked, the empty string unchecked
+  Compound,           // several changes, in a named handler of the page
+};
+
+// A value a toggle writes: a DWORD or a string.
+struct Stored {
+  bool is_string = false;
+  std::int16_t number = 0;
+  std::wstring_view text;
+};
+
+struct ToggleRow;
+// A compound toggle's handler: all of its changes take effect, or none.
+using CompoundHandler = HandlerResult (*)(PageContext& context, bool checked);
+
+struct ToggleRow {
+  ControlSpec ui;
+  Kind kind = Kind::DwordDirect;
+  std::wstring_view path;  // written on click; empty for Compound
+  Stored on;               // written when checked
+  Stored off;              // written otherwise (unchecked or grayed)
+  std::wstring_view checks_text;
+  std::wstring_view unchecks_text;
+  CompoundHandler compound = nullptr;
+};
+
+constexpr ToggleRow DwordDirect(ControlSpec ui, std::wstring_view path) {
+  return {ui, Kind::DwordDirect, path, {false, 1, {}}, {false, 0, {}}, L"1", L"0"};
+}
+constexpr ToggleRow DwordInverted(ControlSpec ui, std::wstring_view path) {
+  return {ui, Kind::DwordInverted, path, {false, 0, {}}, {false, 1, {}}, L"0", L"1"};
+}
+constexpr ToggleRow DwordValued(ControlSpec ui, std::wstring_view path, std::int16_t on,
+                                std::wstring_view on_text, std::int16_t off,
+                                std::wstring_view off_text) {
+  return {ui, Kind::DwordValued, path, {false, on, {}}, {false, off, {}}, on_text, off_text};
+}
+constexpr ToggleRow StringYesNo(ControlSpec ui, std::wstring_view path) {
+  return {ui, Kind::StringYesNo, path, {true, 0, L"yes"}, {true, 0, L"no"}, L"yes", L"no"};
+}
+constexpr ToggleRow StringNoYes(ControlSpec ui, std::wstring_view path) {
+  return {ui, Kind::StringNoYes, path, {true, 0, L"no"}, {true, 0, L"yes"}, L"no", L"yes"};
+}
+constexpr ToggleRow StringTextOrEmpty(ControlSpec ui, std::wstring_view path,
+                                      std::wstring_view text) {
+  return {ui, Kind::StringTextOrEmpty, path, {true, 0, text}, {true, 0, L""}, text, L""};
+}
+constexpr ToggleRow Compound(ControlSpec ui, CompoundHandler handler) {
+  return {ui, Kind::Compound, {}, {}, {}, {}, {}, handler};
+}
+
+// One step of a loader: read `path` through a probe; `checks_text` sets Value 1,
+// `unchecks_text` sets Value 0, anything else leaves the box.
+struct ReadStep {
+  std::wstring_view box;
+  std::wstring_view path;
+  std::wstring_view checks_text;
+  std::wstring_view unchecks_text;
+};
+
+constexpr ReadStep ReadBackOf(const ToggleRow& row) {
+  return {row.ui.name, row.path, row.checks_text, row.unchecks_text};
+}
+
+// Writes what a toggle stores for its state.
+[[nodiscard]] HandlerResult WriteStored(registry::Gateway& gateway, std::wstring_view path,
+                                        const Stored& value);
+
+// The check boxes of one catalogue, wired to their handlers.
+class ToggleSet {
+ public:
+  ToggleSet(std::span<const ToggleRow> rows, PageContext& context);
+  ToggleSet(const ToggleSet&) = delete;
+  ToggleSet& operator=(const ToggleSet&) = delete;
+
+  [[nodiscard]] std::size_t size() const noexcept { return rows_.size(); }
+  [[nodiscard]] const ToggleRow& row(std::size_t i) const { return rows_[i]; }
+  [[nodiscard]] CheckBox& box(std::size_t i) { return boxes_.at(i); }
+  // The box named `name`; an unknown name is a programming error and throws.
+  [[nodiscard]] CheckBox& operator[](std::wstring_view name);
+
+  // Reads one step through `probe` and sets the box by its texts.
+  void Read(const ReadStep& step, TextBox& probe);
+
+ private:
+  std::span<const ToggleRow> rows_;
+  PageContext& context_;
+  std::vector<CheckBox> boxes_;
+};
+
+}  // namespace mf::tweaks
+
+namespace mf::tweaks {
+
+// For static_assert over a catalogue: names and tab indexes are unique.
+constexpr bool UniqueNamesAndTabs(std::span<const ToggleRow> rows) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (std::size_t j = i + 1; j < rows.size(); ++j) {
+      if (rows[i].ui.name == rows[j].ui.name || rows[i].ui.tab == rows[j].ui.tab) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace mf::tweaks

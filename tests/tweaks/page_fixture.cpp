@@ -1,0 +1,52 @@
+#include "page_fixture.h"
+
+#include "registry/value_text.h"
+
+namespace mf::test {
+namespace {
+
+std::wstring HiveName(registry::Hive h) {
+  switch (h) {
+    case registry::Hive::CurrentUser:
+      return L"HKEY_CURRENT_USER";
+    case registry::Hive::LocalMachine:
+      return L"HKEY_LOCAL_MACHINE";
+    case registry::Hive::ClassesRoot:
+      return L"HKEY_CLASSES_ROOT";
+  }
+  return L"?";
+}
+
+}  // namespace
+
+std::wstring Dword(std::wstring_view path, std::uint32_t v) {
+  return std::wstring(path) + L"=" + std::to_wstring(v);
+}
+std::wstring Str(std::wstring_view path, std::wstring_view s) {
+  return std::wstring(path) + L"=\"" + std::wstring(s) + L"\"";
+}
+
+std::vector<std::wstring> PageFixture::Writes() const {
+  std::vector<std::wstring> out;
+  for (const auto& c : store.journal()) {
+    const std::wstring path = HiveName(c.hive) + L"\\" + (c.key.empty() ? L"" : c.key + L"\\") + c.name;
+    switch (c.op) {
+      case registry::MemoryStore::Op::SetValue:
+        if (c.value.type == static_cast<std::uint32_t>(registry::ValueType::Dword)) {
+          out.push_back(path + L"=" + registry::ValueText(c.value));
+        } else {
+          out.push_back(path + L"=\"" + registry::ValueText(c.value) + L"\"");
+        }
+        break;
+      case registry::MemoryStore::Op::DeleteValue:
+        out.push_back(path + L" deleted");
+        break;
+      case registry::MemoryStore::Op::CreateKey:
+        out.push_back(HiveName(c.hive) + L"\\" + c.key + L" created");
+        break;
+    }
+  }
+  return out;
+}
+
+}  // namespace mf::test
