@@ -1,0 +1,52 @@
+// The window's two-level navigation, kept apart from Win32 so that its order of showing
+// and loading can be tested natively. The navigation state is nothing but which tool
+// strip and which page frame are visible.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string_view>
+
+namespace mf::ui {
+
+// The three tool strips and the five page frames.
+enum class Frame { Comp, SAL, IETB, CompSettings, CompMisc, UserAccess, IE, IECP };
+inline constexpr std::size_t kFrameCount = 8;
+
+[[nodiscard]] std::wstring_view FrameName(Frame frame) noexcept;
+
+class Navigation {
+ public:
+  // Runs the loader of the page with this key ("COMPSET", "COMPMISC", ...).
+  using Loader = std::function<void(std::wstring_view page_key)>;
+  // Told of every change of a frame's visibility, in the order they happen.
+  using Observer = std::function<void(Frame frame, bool visible)>;
+
+  explicit Navigation(Loader loader) : loader_(std::move(loader)) {}
+
+  // Shows one tool strip ("Computer", "User", "InternetExplorer") and hides the others;
+  // any other name, other letter case included, changes nothing.
+  void EnableToolBar(std::wstring_view group);
+  // Shows one page frame by its key and hides the others; an unknown key changes nothing.
+  // Runs no loader.
+  void EnableObject(std::wstring_view key);
+  // The start-up state: the Computer strip, and Computer Settings loaded, then shown.
+  void Start();
+  // Runs the click handler of a side-panel or tool-strip picture or label. Returns false
+  // for a control without one (the title strip's pictures, About and Donate).
+  bool Click(std::wstring_view control);
+
+  [[nodiscard]] bool visible(Frame frame) const noexcept {
+    return visible_[static_cast<std::size_t>(frame)];
+  }
+
+  Observer on_visibility;
+
+ private:
+  void Set(Frame frame, bool visible);
+
+  Loader loader_;
+  std::array<bool, kFrameCount> visible_{true, true, true, true, true, true, true, true};
+};
+
+}  // namespace mf::ui

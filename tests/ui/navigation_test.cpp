@@ -1,0 +1,127 @@
+#include "ui/navigation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace mf::ui {
+namespace {
+
+// Records loads and visibility changes as one sequence of events.
+struct Recorder {
+  std::vector<std::wstring> events;
+  Navigation nav{[this](std::wstring_view key) { events.push_back(L"load " + std::wstring(key)); }};
+  Recorder() {
+    nav.on_visibility = [this](Frame f, bool v) {
+      events.push_back((v ? L"show " : L"hide ") + std::wstring(FrameName(f)));
+    };
+  }
+  std::vector<Frame> Visible() const {
+    std::vector<Frame> out;
+    for (std::size_t i = 0; i < kFrameCount; ++i) {
+      if (nav.visible(static_cast<Frame>(i))) out.push_back(static_cast<Frame>(i));
+    }
+    return out;
+  }
+};
+
+TEST(Navigation, StartShowsTheComputerStripAndLoadsSettingsBeforeShowingIt) {
+  Recorder r;
+  r.nav.Start();
+  EXPECT_EQ(r.Visible(), (std::vector<Frame>{Frame::Comp, Frame::CompSettings}));
+  EXPECT_EQ(r.events, (std::vector<std::wstring>{
+                          L"hide fraIETB", L"hide fraSAL", L"load COMPSET",
+                          L"hide FraUserAccessSetup", L"hide fraIE", L"hide fraIECP",
+                          L"hide FraCompMisc"}));
+}
+
+struct ClickCase {
+  std::wstring control;
+  std::vector<Frame> visible;        // afterwards, from the start-up state
+  std::vector<std::wstring> events;  // hides, shows and loads, in order
+};
+
+TEST(Navigation, EveryHandlerRunsItsStepsInOrderFromTheStartState) {
+  const std::vector<std::wstring> to_user = {L"hide fraComp", L"show fraSAL",
+                                             L"hide fraCompSettings", L"show FraUserAccessSetup",
+                                             L"load FraUserAccessSetup"};
+  const std::vector<std::wstring> to_ie = {L"hide fraComp", L"show fraIETB",
+                                           L"hide fraCompSettings", L"show fraIE", L"load IE"};
+  const std::vector<std::wstring> to_misc = {L"load COMPMISC", L"hide fraCompSettings",
+                                             L"show FraCompMisc"};
+  const std::vector<ClickCase> cases = {
+      {L"imgComp", {Frame::Comp, Frame::CompSettings}, {L"load COMPSET"}},
+      {L"lblComp", {Frame::Comp, Frame::CompSettings}, {L"load COMPSET"}},
+      {L"imgCompSettings", {Frame::Comp, Frame::CompSettings}, {L"load COMPSET"}},
+      {L"lblCompSettings", {Frame::Comp, Frame::CompSettings}, {L"load COMPSET"}},
+      {L"imgCompMisc", {Frame::Comp, Frame::CompMisc}, to_misc},
+      {L"lblCompMisc", {Frame::Comp, Frame::CompMisc}, to_misc},
+      {L"imgUser", {Frame::SAL, Frame::UserAccess}, to_user},
+      {L"lblCurrUser", {Frame::SAL, Frame::UserAccess}, to_user},
+      {L"imgIE", {Frame::IETB, Frame::IE}, to_ie},
+      {L"lblIE", {Frame::IETB, Frame::IE}, to_ie},
+      {L"imgAccess", {Frame::Comp, Frame::UserAccess},
+       {L"hide fraCompSettings", L"show FraUserAccessSetup", L"load FraUserAccessSetup"}},
+      {L"lblIESetup", {Frame::Comp, Frame::IE},
+       {L"hide fraCompSettings", L"show fraIE", L"load IE"}},
+      {L"imgIECPL", {Frame::Comp, Frame::IECP},
+       {L"hide fraCompSettings", L"show fraIECP", L"load IECP"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.control.begin(), c.control.end()));
+    Recorder r;
+    r.nav.Start();
+    r.events.clear();
+    ASSERT_TRUE(r.nav.Click(c.control));
+    EXPECT_EQ(r.Visible(), c.visible);
+    EXPECT_EQ(r.events, c.events);
+  }
+}
+
+TEST(Navigation, TheIePagesAndTheAccessPageAreShownThenLoadedAndReloadOnEveryClick) {
+  Recorder r;
+  r.nav.Start();
+  ASSERT_TRUE(r.nav.Click(L"imgIE"));
+  r.events.clear();
+  ASSERT_TRUE(r.nav.Click(L"lblIECPL"));
+  EXPECT_EQ(r.events, (std::vector<std::wstring>{L"hide fraIE", L"show fraIECP", L"load IECP"}));
+  r.events.clear();
+  ASSERT_TRUE(r.nav.Click(L"imgIECPL"));
+  EXPECT_EQ(r.events, (std::vector<std::wstring>{L"load IECP"})) << "same page: only a reload";
+  r.events.clear();
+  ASSERT_TRUE(r.nav.Click(L"imgIESetup"));
+  EXPECT_EQ(r.events, (std::vector<std::wstring>{L"hide fraIECP", L"show fraIE", L"load IE"}));
+  r.events.clear();
+  ASSERT_TRUE(r.nav.Click(L"lblIE"));  // a group button opens the group's first page
+  EXPECT_EQ(r.events, (std::vector<std::wstring>{L"load IE"}));
+  ASSERT_TRUE(r.nav.Click(L"imgAccess"));  // an icon of a hidden strip still works on its own
+  EXPECT_EQ(r.Visible(), (std::vector<Frame>{Frame::IETB, Frame::UserAccess}));
+
+  // The Computer group button opens Computer Settings even from the Misc page.
+  r.nav.Click(L"imgCompMisc");
+  r.events.clear();
+  r.nav.Click(L"lblComp");
+  EXPECT_EQ(r.events, (std::vector<std::wstring>{L"hide fraIETB", L"show fraComp", L"load COMPSET",
+                                                 L"hide FraCompMisc", L"show fraCompSettings"}));
+}
+
+TEST(Navigation, UnknownOrWrongCaseNamesChangeNothing) {
+  Recorder r;
+  r.nav.Start();
+  r.events.clear();
+  for (const wchar_t* name : {L"compset", L"Compset", L"COMPSET ", L"", L"fraIE", L"ie"}) {
+    r.nav.EnableObject(name);
+  }
+  for (const wchar_t* name : {L"Current User", L"computer", L"IE", L"user"}) {
+    r.nav.EnableToolBar(name);
+  }
+  for (const wchar_t* name : {L"imgMarrowfenCup", L"imgMFTitle", L"lblAbout", L"imgDonate"}) {
+    EXPECT_FALSE(r.nav.Click(name));
+  }
+  EXPECT_TRUE(r.events.empty());
+  EXPECT_EQ(r.Visible(), (std::vector<Frame>{Frame::Comp, Frame::CompSettings}));
+}
+
+}  // namespace
+}  // namespace mf::ui
