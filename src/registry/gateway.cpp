@@ -8,8 +8,8 @@
 namespace mf::registry {
 namespace {
 
-Outcome WriteRaw(Store& store, std::wstring_view path, ValueType type,
-                 const std::uint8_t* data, std::size_t size) noexcept {
+Outcome WriteRaw(Store& store, std::wstring_view path, ValueType type, const std::uint8_t* data,
+                 std::size_t size) noexcept {
   try {
     const auto parsed = ParseRegistryPath(path);
     if (!parsed) return {error::kBadPathname};

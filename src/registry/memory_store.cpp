@@ -67,8 +67,7 @@ Outcome MemoryStore::CreateKey(Hive hive, std::wstring_view key) noexcept {
 }
 
 Outcome MemoryStore::SetValue(Hive hive, std::wstring_view key, std::wstring_view name,
-                              ValueType type, const std::uint8_t* data,
-                              std::size_t size) noexcept {
+                              ValueType type, const std::uint8_t* data, std::size_t size) noexcept {
   if (!IsValidSubkey(key)) return {error::kBadPathname};
   const auto folded = Fold(key);
   if (auto e = Refused(Op::SetValue, hive, folded)) return {*e};

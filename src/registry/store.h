@@ -56,9 +56,8 @@ class Store {
   // Opens or creates the key and every missing parent.
   virtual Outcome CreateKey(Hive hive, std::wstring_view key) noexcept = 0;
   // Creates the key path if needed and replaces the value whatever its previous type.
-  virtual Outcome SetValue(Hive hive, std::wstring_view key, std::wstring_view name,
-                           ValueType type, const std::uint8_t* data,
-                           std::size_t size) noexcept = 0;
+  virtual Outcome SetValue(Hive hive, std::wstring_view key, std::wstring_view name, ValueType type,
+                           const std::uint8_t* data, std::size_t size) noexcept = 0;
   // Reads a value's type and exact bytes.
   virtual Outcome QueryValue(Hive hive, std::wstring_view key, std::wstring_view name,
                              RawValue& out) noexcept = 0;

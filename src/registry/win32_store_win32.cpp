@@ -36,7 +36,9 @@ class KeyHandle {
 };
 
 // The W functions need NUL-terminated names; the views we get are not.
-std::wstring Terminated(std::wstring_view s) { return std::wstring(s); }
+std::wstring Terminated(std::wstring_view s) {
+  return std::wstring(s);
+}
 
 constexpr REGSAM kView = KEY_WOW64_64KEY;
 
@@ -59,8 +61,7 @@ Outcome Win32Store::CreateKey(Hive hive, std::wstring_view key) noexcept {
 }
 
 Outcome Win32Store::SetValue(Hive hive, std::wstring_view key, std::wstring_view name,
-                             ValueType type, const std::uint8_t* data,
-                             std::size_t size) noexcept {
+                             ValueType type, const std::uint8_t* data, std::size_t size) noexcept {
   if (size > 0xFFFFFFFFu) return {ERROR_INVALID_PARAMETER};
   try {
     KeyHandle handle;
@@ -75,8 +76,8 @@ Outcome Win32Store::SetValue(Hive hive, std::wstring_view key, std::wstring_view
     } else if (rc != ERROR_SUCCESS) {
       return {static_cast<std::uint32_t>(rc)};
     }
-    rc = RegSetValueExW(handle.get(), Terminated(name).c_str(), 0, static_cast<DWORD>(type),
-                        data, static_cast<DWORD>(size));
+    rc = RegSetValueExW(handle.get(), Terminated(name).c_str(), 0, static_cast<DWORD>(type), data,
+                        static_cast<DWORD>(size));
     return {static_cast<std::uint32_t>(rc)};
   } catch (...) {
     return {ERROR_OUTOFMEMORY};
@@ -116,8 +117,7 @@ Outcome Win32Store::QueryValue(Hive hive, std::wstring_view key, std::wstring_vi
   }
 }
 
-Outcome Win32Store::DeleteValue(Hive hive, std::wstring_view key,
-                                std::wstring_view name) noexcept {
+Outcome Win32Store::DeleteValue(Hive hive, std::wstring_view key, std::wstring_view name) noexcept {
   if (!IsValidSubkey(key)) return {error::kBadPathname};
   try {
     KeyHandle handle;

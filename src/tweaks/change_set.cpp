@@ -42,8 +42,8 @@ HandlerResult ChangeSet::Finish() {
     auto& store = gateway_.store();
     if (it->existed) {
       (void)store.SetValue(it->hive, it->key, it->name,
-                           static_cast<registry::ValueType>(it->value.type),
-                           it->value.data.data(), it->value.data.size());
+                           static_cast<registry::ValueType>(it->value.type), it->value.data.data(),
+                           it->value.data.size());
     } else {
       (void)store.DeleteValue(it->hive, it->key, it->name);
     }

@@ -44,8 +44,8 @@ HandlerResult DisableContentAdvisor(PageContext& context, bool checked) {
 constexpr std::array<ToggleRow, 17> kRows{{
     Compound(Box(L"chkCompChkDskAtBoot", L"Enable CheckDisk at Bootup", 240, 360, 5055, 0),
              CheckDiskAtBoot),
-    DwordDirect(Box(L"chkDontDisplayLastUserName", L"Don't Display Last User Name at Start Up",
-                    240, 720, 5055, 1),
+    DwordDirect(Box(L"chkDontDisplayLastUserName", L"Don't Display Last User Name at Start Up", 240,
+                    720, 5055, 1),
                 L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\policies\\"
                 L"system\\dontdisplaylastusername"),
     DwordDirect(Box(L"chkLogonOptions", L"Show Logon Options", 240, 1080, 5055, 2),
@@ -54,13 +54,13 @@ constexpr std::array<ToggleRow, 17> kRows{{
     DwordDirect(Box(L"chkCompStartUpCancelButton", L"Disable Cancel Button on Logon Screen", 240,
                     1440, 5055, 3),
                 L"HKEY_LOCAL_MACHINE\\Network\\Logon\\MustBeValidated"),
-    DwordDirect(Box(L"chkShutdownWithoutLogon", L"Enable Shutdown on LogOn Screen", 240, 1800,
-                    4935, 4, L"This Is For Everyone On This Machine"),
+    DwordDirect(Box(L"chkShutdownWithoutLogon", L"Enable Shutdown on LogOn Screen", 240, 1800, 4935,
+                    4, L"This Is For Everyone On This Machine"),
                 kShutdownPolicy),
-    DwordInverted(Box(L"chkCompCADatStartUp", L"Enable Ctrl+Alt+Del Screen At Start Up", 240,
-                      2160, 5055, 5),
-                  L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\policies\\"
-                  L"system\\disablecad"),
+    DwordInverted(
+        Box(L"chkCompCADatStartUp", L"Enable Ctrl+Alt+Del Screen At Start Up", 240, 2160, 5055, 5),
+        L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\policies\\"
+        L"system\\disablecad"),
     DwordDirect(Box(L"chkCompPWExpiryWarn", L"Enable Password Expiry Warning", 240, 2520, 5055, 6),
                 L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon\\"
                 L"passwordexpirywarning"),
@@ -113,8 +113,8 @@ constexpr std::array<ReadStep, 17> kReadSteps{{
     ReadBackOf(Row(L"chkCompPWExpiryWarn")),
     ReadBackOf(Row(L"chkCompSD")),
     ReadBackOf(Row(L"chkClearVirMemAtSD")),
-    {L"chkNoLMhash", L"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Lsa\\nolmhash",
-     L"1", L"0"},
+    {L"chkNoLMhash", L"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Lsa\\nolmhash", L"1",
+     L"0"},
     ReadBackOf(Row(L"chkCompDisableHotkeys")),
     ReadBackOf(Row(L"chkDisableNetMessage")),
     ReadBackOf(Row(L"chkDisableLogOffButton")),
@@ -131,15 +131,21 @@ constexpr PageInfo kInfo{L"fraCompSettings", L"Computer Settings", L"COMPSET"};
 
 }  // namespace
 
-std::span<const ToggleRow> ComputerSettingsPage::Catalogue() { return kRows; }
-std::span<const ReadStep> ComputerSettingsPage::ReadSteps() { return kReadSteps; }
+std::span<const ToggleRow> ComputerSettingsPage::Catalogue() {
+  return kRows;
+}
+std::span<const ReadStep> ComputerSettingsPage::ReadSteps() {
+  return kReadSteps;
+}
 
 ComputerSettingsPage::ComputerSettingsPage(PageContext& context)
     : Page(context), boxes_(kRows, context) {
   for (std::size_t i = 0; i < kRows.size(); ++i) Bind(kRows[i].ui, &boxes_.box(i));
 }
 
-const PageInfo& ComputerSettingsPage::info() const { return kInfo; }
+const PageInfo& ComputerSettingsPage::info() const {
+  return kInfo;
+}
 
 void ComputerSettingsPage::Load() {
   TextBox& probe = context().probes.txtCheck;

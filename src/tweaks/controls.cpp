@@ -63,7 +63,9 @@ void ScrollBar::Scroll(int position) {
   Tell(r);
 }
 
-void Button::Press() { Tell(on_press ? on_press() : HandlerResult{}); }
+void Button::Press() {
+  Tell(on_press ? on_press() : HandlerResult{});
+}
 
 CheckedList::CheckedList(std::wstring_view setting, std::vector<std::wstring> items)
     : Control(setting), items_(std::move(items)), marks_(items_.size(), false) {}

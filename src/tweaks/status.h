@@ -10,9 +10,9 @@
 namespace mf::tweaks {
 
 struct HandlerResult {
-  registry::Outcome outcome;   // the first refused change, or success
-  bool machine_wide = false;   // that change was under HKEY_LOCAL_MACHINE
-  std::wstring_view reason;    // a fixed reason of the handler's own, instead of the outcome
+  registry::Outcome outcome;  // the first refused change, or success
+  bool machine_wide = false;  // that change was under HKEY_LOCAL_MACHINE
+  std::wstring_view reason;   // a fixed reason of the handler's own, instead of the outcome
 
   [[nodiscard]] bool ok() const noexcept { return outcome.ok() && reason.empty(); }
 };

@@ -4,8 +4,7 @@
 
 namespace mf::tweaks {
 
-HandlerResult WriteStored(registry::Gateway& gateway, std::wstring_view path,
-                          const Stored& value) {
+HandlerResult WriteStored(registry::Gateway& gateway, std::wstring_view path, const Stored& value) {
   const auto outcome = value.is_string ? gateway.WriteStringValue(path, value.text)
                                        : gateway.WriteDwordValue(path, value.number);
   return ResultOf(outcome, path);

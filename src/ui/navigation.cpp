@@ -1,6 +1,5 @@
 #include "ui/navigation.h"
 
-
 namespace mf::ui {
 namespace {
 
@@ -18,14 +17,19 @@ constexpr std::array<Switch, 3> kToolBars{{
 }};
 
 constexpr std::array<Switch, 5> kPages{{
-    {L"FraUserAccessSetup", {Frame::CompMisc, Frame::CompSettings, Frame::IECP, Frame::IE}, 4,
+    {L"FraUserAccessSetup",
+     {Frame::CompMisc, Frame::CompSettings, Frame::IECP, Frame::IE},
+     4,
      Frame::UserAccess},
     {L"IE", {Frame::CompMisc, Frame::CompSettings, Frame::UserAccess, Frame::IECP}, 4, Frame::IE},
-    {L"IECP", {Frame::CompMisc, Frame::CompSettings, Frame::UserAccess, Frame::IE}, 4,
-     Frame::IECP},
-    {L"COMPSET", {Frame::UserAccess, Frame::IE, Frame::IECP, Frame::CompMisc}, 4,
+    {L"IECP", {Frame::CompMisc, Frame::CompSettings, Frame::UserAccess, Frame::IE}, 4, Frame::IECP},
+    {L"COMPSET",
+     {Frame::UserAccess, Frame::IE, Frame::IECP, Frame::CompMisc},
+     4,
      Frame::CompSettings},
-    {L"COMPMISC", {Frame::UserAccess, Frame::IE, Frame::IECP, Frame::CompSettings}, 4,
+    {L"COMPMISC",
+     {Frame::UserAccess, Frame::IE, Frame::IECP, Frame::CompSettings},
+     4,
      Frame::CompMisc},
 }};
 
@@ -54,7 +58,8 @@ constexpr std::array<Handler, 8> kHandlers{{
     // The "Settings" label does what the picture above it does, like every other label.
     {{L"imgCompSettings", L"lblCompSettings"},
      {{{Step::Load, L"COMPSET"}, {Step::Show, L"COMPSET"}, {}}}},
-    {{L"imgCompMisc", L"lblCompMisc"}, {{{Step::Load, L"COMPMISC"}, {Step::Show, L"COMPMISC"}, {}}}},
+    {{L"imgCompMisc", L"lblCompMisc"},
+     {{{Step::Load, L"COMPMISC"}, {Step::Show, L"COMPMISC"}, {}}}},
     {{L"imgAccess", L"lblAccess"},
      {{{Step::Show, L"FraUserAccessSetup"}, {Step::Load, L"FraUserAccessSetup"}, {}}}},
     {{L"imgIESetup", L"lblIESetup"}, {{{Step::Show, L"IE"}, {Step::Load, L"IE"}, {}}}},
@@ -62,8 +67,8 @@ constexpr std::array<Handler, 8> kHandlers{{
 }};
 
 constexpr std::array<std::wstring_view, kFrameCount> kFrameNames{
-    L"fraComp", L"fraSAL", L"fraIETB", L"fraCompSettings",
-    L"FraCompMisc", L"FraUserAccessSetup", L"fraIE", L"fraIECP"};
+    L"fraComp", L"fraSAL", L"fraIETB", L"fraCompSettings", L"FraCompMisc", L"FraUserAccessSetup",
+    L"fraIE",   L"fraIECP"};
 
 }  // namespace
 

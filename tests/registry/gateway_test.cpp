@@ -15,7 +15,7 @@ using registry::RawValue;
 using registry::ValueType;
 using test::Backend;
 
-const std::wstring kRoot = test::kScratchPath;           // HKEY_CURRENT_USER\...\MarrowfenTest\ .
+const std::wstring kRoot = test::kScratchPath;         // HKEY_CURRENT_USER\...\MarrowfenTest\ .
 const std::wstring kKey = L"Software\\MarrowfenTest";  // the same key, below the hive
 
 class GatewayTest : public ::testing::TestWithParam<Backend> {
@@ -24,9 +24,9 @@ class GatewayTest : public ::testing::TestWithParam<Backend> {
 
   void Seed(const std::wstring& sub, const std::wstring& name, ValueType type,
             std::vector<std::uint8_t> bytes) {
-    ASSERT_TRUE(store_->SetValue(Hive::CurrentUser, kKey + sub, name, type, bytes.data(),
-                                 bytes.size())
-                    .ok());
+    ASSERT_TRUE(
+        store_->SetValue(Hive::CurrentUser, kKey + sub, name, type, bytes.data(), bytes.size())
+            .ok());
   }
   RawValue Raw(const std::wstring& sub, const std::wstring& name) {
     RawValue v;
@@ -157,13 +157,14 @@ TEST_P(GatewayTest, BadPathsAreRefusedAndWriteNothing) {
             registry::error::kBadPathname);
   EXPECT_EQ(gw_.WriteDwordValue(kRoot + L"Services\\\\Parameters\\v", 1).error,
             registry::error::kBadPathname);
-  EXPECT_EQ(gw_.WriteStringValue(L"HKEY_NOWHERE\\x\\v", L"1").error,
-            registry::error::kBadPathname);
+  EXPECT_EQ(gw_.WriteStringValue(L"HKEY_NOWHERE\\x\\v", L"1").error, registry::error::kBadPathname);
   EXPECT_FALSE(Exists(L"\\Services"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, GatewayTest, ::testing::ValuesIn(test::AvailableBackends()),
-                         [](const auto& param_info) { return test::BackendName(param_info.param); });
+                         [](const auto& param_info) {
+                           return test::BackendName(param_info.param);
+                         });
 
 }  // namespace
 }  // namespace mf

@@ -23,10 +23,9 @@ TEST(Win32Refusal, DeniedWriteReportsAccessDeniedAndLeavesTheValue) {
     const auto outcome = gw.WriteDwordValue(path, 1);
     EXPECT_TRUE(outcome.access_denied()) << outcome.error;
     EXPECT_TRUE(gw.WriteStringValue(path, L"1").access_denied());
-    EXPECT_TRUE(
-        gw.DeleteRegistryValue(registry::kCurrentUserHandle, L"Software\\MarrowfenTest\\Locked",
-                               L"NoClose")
-            .access_denied());
+    EXPECT_TRUE(gw.DeleteRegistryValue(registry::kCurrentUserHandle,
+                                       L"Software\\MarrowfenTest\\Locked", L"NoClose")
+                    .access_denied());
     EXPECT_EQ(gw.ReadValueText(path), L"0");
   }
   // The lock is gone: the same write now succeeds.

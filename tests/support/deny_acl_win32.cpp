@@ -5,16 +5,17 @@
 namespace mf::test {
 
 DenyValueChanges::DenyValueChanges(HKEY root, const std::wstring& subkey) {
-  if (RegCreateKeyExW(root, subkey.c_str(), 0, nullptr, 0, READ_CONTROL | WRITE_DAC | KEY_WOW64_64KEY,
-                      nullptr, &key_, nullptr) != ERROR_SUCCESS) {
+  if (RegCreateKeyExW(root, subkey.c_str(), 0, nullptr, 0,
+                      READ_CONTROL | WRITE_DAC | KEY_WOW64_64KEY, nullptr, &key_,
+                      nullptr) != ERROR_SUCCESS) {
     key_ = nullptr;
     return;
   }
   DWORD size = 0;
   RegGetKeySecurity(key_, DACL_SECURITY_INFORMATION, nullptr, &size);
   saved_.resize(size);
-  if (size == 0 || RegGetKeySecurity(key_, DACL_SECURITY_INFORMATION, saved_.data(), &size) !=
-                       ERROR_SUCCESS) {
+  if (size == 0 ||
+      RegGetKeySecurity(key_, DACL_SECURITY_INFORMATION, saved_.data(), &size) != ERROR_SUCCESS) {
     saved_.clear();
   }
   PSECURITY_DESCRIPTOR sd = nullptr;

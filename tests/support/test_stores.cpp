@@ -18,7 +18,9 @@ std::vector<Backend> AvailableBackends() {
 #endif
 }
 
-std::string BackendName(Backend b) { return b == Backend::Memory ? "Memory" : "Win32"; }
+std::string BackendName(Backend b) {
+  return b == Backend::Memory ? "Memory" : "Win32";
+}
 
 std::unique_ptr<registry::Store> MakeStore(Backend b) {
 #ifdef _WIN32

@@ -34,7 +34,8 @@ const std::wstring kRatingsFile =
 
 std::wstring Written(const ToggleRow& row, bool checked) {
   const auto& v = checked ? row.on : row.off;
-  return v.is_string ? Str(row.path, v.text) : Dword(row.path, static_cast<std::uint32_t>(v.number));
+  return v.is_string ? Str(row.path, v.text)
+                     : Dword(row.path, static_cast<std::uint32_t>(v.number));
 }
 
 class ComputerSettingsTest : public ::testing::Test, public test::PageFixture {
@@ -101,42 +102,67 @@ TEST(ComputerSettingsLoad, LoaderMadeChangesWriteBackExactlyAsTheRulesSay) {
   const std::wstring net_message =
       L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows\\NetMessage";
   const std::vector<LoadCase> cases = {
-      {"nothing stored: nothing changes, nothing is written", [](auto&) {}, nullptr,
-       {{L"chkDisableCA", 0}, {L"chkCompSD", 0}}, {}},
+      {"nothing stored: nothing changes, nothing is written",
+       [](auto&) {},
+       nullptr,
+       {{L"chkDisableCA", 0}, {L"chkCompSD", 0}},
+       {}},
       {"DWORD 5 leaves a box alone",
-       [&](auto& f) { f.SeedDword(no_close, 5); }, nullptr, {{L"chkCompSD", 0}}, {}},
+       [&](auto& f) { f.SeedDword(no_close, 5); },
+       nullptr,
+       {{L"chkCompSD", 0}},
+       {}},
       {"a stored string \"1\" checks and is rewritten as DWORD 1",
-       [&](auto& f) { f.SeedString(no_close, L"1"); }, nullptr, {{L"chkCompSD", 1}},
+       [&](auto& f) { f.SeedString(no_close, L"1"); },
+       nullptr,
+       {{L"chkCompSD", 1}},
        {Dword(no_close, 1)}},
       {"inverted: disablecad 0 checks and writes 0 back",
-       [&](auto& f) { f.SeedDword(disable_cad, 0); }, nullptr, {{L"chkCompCADatStartUp", 1}},
+       [&](auto& f) { f.SeedDword(disable_cad, 0); },
+       nullptr,
+       {{L"chkCompCADatStartUp", 1}},
        {Dword(disable_cad, 0)}},
-      {"NetMessage \"no\" checks", [&](auto& f) { f.SeedString(net_message, L"no"); }, nullptr,
-       {{L"chkDisableNetMessage", 1}}, {Str(net_message, L"no")}},
+      {"NetMessage \"no\" checks",
+       [&](auto& f) { f.SeedString(net_message, L"no"); },
+       nullptr,
+       {{L"chkDisableNetMessage", 1}},
+       {Str(net_message, L"no")}},
       {"NetMessage DWORD 0 and \"No\" leave it",
-       [&](auto& f) { f.SeedDword(net_message, 0); }, nullptr, {{L"chkDisableNetMessage", 0}}, {}},
-      {"NetMessage \"No\" leaves it", [&](auto& f) { f.SeedString(net_message, L"No"); }, nullptr,
-       {{L"chkDisableNetMessage", 0}}, {}},
+       [&](auto& f) { f.SeedDword(net_message, 0); },
+       nullptr,
+       {{L"chkDisableNetMessage", 0}},
+       {}},
+      {"NetMessage \"No\" leaves it",
+       [&](auto& f) { f.SeedString(net_message, L"No"); },
+       nullptr,
+       {{L"chkDisableNetMessage", 0}},
+       {}},
       {"Winlogon overrides the policy and the change writes the policy path",
        [&](auto& f) {
          f.SeedDword(kPolicyShutdown, 0);
          f.SeedString(kWinlogonShutdown, L"1");
        },
-       nullptr, {{L"chkShutdownWithoutLogon", 1}}, {Dword(kPolicyShutdown, 1)}},
+       nullptr,
+       {{L"chkShutdownWithoutLogon", 1}},
+       {Dword(kPolicyShutdown, 1)}},
       {"Winlogon 0 unchecks what the policy checked, writing the policy path",
        [&](auto& f) {
          f.SeedDword(kPolicyShutdown, 1);
          f.SeedDword(kWinlogonShutdown, 0);
        },
-       nullptr, {{L"chkShutdownWithoutLogon", 0}},
+       nullptr,
+       {{L"chkShutdownWithoutLogon", 0}},
        {Dword(kPolicyShutdown, 1), Dword(kPolicyShutdown, 0)}},
       {"ratings Enabled 0 checks Content Advisor and writes its three zeros",
-       [&](auto& f) { f.SeedDword(kRatings + L".Default\\Enabled", 0); }, nullptr,
+       [&](auto& f) { f.SeedDword(kRatings + L".Default\\Enabled", 0); },
+       nullptr,
        {{L"chkDisableCA", 1}},
        {Dword(kRatings + L".Default\\Allow_Unknowns", 0), Dword(kRatings + L".Default\\Enabled", 0),
         Dword(kRatings + L".Default\\PleaseMom", 0)}},
       {"a supervisor key of 1 checks Content Advisor",
-       [&](auto& f) { f.SeedString(kRatingsKey, L"1"); }, nullptr, {{L"chkDisableCA", 1}},
+       [&](auto& f) { f.SeedString(kRatingsKey, L"1"); },
+       nullptr,
+       {{L"chkDisableCA", 1}},
        {Dword(kRatings + L".Default\\Allow_Unknowns", 0), Dword(kRatings + L".Default\\Enabled", 0),
         Dword(kRatings + L".Default\\PleaseMom", 0)}},
       {"Enabled 1 and no key unchecks a checked box: the unchecked branch runs, deletions too",
@@ -144,7 +170,8 @@ TEST(ComputerSettingsLoad, LoaderMadeChangesWriteBackExactlyAsTheRulesSay) {
          f.SeedDword(kRatings + L".Default\\Enabled", 1);
          f.SeedString(kRatingsFile, L"ratings.rat");
        },
-       [](ComputerSettingsPage& p) { p.boxes()[L"chkDisableCA"].Set(1); }, {{L"chkDisableCA", 0}},
+       [](ComputerSettingsPage& p) { p.boxes()[L"chkDisableCA"].Set(1); },
+       {{L"chkDisableCA", 0}},
        {Dword(kRatings + L".Default\\Allow_Unknowns", 1), Dword(kRatings + L".Default\\Enabled", 1),
         Dword(kRatings + L".Default\\PleaseMom", 1), kRatingsFile + L" deleted"}},
   };
@@ -180,13 +207,14 @@ TEST_F(ComputerSettingsTest, CompoundBoxesWriteTheirWholeSequence) {
   store.ClearJournal();
   page.boxes()[L"chkDisableCA"].Click();
   page.boxes()[L"chkDisableCA"].Click();
-  EXPECT_EQ(Writes(),
-            (std::vector<std::wstring>{
-                Dword(kRatings + L".Default\\Allow_Unknowns", 0),
-                Dword(kRatings + L".Default\\Enabled", 0), Dword(kRatings + L".Default\\PleaseMom", 0),
-                Dword(kRatings + L".Default\\Allow_Unknowns", 1),
-                Dword(kRatings + L".Default\\Enabled", 1), Dword(kRatings + L".Default\\PleaseMom", 1),
-                kRatingsKey + L" deleted", kRatingsFile + L" deleted"}));
+  EXPECT_EQ(
+      Writes(),
+      (std::vector<std::wstring>{
+          Dword(kRatings + L".Default\\Allow_Unknowns", 0),
+          Dword(kRatings + L".Default\\Enabled", 0), Dword(kRatings + L".Default\\PleaseMom", 0),
+          Dword(kRatings + L".Default\\Allow_Unknowns", 1),
+          Dword(kRatings + L".Default\\Enabled", 1), Dword(kRatings + L".Default\\PleaseMom", 1),
+          kRatingsKey + L" deleted", kRatingsFile + L" deleted"}));
 }
 
 TEST_F(ComputerSettingsTest, GrayedCountsAsUnchecked) {
@@ -223,7 +251,8 @@ TEST_F(ComputerSettingsTest, RefusedClickPutsTheBoxBackAndSaysWhy) {
   RefuseWritesTo(hotkeys);
   page.boxes()[L"chkCompDisableHotkeys"].Click();
   EXPECT_TRUE(page.boxes()[L"chkCompDisableHotkeys"].checked());
-  EXPECT_EQ(status.line, L"Not saved: Disable Windows HotKeys: access to the registry key was denied");
+  EXPECT_EQ(status.line,
+            L"Not saved: Disable Windows HotKeys: access to the registry key was denied");
 }
 
 TEST_F(ComputerSettingsTest, RefusedWriteBackDuringLoadKeepsWhatWasReadAndSaysNothing) {

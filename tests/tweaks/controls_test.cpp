@@ -59,7 +59,7 @@ TEST(TextAndScrollModels, ChangesRunHandlersAndRangesHold) {
   };
   bar.Set(101);  // outside: ignored
   bar.Set(-1);
-  bar.Set(50);   // unchanged
+  bar.Set(50);  // unchanged
   EXPECT_EQ(bar_changes, 0);
   bar.Scroll(1000);  // a user's scroll stops at the end
   EXPECT_EQ(bar.position(), 100);

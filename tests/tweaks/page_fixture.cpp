@@ -29,7 +29,8 @@ std::wstring Str(std::wstring_view path, std::wstring_view s) {
 std::vector<std::wstring> PageFixture::Writes() const {
   std::vector<std::wstring> out;
   for (const auto& c : store.journal()) {
-    const std::wstring path = HiveName(c.hive) + L"\\" + (c.key.empty() ? L"" : c.key + L"\\") + c.name;
+    const std::wstring path =
+        HiveName(c.hive) + L"\\" + (c.key.empty() ? L"" : c.key + L"\\") + c.name;
     switch (c.op) {
       case registry::MemoryStore::Op::SetValue:
         if (c.value.type == static_cast<std::uint32_t>(registry::ValueType::Dword)) {

@@ -46,7 +46,8 @@ class PageFixture {
   // quoted, deletions as "path deleted"), in order.
   std::vector<std::wstring> Writes() const;
   // Refuses value changes under the key that holds `path`'s value.
-  void RefuseWritesTo(std::wstring_view path, std::uint32_t error = registry::error::kAccessDenied) {
+  void RefuseWritesTo(std::wstring_view path,
+                      std::uint32_t error = registry::error::kAccessDenied) {
     const auto p = *registry::ParseRegistryPath(path);
     store.Refuse(registry::MemoryStore::Op::SetValue, p.hive, p.key, error);
     store.Refuse(registry::MemoryStore::Op::DeleteValue, p.hive, p.key, error);

@@ -30,10 +30,9 @@ TEST(Navigation, StartShowsTheComputerStripAndLoadsSettingsBeforeShowingIt) {
   Recorder r;
   r.nav.Start();
   EXPECT_EQ(r.Visible(), (std::vector<Frame>{Frame::Comp, Frame::CompSettings}));
-  EXPECT_EQ(r.events, (std::vector<std::wstring>{
-                          L"hide fraIETB", L"hide fraSAL", L"load COMPSET",
-                          L"hide FraUserAccessSetup", L"hide fraIE", L"hide fraIECP",
-                          L"hide FraCompMisc"}));
+  EXPECT_EQ(r.events, (std::vector<std::wstring>{L"hide fraIETB", L"hide fraSAL", L"load COMPSET",
+                                                 L"hide FraUserAccessSetup", L"hide fraIE",
+                                                 L"hide fraIECP", L"hide FraCompMisc"}));
 }
 
 struct ClickCase {
@@ -61,11 +60,14 @@ TEST(Navigation, EveryHandlerRunsItsStepsInOrderFromTheStartState) {
       {L"lblCurrUser", {Frame::SAL, Frame::UserAccess}, to_user},
       {L"imgIE", {Frame::IETB, Frame::IE}, to_ie},
       {L"lblIE", {Frame::IETB, Frame::IE}, to_ie},
-      {L"imgAccess", {Frame::Comp, Frame::UserAccess},
+      {L"imgAccess",
+       {Frame::Comp, Frame::UserAccess},
        {L"hide fraCompSettings", L"show FraUserAccessSetup", L"load FraUserAccessSetup"}},
-      {L"lblIESetup", {Frame::Comp, Frame::IE},
+      {L"lblIESetup",
+       {Frame::Comp, Frame::IE},
        {L"hide fraCompSettings", L"show fraIE", L"load IE"}},
-      {L"imgIECPL", {Frame::Comp, Frame::IECP},
+      {L"imgIECPL",
+       {Frame::Comp, Frame::IECP},
        {L"hide fraCompSettings", L"show fraIECP", L"load IECP"}},
   };
   for (const auto& c : cases) {

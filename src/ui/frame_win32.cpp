@@ -1,0 +1,417 @@
+#include "ui/frame_win32.h"
+
+#include <commctrl.h>
+
+#include "ui/units.h"
+
+namespace mf::ui {
+namespace {
+
+constexpr wchar_t kFrameClass[] = L"MarrowfenFrame";
+constexpr int kFirstId = 1000;
+
+std::wstring TextOf(HWND hwnd) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+  const int n = GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()));
+  text.resize(static_cast<std::size_t>(n > 0 ? n : 0));
+  return text;
+}
+
+COLORREF ColourOf(std::uint32_t rgb) {
+  return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+WPARAM CheckStateOf(int value) {
+  switch (value) {
+    case 1:
+      return BST_CHECKED;
+    case 2:
+      return BST_INDETERMINATE;
+    default:
+      return BST_UNCHECKED;
+  }
+}
+
+}  // namespace
+
+Fonts::~Fonts() {
+  for (auto& e : fonts_) DeleteObject(e.font);
+}
+
+HFONT Fonts::Get(int hundredths_of_point, bool bold) {
+  for (auto& e : fonts_) {
+    if (e.hundredths == hundredths_of_point && e.bold == bold) return e.font;
+  }
+  const HFONT font =
+      CreateFontW(-MulDiv(hundredths_of_point, dpi_, 7200), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL,
+                  FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                  CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Verdana");
+  fonts_.push_back({hundredths_of_point, bold, font});
+  return font;
+}
+
+void FrameView::Register(HINSTANCE instance) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = &FrameView::Proc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  wc.lpszClassName = kFrameClass;
+  RegisterClassExW(&wc);
+}
+
+FrameView::FrameView(HWND parent, const tweaks::Rect& rect, std::wstring_view caption, Fonts& fonts,
+                     bool visible)
+    : caption_(caption), fonts_(fonts) {
+  const RECT r = Place(rect);
+  hwnd_ =
+      CreateWindowExW(WS_EX_CONTROLPARENT, kFrameClass, caption_.c_str(),
+                      WS_CHILD | WS_CLIPSIBLINGS | (visible ? WS_VISIBLE : 0), r.left, r.top,
+                      r.right - r.left, r.bottom - r.top, parent, nullptr,
+                      reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), this);
+}
+
+void FrameView::Show(bool visible) const {
+  ShowWindow(hwnd_, visible ? SW_SHOW : SW_HIDE);
+}
+
+RECT FrameView::Place(const tweaks::Rect& rect) const {
+  const int dpi = fonts_.dpi();
+  const int left = TwipsToPixels(rect.left, dpi);
+  const int top = TwipsToPixels(rect.top, dpi);
+  return {left, top, left + TwipsToPixels(rect.width, dpi), top + TwipsToPixels(rect.height, dpi)};
+}
+
+FrameView::Child* FrameView::Find(HWND hwnd) {
+  for (auto& c : children_) {
+    if (c->hwnd == hwnd) return c.get();
+  }
+  return nullptr;
+}
+
+void FrameView::AddPage(tweaks::Page& page) {
+  const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE));
+  ++mirroring_;  // creation notifications are not user input
+  for (const auto& binding : page.bindings()) {
+    const tweaks::ControlSpec& spec = *binding.spec;
+    auto child = std::make_unique<Child>();
+    child->name.assign(spec.name);
+    child->type = spec.type;
+    child->model = binding.model;
+    child->text = ColourOf(spec.text_rgb);
+    const RECT r = Place(spec.rect);
+    DWORD style = WS_CHILD | (spec.visible ? WS_VISIBLE : 0);
+    const wchar_t* cls = L"STATIC";
+    DWORD ex = 0;
+    switch (spec.type) {
+      case tweaks::ControlType::CheckBox:
+        cls = L"BUTTON";
+        style |= WS_TABSTOP | BS_3STATE | BS_MULTILINE;
+        break;
+      case tweaks::ControlType::TextBox:
+        cls = L"EDIT";
+        style |= WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
+        break;
+      case tweaks::ControlType::Button:
+        cls = L"BUTTON";
+        style |= WS_TABSTOP | BS_PUSHBUTTON;
+        break;
+      case tweaks::ControlType::Label:
+        style |= SS_LEFT;
+        break;
+      case tweaks::ControlType::ScrollBar:
+        cls = L"SCROLLBAR";
+        style |= WS_TABSTOP | SBS_VERT;
+        break;
+      case tweaks::ControlType::CheckedList:
+        cls = WC_LISTVIEWW;
+        style |= WS_TABSTOP | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+        ex = WS_EX_CLIENTEDGE;
+        break;
+    }
+    const std::wstring caption(spec.caption);
+    child->hwnd = CreateWindowExW(
+        ex, cls, caption.c_str(), style, r.left, r.top, r.right - r.left, r.bottom - r.top, hwnd_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstId + children_.size())), instance,
+        nullptr);
+    SendMessageW(child->hwnd, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(fonts_.Get(825, spec.weight == tweaks::Weight::Bold)),
+                 FALSE);
+    if (spec.type == tweaks::ControlType::TextBox) {
+      SendMessageW(child->hwnd, EM_SETLIMITTEXT, 0, 0);  // no 32 KiB cap on what is typed
+      SetWindowTextW(child->hwnd, static_cast<tweaks::TextBox*>(binding.model)->text().c_str());
+    }
+    if (spec.type == tweaks::ControlType::ScrollBar) {
+      auto* bar = static_cast<tweaks::ScrollBar*>(binding.model);
+      SetScrollRange(child->hwnd, SB_CTL, bar->min(), bar->max(), FALSE);
+    }
+    if (spec.type == tweaks::ControlType::CheckedList) {
+      auto* list = static_cast<tweaks::CheckedList*>(binding.model);
+      ListView_SetExtendedListViewStyle(child->hwnd, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+      LVCOLUMNW column{};
+      column.mask = LVCF_WIDTH;
+      column.cx = r.right - r.left - GetSystemMetrics(SM_CXVSCROLL) - 4;
+      ListView_InsertColumn(child->hwnd, 0, &column);
+      for (std::size_t i = 0; i < list->size(); ++i) {
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = static_cast<int>(i);
+        item.pszText = const_cast<wchar_t*>(list->item(i).c_str());
+        ListView_InsertItem(child->hwnd, &item);
+      }
+    }
+    if (!spec.tooltip.empty()) {
+      if (tooltip_ == nullptr) {
+        tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                   WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance, nullptr);
+      }
+      TTTOOLINFOW tool{};
+      tool.cbSize = sizeof tool;
+      tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+      tool.hwnd = hwnd_;
+      tool.uId = reinterpret_cast<UINT_PTR>(child->hwnd);
+      const std::wstring tip(spec.tooltip);
+      tool.lpszText = const_cast<wchar_t*>(tip.c_str());
+      SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    Child* raw = child.get();
+    children_.push_back(std::move(child));
+    if (raw->model != nullptr) {
+      raw->model->on_view = [this, raw] { Mirror(*raw); };
+      Mirror(*raw);
+    }
+  }
+  --mirroring_;
+}
+
+HWND FrameView::AddChrome(const ChromeItem& item) {
+  const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE));
+  const RECT r = Place(item.rect);
+  auto child = std::make_unique<Child>();
+  child->name.assign(item.name);
+  DWORD style = WS_CHILD | WS_VISIBLE | SS_NOTIFY;
+  if (item.picture) {
+    style |= SS_BITMAP;
+  } else {
+    style |= item.center ? SS_CENTER : SS_LEFT;
+  }
+  const std::wstring caption(item.caption);
+  child->hwnd =
+      CreateWindowExW(0, L"STATIC", caption.c_str(), style, r.left, r.top, r.right - r.left,
+                      r.bottom - r.top, hwnd_, nullptr, instance, nullptr);
+  if (item.picture) {
+    const HANDLE bitmap =
+        LoadImageW(instance, MAKEINTRESOURCEW(item.bitmap), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR);
+    SendMessageW(child->hwnd, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+  } else {
+    SendMessageW(child->hwnd, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(fonts_.Get(item.hundredths_of_point, true)), FALSE);
+  }
+  const HWND hwnd = child->hwnd;
+  children_.push_back(std::move(child));
+  return hwnd;
+}
+
+HWND FrameView::AddText(const tweaks::Rect& rect, int hundredths_of_point, COLORREF colour) {
+  const RECT r = Place(rect);
+  auto child = std::make_unique<Child>();
+  child->text = colour;
+  child->hwnd = CreateWindowExW(
+      0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, r.left, r.top,
+      r.right - r.left, r.bottom - r.top, hwnd_, nullptr,
+      reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)), nullptr);
+  SendMessageW(child->hwnd, WM_SETFONT,
+               reinterpret_cast<WPARAM>(fonts_.Get(hundredths_of_point, false)), FALSE);
+  const HWND hwnd = child->hwnd;
+  children_.push_back(std::move(child));
+  return hwnd;
+}
+
+void FrameView::Mirror(Child& child) {
+  ++mirroring_;
+  const HWND h = child.hwnd;
+  EnableWindow(h, child.model->enabled() ? TRUE : FALSE);
+  switch (child.type) {
+    case tweaks::ControlType::CheckBox:
+      SendMessageW(h, BM_SETCHECK,
+                   CheckStateOf(static_cast<tweaks::CheckBox*>(child.model)->value()), 0);
+      break;
+    case tweaks::ControlType::TextBox: {
+      const auto& text = static_cast<tweaks::TextBox*>(child.model)->text();
+      if (TextOf(h) != text) SetWindowTextW(h, text.c_str());
+      break;
+    }
+    case tweaks::ControlType::ScrollBar: {
+      const auto* bar = static_cast<tweaks::ScrollBar*>(child.model);
+      // The top end is the largest value.
+      SetScrollPos(h, SB_CTL, bar->max() - bar->position() + bar->min(), TRUE);
+      break;
+    }
+    case tweaks::ControlType::CheckedList: {
+      const auto* list = static_cast<tweaks::CheckedList*>(child.model);
+      for (std::size_t i = 0; i < list->size(); ++i) {
+        const int index = static_cast<int>(i);
+        if ((ListView_GetCheckState(h, index) != 0) != list->checked(i)) {
+          ListView_SetCheckState(h, index, list->checked(i) ? TRUE : FALSE);
+        }
+      }
+      break;
+    }
+    case tweaks::ControlType::Button:
+    case tweaks::ControlType::Label:
+      break;
+  }
+  --mirroring_;
+}
+
+void FrameView::OnCommand(HWND control, UINT code) {
+  Child* child = Find(control);
+  if (child == nullptr || mirroring_ > 0) return;
+  if (child->model == nullptr) {
+    if (code == STN_CLICKED && on_click) on_click(child->name);
+    return;
+  }
+  switch (child->type) {
+    case tweaks::ControlType::CheckBox:
+      if (code == BN_CLICKED) static_cast<tweaks::CheckBox*>(child->model)->Click();
+      break;
+    case tweaks::ControlType::Button:
+      if (code == BN_CLICKED) static_cast<tweaks::Button*>(child->model)->Press();
+      break;
+    case tweaks::ControlType::TextBox:
+      if (code == EN_CHANGE) static_cast<tweaks::TextBox*>(child->model)->Type(TextOf(control));
+      break;
+    default:
+      break;
+  }
+}
+
+void FrameView::OnScroll(HWND control, UINT code) {
+  Child* child = Find(control);
+  if (child == nullptr || child->type != tweaks::ControlType::ScrollBar) return;
+  auto* bar = static_cast<tweaks::ScrollBar*>(child->model);
+  const int pos = bar->position();
+  switch (code) {
+    case SB_LINEUP:
+      bar->Scroll(pos + 1);
+      break;
+    case SB_LINEDOWN:
+      bar->Scroll(pos - 1);
+      break;
+    case SB_PAGEUP:
+      bar->Scroll(pos + 10);
+      break;
+    case SB_PAGEDOWN:
+      bar->Scroll(pos - 10);
+      break;
+    case SB_TOP:
+      bar->Scroll(bar->max());
+      break;
+    case SB_BOTTOM:
+      bar->Scroll(bar->min());
+      break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: {
+      SCROLLINFO info{};
+      info.cbSize = sizeof info;
+      info.fMask = SIF_TRACKPOS;
+      GetScrollInfo(control, SB_CTL, &info);
+      bar->Scroll(bar->max() - info.nTrackPos + bar->min());
+      break;
+    }
+    default:
+      break;
+  }
+  Mirror(*child);  // the bar always shows the model's position
+}
+
+void FrameView::OnNotify(const NMHDR& header) {
+  if (header.code != LVN_ITEMCHANGED || mirroring_ > 0) return;
+  Child* child = Find(header.hwndFrom);
+  if (child == nullptr || child->type != tweaks::ControlType::CheckedList) return;
+  const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+  if ((change.uChanged & LVIF_STATE) == 0 || change.iItem < 0) return;
+  const UINT before = change.uOldState & LVIS_STATEIMAGEMASK;
+  const UINT after = change.uNewState & LVIS_STATEIMAGEMASK;
+  if (before == after || before == 0) return;  // not a check mark change
+  auto* list = static_cast<tweaks::CheckedList*>(child->model);
+  const auto index = static_cast<std::size_t>(change.iItem);
+  const bool marked = after == INDEXTOSTATEIMAGEMASK(2);
+  if (list->checked(index) != marked) list->Toggle(index);
+  Mirror(*child);  // a refused or disabled change puts the mark back
+}
+
+void FrameView::Paint() {
+  PAINTSTRUCT ps;
+  const HDC dc = BeginPaint(hwnd_, &ps);
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  const HFONT font = fonts_.Get(975, true);
+  const HGDIOBJ old_font = SelectObject(dc, font);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  RECT border = client;
+  if (!caption_.empty()) border.top += metrics.tmHeight / 2;
+  const HPEN pen = CreatePen(PS_SOLID, 1, RGB(190, 190, 190));
+  const HGDIOBJ old_pen = SelectObject(dc, pen);
+  const HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Rectangle(dc, border.left, border.top, border.right, border.bottom);
+  if (!caption_.empty()) {
+    SetBkColor(dc, RGB(255, 255, 255));
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, OPAQUE);
+    const int pad = MulDiv(6, fonts_.dpi(), 96);
+    RECT text{client.left + 2 * pad, client.top, client.right - pad, client.top + metrics.tmHeight};
+    const std::wstring padded = L" " + caption_ + L" ";
+    DrawTextW(dc, padded.c_str(), -1, &text, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+  }
+  SelectObject(dc, old_brush);
+  SelectObject(dc, old_pen);
+  SelectObject(dc, old_font);
+  DeleteObject(pen);
+  EndPaint(hwnd_, &ps);
+}
+
+LRESULT CALLBACK FrameView::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* self = static_cast<FrameView*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<FrameView*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  return self != nullptr ? self->Handle(msg, wp, lp) : DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+LRESULT FrameView::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_COMMAND:
+      OnCommand(reinterpret_cast<HWND>(lp), HIWORD(wp));
+      return 0;
+    case WM_VSCROLL:
+      OnScroll(reinterpret_cast<HWND>(lp), LOWORD(wp));
+      return 0;
+    case WM_NOTIFY:
+      OnNotify(*reinterpret_cast<const NMHDR*>(lp));
+      return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+      const auto dc = reinterpret_cast<HDC>(wp);
+      const Child* child = Find(reinterpret_cast<HWND>(lp));
+      SetTextColor(dc, child != nullptr ? child->text : RGB(0, 0, 0));
+      SetBkColor(dc, RGB(255, 255, 255));
+      return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+    }
+    default:
+      return DefWindowProcW(hwnd_, msg, wp, lp);
+  }
+}
+
+}  // namespace mf::ui
