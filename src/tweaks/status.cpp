@@ -8,6 +8,8 @@ HandlerResult ResultOf(registry::Outcome outcome, std::wstring_view path) noexce
 }
 
 std::wstring RefusalMessage(std::wstring_view setting, const HandlerResult& r) {
+  // A caption such as "Specific Buttons:" ends in its own colon.
+  while (!setting.empty() && setting.back() == L':') setting.remove_suffix(1);
   std::wstring text = L"Not saved: ";
   text += setting;
   if (!r.reason.empty()) {

@@ -214,13 +214,14 @@ HWND FrameView::AddChrome(const ChromeItem& item) {
   return hwnd;
 }
 
-HWND FrameView::AddText(const tweaks::Rect& rect, int hundredths_of_point, COLORREF colour) {
+HWND FrameView::AddText(const tweaks::Rect& rect, int hundredths_of_point, COLORREF colour,
+                        int id) {
   const RECT r = Place(rect);
   auto child = std::make_unique<Child>();
   child->text = colour;
   child->hwnd = CreateWindowExW(
       0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, r.left, r.top,
-      r.right - r.left, r.bottom - r.top, hwnd_, nullptr,
+      r.right - r.left, r.bottom - r.top, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
       reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)), nullptr);
   SendMessageW(child->hwnd, WM_SETFONT,
                reinterpret_cast<WPARAM>(fonts_.Get(hundredths_of_point, false)), FALSE);

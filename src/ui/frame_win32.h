@@ -62,7 +62,7 @@ class FrameView {
   // Creates a picture or label that reports clicks through `on_click`.
   HWND AddChrome(const ChromeItem& item);
   // A plain wrapping text (the status line).
-  HWND AddText(const tweaks::Rect& rect, int hundredths_of_point, COLORREF colour);
+  HWND AddText(const tweaks::Rect& rect, int hundredths_of_point, COLORREF colour, int id);
 
   std::function<void(std::wstring_view name)> on_click;
 

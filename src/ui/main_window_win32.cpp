@@ -148,7 +148,7 @@ bool MainWindow::Create() {
   }
   status_ = title->AddText(
       {kStatusLine.left - kTitleStrip.left, kStatusLine.top, kStatusLine.width, kStatusLine.height},
-      825, RGB(170, 20, 20));
+      825, RGB(170, 20, 20), kStatusLineId);
   auto side = std::make_unique<FrameView>(hwnd_, kSidePanel, L"", *fonts_, true);
   for (const auto& item : kSideItems) {
     ChromeItem placed = item;

@@ -18,6 +18,8 @@ namespace mf::ui {
 
 inline constexpr wchar_t kMainClass[] = L"MarrowfenMain";
 inline constexpr wchar_t kTitle[] = L"Marrowfen";
+// The status line's control id inside the title strip, for tools that read it.
+inline constexpr int kStatusLineId = 900;
 
 class MainWindow final : public tweaks::StatusSink {
  public:

@@ -1,0 +1,98 @@
+# Shared steps of the end-to-end tests: the real marrowfen.exe under Wine on a private X
+# display, clicked with xdotool, read back with Wine's own reg and a probe process.
+# Each test sources this file, calls e2e_init, and ends with e2e_done.
+set -euo pipefail
+MF_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+source "$MF_ROOT/tools/wine-common.sh"
+EXE="$MF_ROOT/build/win64/src/ui/marrowfen.exe"
+PROBE="$MF_ROOT/build/win64/tests/e2e/probe/probe.exe"
+E2E_NAME=$(basename "$0" .sh)
+E2E_FAILS=0
+E2E_CHECKS=0
+APP_PID=""
+E2E_OWN_DISPLAY=""
+E2E_CLEANUPS=()
+
+e2e_cleanup() {
+  local c
+  for c in "${E2E_CLEANUPS[@]}"; do eval "$c" || true; done
+  app_stop
+  if [ -n "$E2E_OWN_DISPLAY" ]; then
+    mf_wine_stop
+    mf_display_stop
+  fi
+}
+
+e2e_init() {
+  [ -x "$EXE" ] || { echo "$E2E_NAME: build win64 first ($EXE missing)"; exit 1; }
+  if [ -z "${DISPLAY:-}" ]; then
+    mf_display_start
+    E2E_OWN_DISPLAY=1
+  fi
+  mf_wine_prepare
+  trap e2e_cleanup EXIT
+}
+
+# Runs a command at the end of the test, even when it fails (DACLs restored, files removed).
+on_exit() { E2E_CLEANUPS+=("$1"); }
+
+check() {  # check ACTUAL EXPECTED WHAT
+  E2E_CHECKS=$((E2E_CHECKS + 1))
+  if [ "$1" != "$2" ]; then
+    echo "  FAIL $E2E_NAME: $3: got [$1], expected [$2]"
+    E2E_FAILS=$((E2E_FAILS + 1))
+  fi
+}
+
+e2e_done() {
+  if [ "$E2E_FAILS" -eq 0 ]; then
+    echo "  ok $E2E_NAME ($E2E_CHECKS checks)"
+    exit 0
+  fi
+  echo "  $E2E_NAME: $E2E_FAILS of $E2E_CHECKS checks failed"
+  exit 1
+}
+
+# --- registry, through Wine's reg
+reg_add() {  # KEY NAME TYPE DATA
+  wine reg add "$1" /v "$2" /t "$3" /d "$4" /f </dev/null >/dev/null 2>&1
+}
+reg_delete_key() { wine reg delete "$1" /f </dev/null >/dev/null 2>&1 || true; }
+reg_delete_value() { wine reg delete "$1" /v "$2" /f </dev/null >/dev/null 2>&1 || true; }
+# Prints "TYPE DATA" of a value ("REG_DWORD 0x1", "REG_SZ yes"), or "absent".
+reg_get() {  # KEY NAME
+  local out
+  out=$(wine reg query "$1" /v "$2" </dev/null 2>/dev/null | tr -d '\r' | awk -F'    ' -v n="$2" \
+    '$2 == n && $3 ~ /^REG_/ { print $3 " " $4; found = 1 } END { if (!found) print "absent" }')
+  echo "${out% }"
+}
+
+# --- the program
+app_start() {
+  wine "$EXE" </dev/null >/dev/null 2>&1 &
+  APP_PID=$!
+  WIN=$(timeout 60 xdotool search --sync --name '^Marrowfen$' 2>/dev/null | head -1 || true)
+  if [ -z "$WIN" ]; then
+    echo "  FAIL $E2E_NAME: the window did not appear"
+    exit 1
+  fi
+  sleep 0.5
+}
+app_stop() {
+  if [ -n "$APP_PID" ]; then
+    kill "$APP_PID" 2>/dev/null || true
+    wait "$APP_PID" 2>/dev/null || true
+    APP_PID=""
+  fi
+}
+# Clicks at a place given in twips from the window's client corner (96 DPI: 15 per pixel).
+click_at() {  # LEFT_TWIPS TOP_TWIPS
+  xdotool mousemove --window "$WIN" $(($1 / 15)) $(($2 / 15)) click 1
+  sleep 0.4
+}
+# Clicks the square of a check box given by its place in twips inside a page frame.
+click_box() {  # LEFT TOP (inside the page area)
+  click_at $((1920 + $1 + 100)) $((2040 + $2 + 127))
+}
+probe() { wine "$PROBE" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
+screenshot() { import -window "$WIN" "$1" 2>/dev/null || true; }
