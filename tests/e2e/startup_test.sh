@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Start-up and shutdown: the manifest beside the exe only on a system named Windows XP,
+# one running copy, and closing the window ends the program.
+source "$(dirname "$0")/lib.sh"
+e2e_init
+
+count_windows() { probe count MarrowfenMain Marrowfen; }
+wait_gone() {  # PID: waits up to 20 s for a process to end; prints "ended" or "running"
+  local i
+  for i in $(seq 1 100); do
+    kill -0 "$1" 2>/dev/null || { echo ended; return; }
+    sleep 0.2
+  done
+  echo running
+}
+
+# The default Wine version names itself "Windows Vista": no manifest is written.
+manifest="$EXE.manifest"
+rm -f "$manifest"
+app_start
+check "$(test -e "$manifest" && echo present || echo absent)" absent "no manifest beside the exe"
+check "$(probe visible 'Computer')" 1 "the Computer tool strip is shown"
+check "$(probe visible 'Current User')$(probe visible 'Internet Explorer')" 00 \
+  "the other tool strips are hidden"
+
+# A second start activates the first copy and ends without a window of its own.
+wine "$EXE" </dev/null >/dev/null 2>&1 &
+second=$!
+check "$(wait_gone $second)" ended "the second copy ends"
+check "$(count_windows)" 1 "one window remains"
+
+# Alt+F4 closes the window and ends the program.
+xdotool windowfocus --sync "$WIN" 2>/dev/null || true
+xdotool key --window "$WIN" alt+F4
+check "$(wait_gone "$APP_PID")" ended "Alt+F4 ends the program"
+APP_PID=""
+check "$(count_windows)" 0 "no window remains"
+
+# Two copies started at the same instant leave exactly one window.
+wine "$EXE" </dev/null >/dev/null 2>&1 &
+a=$!
+wine "$EXE" </dev/null >/dev/null 2>&1 &
+b=$!
+timeout 60 xdotool search --sync --name '^Marrowfen$' >/dev/null 2>&1 || true
+sleep 1.5
+check "$(count_windows)" 1 "two simultaneous starts leave one window"
+kill "$a" "$b" 2>/dev/null || true
+wait "$a" "$b" 2>/dev/null || true
+
+# On Windows XP (set for a scratch copy alone) the manifest is written: 22 lines, each
+# ending in CR LF, read-only, hidden, system and archive.
+scratch="$WINEPREFIX/drive_c/mf-startup-scratch"
+on_exit "wine reg delete 'HKCU\\Software\\Wine\\AppDefaults\\mfxpcopy.exe' /f >/dev/null 2>&1; chmod -R u+w '$scratch'; rm -rf '$scratch'"
+rm -rf "$scratch"
+mkdir -p "$scratch"
+cp "$EXE" "$scratch/mfxpcopy.exe"
+wine reg add 'HKCU\Software\Wine\AppDefaults\mfxpcopy.exe' /v Version /d winxp /f \
+  </dev/null >/dev/null 2>&1
+wine 'C:\mf-startup-scratch\mfxpcopy.exe' </dev/null >/dev/null 2>&1 &
+APP_PID=$!
+WIN=$(timeout 60 xdotool search --sync --name '^Marrowfen$' 2>/dev/null | head -1 || true)
+written="$scratch/mfxpcopy.exe.manifest"
+check "$(test -f "$written" && echo present || echo absent)" present "manifest written on XP"
+check "$(wc -l <"$written" 2>/dev/null | tr -d ' ')" 22 "22 lines"
+check "$(grep -c $'\r$' "$written" 2>/dev/null)" 22 "every line ends in CR LF"
+check "$(tail -c 2 "$written" 2>/dev/null | od -An -c | tr -d ' ')" '\r\n' "the file ends in CR LF"
+check "$(grep -c 'processorArchitecture="amd64"' "$written" 2>/dev/null)" 2 \
+  "the 64-bit build names its own architecture"
+attrs=$(wine cmd /c attrib 'C:\mf-startup-scratch\mfxpcopy.exe.manifest' </dev/null 2>/dev/null |
+  tr -d '\r' | awk '{ print substr($0, 1, 12) }' | tr -cd 'ASHR' | fold -w1 | sort | tr -d '\n')
+check "$attrs" AHRS "read-only, hidden, system and archive"
+e2e_done
