@@ -1,7 +1,6 @@
 #include "ui/main_window_win32.h"
 
 #include <array>
-#include <exception>
 
 #include "tweaks/pages.h"
 #include "ui/resource.h"
@@ -205,13 +204,7 @@ void MainWindow::Clear() {
 
 void MainWindow::LoadPage(std::wstring_view key) {
   for (auto& page : pages_) {
-    if (page->info().key != key) continue;
-    try {
-      page->Load();
-    } catch (const std::exception&) {
-      Report(L"Could not read the page " + std::wstring(page->info().caption) +
-             L" from the registry.");
-    }
+    if (page->info().key == key) (void)tweaks::LoadPage(*page, this);
   }
 }
 
