@@ -34,15 +34,14 @@ std::wstring ClassOf(HWND h) {
   return name;
 }
 
+BOOL CALLBACK Collect(HWND h, LPARAM lp) {
+  reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
+  return TRUE;
+}
+
 std::vector<HWND> Descendants(HWND root) {
   std::vector<HWND> out;
-  EnumChildWindows(
-      root,
-      [](HWND h, LPARAM lp) -> BOOL {
-        reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&out));
+  EnumChildWindows(root, &Collect, reinterpret_cast<LPARAM>(&out));
   return out;
 }
 
