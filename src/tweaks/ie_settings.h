@@ -1,0 +1,62 @@
+// The IE Settings page: five texts of the browser (start page, local page, default HTML
+// editor, window title, tool-bar picture), each written by its "Set" button, and fifteen
+// check boxes: status bar, tool-bar lock, full screen, the Go button, sounds, animations,
+// extensions and eight restriction policies.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "tweaks/toggle.h"
+
+namespace mf::tweaks {
+
+// A text of the browser: its label, its box and "Set" button, and where it is kept.
+struct TextSetting {
+  ControlSpec label;   // "Start Page:"; refusals name it without the colon
+  ControlSpec box;     // the visible text box
+  ControlSpec button;  // its "Set" button
+  ControlSpec holder;  // a hidden box the loader reads into first; no name when there is none
+  std::wstring_view read_path;
+  std::wstring_view fallback_path;               // read instead when read_path gives the empty text
+  std::array<std::wstring_view, 3> write_paths;  // written in order; unused ones empty
+};
+
+class IESettingsPage final : public Page {
+ public:
+  explicit IESettingsPage(PageContext& context);
+
+  [[nodiscard]] const PageInfo& info() const override;
+  // LoadIESettingsPage: creates three policy keys, then fills the texts and the boxes in
+  // one fixed, interleaved order.
+  void Load() override;
+
+  [[nodiscard]] ToggleSet& boxes() noexcept { return boxes_; }
+  // A text box by name: the five visible ones and the three hidden `txtGet...` boxes.
+  // An unknown name is a programming error and throws.
+  [[nodiscard]] TextBox& text(std::wstring_view name);
+  // A "Set" button by name (cmdSet, cmdSetLocalPage, ...); an unknown name throws.
+  [[nodiscard]] Button& button(std::wstring_view name);
+
+  [[nodiscard]] static std::span<const ToggleRow> Catalogue();  // display order
+  [[nodiscard]] static std::span<const TextSetting> Texts();    // display order
+  // The hidden probes this frame holds: txtStringCheck and txtIEButtons.
+  [[nodiscard]] static std::span<const ControlSpec> ProbeSpecs();
+
+ private:
+  // Writes the text of setting `i` to each of its paths; one refusal does not stop the
+  // others, and the first refusal is the result.
+  HandlerResult Save(std::size_t i);
+  // Fills the box of setting `i` from the registry, through its holder when it has one.
+  void Fill(std::size_t i);
+  [[nodiscard]] TextBox& ProbeFor(const ToggleRow& row);
+
+  ToggleSet boxes_;
+  std::vector<TextBox> texts_;    // one per setting
+  std::vector<TextBox> holders_;  // one per setting; unused when it has no holder
+  std::vector<Button> buttons_;   // one per setting
+};
+
+}  // namespace mf::tweaks
