@@ -8,6 +8,8 @@
 //   probe scroll FRAME             the position of a frame's scroll bar (top end = 100)
 //   probe listcheck N              1 if item N of the checked list is checked
 //   probe listenabled              1 if the checked list is enabled
+//   probe listitemrect N [label]   item N's row (or its label) in the main window's client
+//                                  pixels: "left top right bottom"
 //   probe getsddl HIVE SUBKEY      a key's DACL as SDDL (HIVE: HKCU or HKLM)
 //   probe setsddl HIVE SUBKEY SDDL
 #include <windows.h>
@@ -147,7 +149,13 @@ int wmain(int argc, wchar_t** argv) {
     const HWND frame = FindChild(main, L"MarrowfenFrame", argv[2]);
     const HWND edit = frame ? FindOfClass(frame, L"Edit", _wtoi(argv[3])) : nullptr;
     if (edit == nullptr) return Fail("no such edit box");
-    Print(TextOf(edit));
+    // GetWindowText does not ask a window of another process for its text: an edit box
+    // keeps what is typed in its own buffer, so ask the box itself.
+    std::wstring text(static_cast<std::size_t>(SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0)) + 1,
+                      L'\0');
+    text.resize(static_cast<std::size_t>(
+        SendMessageW(edit, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+    Print(text);
     return 0;
   }
   if (cmd == L"scroll" && argc == 3) {
@@ -172,6 +180,34 @@ int wmain(int argc, wchar_t** argv) {
     const UINT state = static_cast<UINT>(
         SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(_wtoi(argv[2])), LVIS_STATEIMAGEMASK));
     std::printf("%d\n", (state >> 12) == 2 ? 1 : 0);
+    return 0;
+  }
+  if (cmd == L"listitemrect" && (argc == 3 || (argc == 4 && std::wstring(argv[3]) == L"label"))) {
+    HWND list = nullptr;
+    for (HWND h : Descendants(main)) {
+      if (ClassOf(h) == WC_LISTVIEWW) list = h;
+    }
+    if (list == nullptr) return Fail("no list");
+    // LVM_GETITEMRECT fills a RECT in the list's own process.
+    DWORD pid = 0;
+    GetWindowThreadProcessId(list, &pid);
+    const HANDLE process =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (process == nullptr) return Fail("cannot open the window's process");
+    void* remote =
+        VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    RECT r{};
+    r.left = argc == 4 ? LVIR_LABEL : LVIR_BOUNDS;
+    const bool ok = remote != nullptr &&
+                    WriteProcessMemory(process, remote, &r, sizeof r, nullptr) &&
+                    SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(_wtoi(argv[2])),
+                                 reinterpret_cast<LPARAM>(remote)) != 0 &&
+                    ReadProcessMemory(process, remote, &r, sizeof r, nullptr);
+    if (remote != nullptr) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    if (!ok) return Fail("no such item");
+    MapWindowPoints(list, main, reinterpret_cast<POINT*>(&r), 2);
+    std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
     return 0;
   }
   return Fail("unknown command");
