@@ -96,3 +96,21 @@ click_box() {  # LEFT TOP (inside the page area)
 }
 probe() { wine "$PROBE" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 screenshot() { import -window "$WIN" "$1" 2>/dev/null || true; }
+# Clicks at a place given in pixels of the window's client area (what `probe listitemrect`
+# prints).
+click_px() {  # X Y
+  xdotool mousemove --window "$WIN" "$1" "$2" click 1
+}
+# Runs a command until it prints WANT, for at most about 10 s, and prints its last output:
+# the window handles the input it was sent in its own time. A check that something did
+# NOT change polls nothing: follow that input with one whose effect is awaited.
+poll() {  # WANT COMMAND...
+  local want=$1 out="" i
+  shift
+  for i in $(seq 1 50); do
+    out=$("$@") || true
+    [ "$out" = "$want" ] && break
+    sleep 0.2
+  done
+  echo "$out"
+}

@@ -2,6 +2,8 @@
 // end-to-end tests, and sets registry key DACLs to make writes fail for real.
 //   probe check CAPTION            BM_GETCHECK of the check box with that caption
 //   probe visible CAPTION          1 if the frame with that caption is visible
+//   probe shown                    the captions of the visible frames that have one, in
+//                                  creation order, joined by ", "
 //   probe status                   the status line's text
 //   probe count CLASS TITLE        how many top-level windows have that class and title
 //   probe edit FRAME N             the text of the N-th edit box of a frame
@@ -134,6 +136,17 @@ int wmain(int argc, wchar_t** argv) {
     const HWND frame = FindChild(main, L"MarrowfenFrame", argv[2]);
     if (frame == nullptr) return Fail("no such frame");
     std::printf("%d\n", IsWindowVisible(frame) ? 1 : 0);
+    return 0;
+  }
+  if (cmd == L"shown") {
+    std::wstring out;
+    for (HWND h : Descendants(main)) {
+      if (ClassOf(h) != L"MarrowfenFrame" || !IsWindowVisible(h)) continue;
+      const std::wstring caption = TextOf(h);
+      if (caption.empty()) continue;
+      out += (out.empty() ? L"" : L", ") + caption;
+    }
+    Print(out);
     return 0;
   }
   if (cmd == L"status") {
