@@ -37,16 +37,7 @@ Outcome Gateway::WriteDwordValue(std::wstring_view path, std::int16_t value) noe
 
 Outcome Gateway::WriteStringValue(std::wstring_view path, std::wstring_view text) noexcept {
   try {
-    std::u16string units;
-    units.reserve(text.size() + 1);
-    for (wchar_t c : text) units.push_back(static_cast<char16_t>(c));
-    units.push_back(u'\0');
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(units.size() * 2);
-    for (char16_t u : units) {
-      bytes.push_back(static_cast<std::uint8_t>(u & 0xFF));
-      bytes.push_back(static_cast<std::uint8_t>(u >> 8));
-    }
+    const std::vector<std::uint8_t> bytes = StringValueBytes(text);
     return WriteRaw(store_, path, ValueType::String, bytes.data(), bytes.size());
   } catch (...) {
     return {error::kInvalidParameter};

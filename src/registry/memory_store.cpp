@@ -1,5 +1,7 @@
 #include "registry/memory_store.h"
 
+#include "registry/value_text.h"
+
 #include <cwctype>
 
 namespace mf::registry {
@@ -20,16 +22,7 @@ bool IsAtOrBelow(const std::wstring& key, const std::wstring& root) {
 }  // namespace
 
 std::vector<std::uint8_t> StringBytes(std::wstring_view s) {
-  std::vector<std::uint8_t> out;
-  out.reserve((s.size() + 1) * 2);
-  for (wchar_t c : s) {
-    const auto unit = static_cast<std::uint32_t>(c);
-    out.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((unit >> 8) & 0xFF));
-  }
-  out.push_back(0);
-  out.push_back(0);
-  return out;
+  return StringValueBytes(s);
 }
 
 std::vector<std::uint8_t> DwordBytes(std::uint32_t v) {

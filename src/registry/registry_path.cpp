@@ -1,7 +1,6 @@
 #include "registry/registry_path.h"
 
 #include <array>
-#include <cwctype>
 
 namespace mf::registry {
 namespace {
@@ -17,10 +16,17 @@ constexpr std::array<HiveName, 3> kHives{{
     {L"HKEY_CLASSES_ROOT", Hive::ClassesRoot},
 }};
 
-bool EqualsIgnoringCase(std::wstring_view a, std::wstring_view b) {
+constexpr wchar_t UpperAscii(wchar_t c) noexcept {
+  return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c;
+}
+
+// Hive names are ASCII, so only ASCII letters fold: the C library's towupper follows the
+// process locale, where letters such as U+017F (long s) or U+0131 (dotless i) fold onto
+// ASCII ones and would make "HKEY_CLA\u017f\u017fES_ROOT" a hive.
+bool EqualsIgnoringCase(std::wstring_view a, std::wstring_view b) noexcept {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::towupper(a[i]) != std::towupper(b[i])) return false;
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
   }
   return true;
 }

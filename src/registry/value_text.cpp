@@ -20,6 +20,20 @@ std::wstring ValueText(const RawValue& value) {
       for (std::size_t i = 0; i < units; ++i) {
         const auto unit = static_cast<wchar_t>(value.data[2 * i] | (value.data[2 * i + 1] << 8));
         if (unit == L'\0') break;
+        // Where wchar_t holds whole code points, a surrogate pair becomes one of them.
+        if constexpr (sizeof(wchar_t) == 4) {
+          const auto high = static_cast<std::uint32_t>(unit);
+          if (high >= 0xD800 && high <= 0xDBFF && i + 1 < units) {
+            const auto low =
+                static_cast<std::uint32_t>(value.data[2 * i + 2] | (value.data[2 * i + 3] << 8));
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+              text.push_back(
+                  static_cast<wchar_t>(0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00)));
+              ++i;
+              continue;
+            }
+          }
+        }
         text.push_back(unit);
       }
       return text;
@@ -27,6 +41,30 @@ std::wstring ValueText(const RawValue& value) {
     default:
       return {};
   }
+}
+
+}  // namespace mf::registry
+
+namespace mf::registry {
+
+std::vector<std::uint8_t> StringValueBytes(std::wstring_view text) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve((text.size() + 1) * 2);
+  const auto put = [&bytes](std::uint32_t unit) {
+    bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>((unit >> 8) & 0xFF));
+  };
+  for (wchar_t c : text) {
+    const auto code = static_cast<std::uint32_t>(c);
+    if (code > 0xFFFF && code <= 0x10FFFF) {
+      put(0xD800 + ((code - 0x10000) >> 10));
+      put(0xDC00 + ((code - 0x10000) & 0x3FF));
+    } else {
+      put(code & 0xFFFF);
+    }
+  }
+  put(0);
+  return bytes;
 }
 
 }  // namespace mf::registry

@@ -1,7 +1,10 @@
 // Turns a stored value into the text the pages compare and show.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "registry/store.h"
 
@@ -12,5 +15,9 @@ namespace mf::registry {
 // trailing byte is ignored). Everything else - NONE, BINARY, MULTI_SZ, QWORD, big-endian
 // DWORD, links, and a DWORD of fewer than 4 bytes - has no text form: the empty text.
 [[nodiscard]] std::wstring ValueText(const RawValue& value);
+
+// The bytes of a REG_SZ as Windows stores it: UTF-16 little-endian with a terminating NUL.
+// Where wchar_t holds whole code points, those beyond U+FFFF become surrogate pairs.
+[[nodiscard]] std::vector<std::uint8_t> StringValueBytes(std::wstring_view text);
 
 }  // namespace mf::registry

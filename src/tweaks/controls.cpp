@@ -38,7 +38,8 @@ void TextBox::Type(std::wstring_view text) {
   if (text == text_) return;
   text_.assign(text);
   Changed();
-  Tell(on_change ? on_change() : HandlerResult{});
+  // A text without a handler saves nothing, so it neither reports nor clears anything.
+  if (on_change) Tell(on_change());
 }
 
 void ScrollBar::Set(int position) {

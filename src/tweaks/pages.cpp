@@ -5,6 +5,8 @@
 #include "tweaks/computer_misc.h"
 #include "tweaks/computer_settings.h"
 #include "tweaks/ie_control_panel.h"
+#include "tweaks/ie_settings.h"
+#include "tweaks/user_access.h"
 
 namespace mf::tweaks {
 
@@ -29,6 +31,8 @@ std::vector<std::unique_ptr<Page>> MakePages(PageContext& context) {
   std::vector<std::unique_ptr<Page>> pages;
   pages.push_back(std::make_unique<ComputerSettingsPage>(context));
   pages.push_back(std::make_unique<ComputerMiscPage>(context));
+  pages.push_back(std::make_unique<UserAccessPage>(context));
+  pages.push_back(std::make_unique<IESettingsPage>(context));
   pages.push_back(std::make_unique<IEControlPanelPage>(context));
   return pages;
 }

@@ -108,7 +108,7 @@ TEST_P(GatewayTest, WritesCreateKeysAlongThePathAndReplaceTheType) {
 }
 
 TEST_P(GatewayTest, StringsAreStoredWithTheirTerminatorAndReadBackUnchanged) {
-  const std::wstring text = L"C:\\Program Files\\\"odd\" 100% \u00e9\u4e2d";
+  const std::wstring text = L"C:\\Program Files\\\"odd\" 100% \u00e9\u4e2d \U0001F600";
   ASSERT_TRUE(gw_.WriteStringValue(kRoot + L"S\\v", text).ok());
   EXPECT_EQ(Raw(L"\\S", L"v").data, registry::StringBytes(text));
   EXPECT_EQ(gw_.ReadValueText(kRoot + L"S\\v"), text);
