@@ -114,3 +114,20 @@ poll() {  # WANT COMMAND...
   done
   echo "$out"
 }
+# Prints "TYPE DATA" of a key's default value, or "absent".
+reg_get_default() {  # KEY
+  local out
+  out=$(wine reg query "$1" /ve </dev/null 2>/dev/null | tr -d '\r' | awk -F'    ' \
+    '$2 == "(Default)" && $3 ~ /^REG_/ { print $3 " " $4; found = 1 } END { if (!found) print "absent" }')
+  echo "${out% }"
+}
+reg_key_exists() { wine reg query "$1" </dev/null >/dev/null 2>&1 && echo yes || echo no; }
+# Replaces the text of the edit box under the mouse place with TEXT, as typed.
+type_into() {  # LEFT_TWIPS TOP_TWIPS TEXT
+  # Keys go to the focused window: sent to a named window, X drops their modifiers.
+  click_at "$1" "$2"
+  xdotool key End 2>/dev/null
+  xdotool key --repeat 80 --delay 5 BackSpace 2>/dev/null
+  xdotool type --delay 20 "$3" 2>/dev/null
+  sleep 0.3
+}
