@@ -131,3 +131,13 @@ type_into() {  # LEFT_TWIPS TOP_TWIPS TEXT
   xdotool type --delay 20 "$3" 2>/dev/null
   sleep 0.3
 }
+# Every value under a key, sorted, for before-and-after comparisons.
+reg_snapshot() { wine reg query "$1" /s </dev/null 2>/dev/null | tr -d '\r' | sort; }
+# Makes a key refuse value changes to everyone until the test ends (HIVE: HKCU or HKLM).
+deny_changes() {  # HIVE SUBKEY
+  local saved
+  wine reg add "$1\\$2" /f </dev/null >/dev/null 2>&1
+  saved=$(probe getsddl "$1" "$2")
+  on_exit "probe setsddl '$1' '$2' '$saved'"
+  probe setsddl "$1" "$2" 'D:(D;;0x10006;;;WD)(A;;KA;;;WD)'
+}
