@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "browser/win32_process_starter.h"
 #include "manifest/win32_platform.h"
 #include "registry/gateway.h"
 #include "registry/win32_store.h"
+#include "ui/about_win32.h"
 #include "ui/main_window_win32.h"
 
 namespace {
@@ -61,10 +63,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   mf::registry::Win32Store store;
   mf::registry::Gateway gateway(store);
   mf::ui::MainWindow window(instance, gateway);
+  mf::browser::Win32ProcessStarter starter;
+  mf::ui::AboutWindow about;
+  window.on_side_action = mf::ui::SideActions(about, gateway, starter, window);
   if (!window.Create()) return 1;
   window.Start();
   window.ShowCentred();
 
+  // The dialog manager serves both top-level windows: the root of a control is the main
+  // window or the About window.
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     if (IsDialogMessageW(GetAncestor(msg.hwnd, GA_ROOT), &msg)) continue;
@@ -72,7 +79,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     DispatchMessageW(&msg);
   }
 
-  // Form_Unload.
+  // Form_Unload: the About window ends with the main window.
+  about.Close();
   if (shell != nullptr) FreeLibrary(shell);
   ExitProcess(0);
 }

@@ -14,17 +14,28 @@
 //                                  pixels: "left top right bottom"
 //   probe getsddl HIVE SUBKEY      a key's DACL as SDDL (HIVE: HKCU or HKLM)
 //   probe setsddl HIVE SUBKEY SDDL
+// In the top-level window with the title TITLE (the About window, for example):
+//   probe close TITLE              what the close box sends (WM_SYSCOMMAND SC_CLOSE)
+//   probe focus TITLE              the caption of the control with the keyboard focus
+//   probe window TITLE             "client WxH minimize M maximize M owner O centred C"
+// And of a file:
+//   probe version PATH             the numeric file and product version, the translation,
+//                                  then "Name=Value" for each string of the version record
 #include <windows.h>
 #include <commctrl.h>
 #include <sddl.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cwchar>
 #include <string>
 #include <vector>
 
 namespace {
 
-HWND Main() { return FindWindowW(L"MarrowfenMain", L"Marrowfen"); }
+HWND Main() {
+  return FindWindowW(L"MarrowfenMain", L"Marrowfen");
+}
 
 std::wstring TextOf(HWND h) {
   std::wstring t(static_cast<std::size_t>(GetWindowTextLengthW(h)) + 1, L'\0');
@@ -58,7 +69,8 @@ HWND FindChild(HWND root, const std::wstring& cls, const std::wstring& text) {
 
 HWND FindOfClass(HWND root, const std::wstring& cls, int n) {
   for (HWND h : Descendants(root)) {
-    if (_wcsicmp(ClassOf(h).c_str(), cls.c_str()) == 0 && GetParent(h) == root && n-- == 0) return h;
+    if (_wcsicmp(ClassOf(h).c_str(), cls.c_str()) == 0 && GetParent(h) == root && n-- == 0)
+      return h;
   }
   return nullptr;
 }
@@ -79,6 +91,87 @@ int Fail(const char* why) {
   return 2;
 }
 
+std::wstring Dotted(DWORD high, DWORD low) {
+  return std::to_wstring(HIWORD(high)) + L"." + std::to_wstring(LOWORD(high)) + L"." +
+         std::to_wstring(HIWORD(low)) + L"." + std::to_wstring(LOWORD(low));
+}
+
+// The version record of a file: numbers, translation and the strings of that translation.
+int Version(const wchar_t* path) {
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(path, &ignored);
+  if (size == 0) return Fail("no version record");
+  std::vector<BYTE> data(size);
+  if (!GetFileVersionInfoW(path, 0, size, data.data())) return Fail("cannot read version record");
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT len = 0;
+  if (!VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &len) ||
+      fixed == nullptr) {
+    return Fail("no fixed version");
+  }
+  Print(L"file " + Dotted(fixed->dwFileVersionMS, fixed->dwFileVersionLS) + L" product " +
+        Dotted(fixed->dwProductVersionMS, fixed->dwProductVersionLS));
+  struct Translation {
+    WORD language;
+    WORD code_page;
+  };
+  Translation* translations = nullptr;
+  if (!VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation",
+                      reinterpret_cast<void**>(&translations), &len) ||
+      len < sizeof(Translation)) {
+    return Fail("no translation");
+  }
+  wchar_t block[32];
+  std::swprintf(block, 32, L"%04X%04X", static_cast<unsigned>(translations[0].language),
+                static_cast<unsigned>(translations[0].code_page));
+  Print(std::wstring(L"translation ") + block);
+  for (const wchar_t* name : {L"CompanyName", L"FileDescription", L"FileVersion", L"InternalName",
+                              L"OriginalFilename", L"ProductName", L"ProductVersion"}) {
+    const std::wstring query = std::wstring(L"\\StringFileInfo\\") + block + L"\\" + name;
+    wchar_t* value = nullptr;
+    if (VerQueryValueW(data.data(), query.c_str(), reinterpret_cast<void**>(&value), &len) &&
+        value != nullptr) {
+      Print(std::wstring(name) + L"=" + std::wstring(value, len > 0 ? len - 1 : 0));
+    }
+  }
+  return 0;
+}
+
+// The commands on a top-level window found by its title alone (any class).
+int InWindow(const std::wstring& cmd, HWND top) {
+  if (cmd == L"close") {
+    SendMessageW(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return 0;
+  }
+  if (cmd == L"focus") {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info)) {
+      return Fail("no thread information");
+    }
+    Print(info.hwndFocus != nullptr && GetAncestor(info.hwndFocus, GA_ROOT) == top
+              ? TextOf(info.hwndFocus)
+              : L"");
+    return 0;
+  }
+  if (cmd == L"window") {
+    RECT client{};
+    GetClientRect(top, &client);
+    RECT outer{};
+    GetWindowRect(top, &outer);
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const LONG style = GetWindowLongW(top, GWL_STYLE);
+    const bool centred = std::abs((outer.left + outer.right) - (work.left + work.right)) <= 2 &&
+                         std::abs((outer.top + outer.bottom) - (work.top + work.bottom)) <= 2;
+    std::printf("client %ldx%ld minimize %d maximize %d owner %d centred %d\n", client.right,
+                client.bottom, (style & WS_MINIMIZEBOX) ? 1 : 0, (style & WS_MAXIMIZEBOX) ? 1 : 0,
+                GetWindow(top, GW_OWNER) != nullptr ? 1 : 0, centred ? 1 : 0);
+    return 0;
+  }
+  return Fail("unknown command");
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -90,6 +183,12 @@ int wmain(int argc, wchar_t** argv) {
     while ((h = FindWindowExW(nullptr, h, argv[2], argv[3])) != nullptr) ++n;
     std::printf("%d\n", n);
     return 0;
+  }
+  if (cmd == L"version" && argc == 3) return Version(argv[2]);
+  if ((cmd == L"close" || cmd == L"focus" || cmd == L"window") && argc == 3) {
+    const HWND top = FindWindowW(nullptr, argv[2]);
+    if (top == nullptr) return Fail("no window with that title");
+    return InWindow(cmd, top);
   }
   if (cmd == L"getsddl" && argc == 4) {
     HKEY key;
@@ -110,8 +209,8 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (cmd == L"setsddl" && argc == 5) {
     HKEY key;
-    if (RegCreateKeyExW(Hive(argv[2]), argv[3], 0, nullptr, 0, WRITE_DAC | KEY_WOW64_64KEY,
-                        nullptr, &key, nullptr) != 0) {
+    if (RegCreateKeyExW(Hive(argv[2]), argv[3], 0, nullptr, 0, WRITE_DAC | KEY_WOW64_64KEY, nullptr,
+                        &key, nullptr) != 0) {
       return Fail("cannot open key");
     }
     PSECURITY_DESCRIPTOR sd = nullptr;
@@ -190,8 +289,8 @@ int wmain(int argc, wchar_t** argv) {
       std::printf("%d\n", IsWindowEnabled(list) ? 1 : 0);
       return 0;
     }
-    const UINT state = static_cast<UINT>(
-        SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(_wtoi(argv[2])), LVIS_STATEIMAGEMASK));
+    const UINT state = static_cast<UINT>(SendMessageW(
+        list, LVM_GETITEMSTATE, static_cast<WPARAM>(_wtoi(argv[2])), LVIS_STATEIMAGEMASK));
     std::printf("%d\n", (state >> 12) == 2 ? 1 : 0);
     return 0;
   }

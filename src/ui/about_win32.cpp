@@ -1,0 +1,240 @@
+#include "ui/about_win32.h"
+
+#include <windows.h>
+
+#include <array>
+#include <string>
+
+#include "tweaks/layout.h"
+#include "ui/frame_win32.h"
+#include "ui/resource.h"
+#include "ui/units.h"
+
+namespace mf::ui {
+namespace {
+
+using tweaks::Rect;
+
+constexpr Rect kClient{0, 0, 5175, 4095};
+constexpr Rect kOk{3840, 3480, 1095, 495};
+constexpr int kLabelFont = 825;  // Verdana 8.25, regular
+
+constexpr wchar_t kCredit[] = L"Written by the Marrowfen developers";
+constexpr wchar_t kCopyright[] = L"Copyright \u00A9 2026 Marrowfen";
+constexpr wchar_t kDisclaimer[] =
+    L"Marrowfen switches Windows and Internet Explorer policies on and off by writing them "
+    L"to the registry. Each change is written at once; some take effect only after you log "
+    L"off or restart. Settings for the whole computer can only be saved by an administrator. "
+    L"Use it at your own risk: it comes with no warranty.";
+
+struct Label {
+  const wchar_t* text;
+  Rect rect;
+  DWORD align;
+};
+
+// In the window's definition order; "Ok" comes first and is the only tab stop.
+constexpr std::array<Label, 3> kLabels{{
+    {kCredit, {240, 1320, 4695, 255}, SS_CENTER},
+    {kCopyright, {240, 960, 4695, 255}, SS_CENTER},
+    {kDisclaimer, {240, 1800, 4695, 1455}, SS_LEFT},  // SS_LEFT wraps at word breaks
+}};
+
+struct Picture {
+  int bitmap;
+  Rect rect;
+};
+
+constexpr std::array<Picture, 2> kPictures{{
+    {IDB_LOGO, {360, 180, 645, 420}},
+    {IDB_BANNER, {1200, 120, 3495, 585}},
+}};
+
+int ScreenDpi() {
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
+}  // namespace
+
+struct AboutWindow::Impl {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  int dpi = ScreenDpi();
+  Fonts fonts{dpi};
+  // Loaded once at their size in pixels and kept for every opening; the pictures do not own them.
+  std::array<HBITMAP, kPictures.size()> bitmaps{};
+  HWND hwnd = nullptr;
+  HWND ok = nullptr;
+
+  ~Impl() {
+    if (hwnd != nullptr) DestroyWindow(hwnd);
+    for (const HBITMAP b : bitmaps) {
+      if (b != nullptr) DeleteObject(b);
+    }
+  }
+
+  RECT Place(const Rect& r) const {
+    const int left = TwipsToPixels(r.left, dpi);
+    const int top = TwipsToPixels(r.top, dpi);
+    return {left, top, left + TwipsToPixels(r.width, dpi), top + TwipsToPixels(r.height, dpi)};
+  }
+
+  HWND AddChild(const wchar_t* cls, const wchar_t* text, DWORD style, const Rect& rect, int id) {
+    const RECT r = Place(rect);
+    return CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top,
+                           r.right - r.left, r.bottom - r.top, hwnd,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+  }
+
+  bool Create();
+  void CentreOnScreen() const;
+  static LRESULT CALLBACK Proc(HWND window, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+};
+
+bool AboutWindow::Impl::Create() {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = &Impl::Proc;
+    wc.hInstance = instance;
+    wc.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_MARROWFEN), IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXICON),
+                                             GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+    wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_MARROWFEN),
+                                               IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                               GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = kAboutClass;
+    registered = RegisterClassExW(&wc) != 0;
+    if (!registered) return false;
+  }
+
+  // A fixed border with a close box and no minimise or maximise box; no owner.
+  constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+  constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
+  RECT outer{0, 0, TwipsToPixels(kClient.width, dpi), TwipsToPixels(kClient.height, dpi)};
+  AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
+  if (CreateWindowExW(kExStyle, kAboutClass, kAboutTitle, kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                      outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
+                      instance, this) == nullptr) {
+    return false;
+  }
+
+  const auto font = reinterpret_cast<WPARAM>(fonts.Get(kLabelFont, false));
+  // IDOK: Enter, and the dialog manager's default command, close the window like a click.
+  ok = AddChild(L"BUTTON", L"Ok", WS_TABSTOP | BS_DEFPUSHBUTTON, kOk, IDOK);
+  SendMessageW(ok, WM_SETFONT, font, FALSE);
+  for (const auto& label : kLabels) {
+    const HWND h = AddChild(L"STATIC", label.text, label.align | SS_NOPREFIX, label.rect, -1);
+    SendMessageW(h, WM_SETFONT, font, FALSE);
+  }
+  for (std::size_t i = 0; i < kPictures.size(); ++i) {
+    const Picture& picture = kPictures[i];
+    if (bitmaps[i] == nullptr) {
+      bitmaps[i] = static_cast<HBITMAP>(
+          LoadImageW(instance, MAKEINTRESOURCEW(picture.bitmap), IMAGE_BITMAP,
+                     TwipsToPixels(picture.rect.width, dpi),
+                     TwipsToPixels(picture.rect.height, dpi), LR_DEFAULTCOLOR));
+    }
+    const HWND h = AddChild(L"STATIC", nullptr, SS_BITMAP, picture.rect, -1);
+    SendMessageW(h, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmaps[i]));
+  }
+  CentreOnScreen();
+  return true;
+}
+
+void AboutWindow::Impl::CentreOnScreen() const {
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  RECT window{};
+  GetWindowRect(hwnd, &window);
+  const int w = window.right - window.left;
+  const int h = window.bottom - window.top;
+  SetWindowPos(hwnd, nullptr, work.left + (work.right - work.left - w) / 2,
+               work.top + (work.bottom - work.top - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+LRESULT CALLBACK AboutWindow::Impl::Proc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* self = static_cast<Impl*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+    self->hwnd = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<Impl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  return self != nullptr ? self->Handle(msg, wp, lp) : DefWindowProcW(window, msg, wp, lp);
+}
+
+LRESULT AboutWindow::Impl::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_COMMAND:
+      // "Ok", Enter and Escape (IDCANCEL from the dialog manager) close the window.
+      if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) DestroyWindow(hwnd);
+      return 0;
+    case WM_CLOSE:
+      // The close box closes this window only; the program goes on.
+      DestroyWindow(hwnd);
+      return 0;
+    case WM_ACTIVATE:
+      // "Ok" is the only control that takes the focus.
+      if (LOWORD(wp) != WA_INACTIVE && ok != nullptr) SetFocus(ok);
+      return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+      const auto dc = reinterpret_cast<HDC>(wp);
+      SetTextColor(dc, RGB(0, 0, 0));
+      SetBkColor(dc, RGB(255, 255, 255));
+      return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+    }
+    case WM_NCDESTROY: {
+      const HWND window = hwnd;
+      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+      hwnd = nullptr;
+      ok = nullptr;
+      return DefWindowProcW(window, msg, wp, lp);
+    }
+    default:
+      return DefWindowProcW(hwnd, msg, wp, lp);
+  }
+}
+
+AboutWindow::AboutWindow() : impl_(std::make_unique<Impl>()) {}
+
+AboutWindow::~AboutWindow() = default;
+
+bool AboutWindow::Show() {
+  if (impl_->hwnd == nullptr && !impl_->Create()) return false;
+  ShowWindow(impl_->hwnd, SW_SHOW);
+  SetForegroundWindow(impl_->hwnd);
+  SetFocus(impl_->ok);
+  return true;
+}
+
+void AboutWindow::Close() {
+  if (impl_->hwnd != nullptr) DestroyWindow(impl_->hwnd);
+}
+
+bool AboutWindow::IsOpen() const noexcept {
+  return impl_->hwnd != nullptr;
+}
+
+std::function<void(std::wstring_view control)> SideActions(AboutWindow& about,
+                                                           registry::Gateway& gateway,
+                                                           browser::ProcessStarter& starter,
+                                                           tweaks::StatusSink& status) {
+  return [&about, &gateway, &starter, &status](std::wstring_view control) {
+    if (control == L"imgMarrowfenCup2" || control == L"lblAbout") {
+      if (!about.Show()) status.Report(L"The About window could not be opened");
+    } else if (control == L"imgDonate" || control == L"lblDonate") {
+      const browser::LaunchResult result =
+          browser::OpenUrlInDefaultBrowser(gateway, starter, kDonationAddress);
+      if (!result.ok) status.Report(L"Donate: " + result.reason);
+    }
+  };
+}
+
+}  // namespace mf::ui
