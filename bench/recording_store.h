@@ -1,0 +1,92 @@
+// A store that forwards every call to another store and keeps a list of what was asked,
+// so that the benchmarks can replay exactly the registry work a page's loader did.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "registry/gateway.h"
+#include "registry/store.h"
+#include "tweaks/page.h"
+
+namespace mf::bench {
+
+struct RecordedOp {
+  enum class Kind { CreateKey, SetValue, QueryValue, DeleteValue };
+  Kind kind{};
+  registry::Hive hive{};
+  std::wstring key;
+  std::wstring name;               // empty for CreateKey and for a key's default value
+  std::uint32_t type = 0;          // SetValue only
+  std::vector<std::uint8_t> data;  // SetValue only
+};
+
+class RecordingStore final : public registry::Store {
+ public:
+  explicit RecordingStore(registry::Store& inner) noexcept : inner_(inner) {}
+
+  registry::Outcome CreateKey(registry::Hive hive, std::wstring_view key) noexcept override;
+  registry::Outcome SetValue(registry::Hive hive, std::wstring_view key, std::wstring_view name,
+                             registry::ValueType type, const std::uint8_t* data,
+                             std::size_t size) noexcept override;
+  registry::Outcome QueryValue(registry::Hive hive, std::wstring_view key, std::wstring_view name,
+                               registry::RawValue& out) noexcept override;
+  registry::Outcome DeleteValue(registry::Hive hive, std::wstring_view key,
+                                std::wstring_view name) noexcept override;
+
+  [[nodiscard]] const std::vector<RecordedOp>& ops() const noexcept { return ops_; }
+  void Clear() noexcept { ops_.clear(); }
+
+ private:
+  registry::Store& inner_;
+  std::vector<RecordedOp> ops_;
+};
+
+// Every page over one store, as the window builds them: fresh controls, nothing loaded yet.
+class PageSet {
+ public:
+  explicit PageSet(registry::Store& store);
+  PageSet(const PageSet&) = delete;
+  PageSet& operator=(const PageSet&) = delete;
+
+  [[nodiscard]] std::size_t size() const noexcept { return pages_.size(); }
+  [[nodiscard]] tweaks::Page& page(std::size_t i) noexcept { return *pages_[i]; }
+
+ private:
+  registry::Gateway gateway_;
+  tweaks::Probes probes_;
+  tweaks::PageContext context_;
+  std::vector<std::unique_ptr<tweaks::Page>> pages_;
+};
+
+struct PageRecording {
+  std::wstring caption;
+  std::vector<RecordedOp> ops;
+};
+
+// Runs each page's loader once on fresh pages over `store` and keeps what each one did.
+// Loaders write back what they change, so callers run a load or two first to let the
+// registry settle; the recording then shows the work of every later showing.
+[[nodiscard]] std::vector<PageRecording> RecordPageLoads(registry::Store& store);
+
+// The distinct values that any of the recorded loaders read, in first-read order.
+[[nodiscard]] std::vector<RecordedOp> DistinctReads(const std::vector<PageRecording>& pages);
+
+// The full textual path of a recorded value: "HKEY_CURRENT_USER\Key\Name".
+[[nodiscard]] std::wstring TextPath(const RecordedOp& op);
+
+// Counts of each kind of operation in a recording, for the report.
+struct OpCounts {
+  std::size_t creates = 0, reads = 0, writes = 0, deletes = 0;
+};
+[[nodiscard]] OpCounts Count(const std::vector<RecordedOp>& ops) noexcept;
+
+// The median of a set of samples (the mean of the middle two for an even count).
+[[nodiscard]] double Median(std::vector<double> samples);
+
+// Narrow text for the console.
+[[nodiscard]] std::string Narrow(std::wstring_view text);
+
+}  // namespace mf::bench
