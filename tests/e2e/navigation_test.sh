@@ -33,15 +33,20 @@ declare -A AT=(
   [imgIESetup]="+360 280 330 330" [lblIESetup]="+105 645 855 255"
   [imgIECPL]="+1560 285 330 330" [lblIECPL]="+1035 645 1365 210"
 )
-click_control() {  # NAME: clicks the middle of the control
-  local left top width height dx=0 dy=0
+# Clicks the middle of a control, or a quarter of the way across when the last click was on
+# the same control: two clicks at one place in a row would make a double click.
+LAST_CLICKED=""
+click_control() {  # NAME
+  local left top width height dx=0 dy=0 across=2
   read -r left top width height <<<"${AT[$1]}"
   if [ "${left:0:1}" = + ]; then
     left=${left:1}
     dx=1920
     dy=960
   fi
-  click_at $((dx + left + width / 2)) $((dy + top + height / 2))
+  [ "$LAST_CLICKED" = "$1" ] && across=4
+  LAST_CLICKED=$1
+  click_at $((dx + left + width / across)) $((dy + top + height / 2))
 }
 
 COMP="Computer, Computer Settings"
