@@ -1,6 +1,7 @@
 #include "ui/frame_win32.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include "ui/units.h"
 
@@ -30,6 +31,23 @@ WPARAM CheckStateOf(int value) {
     default:
       return BST_UNCHECKED;
   }
+}
+
+// Every click on an item's check box toggles it, as on a check box button. Some list
+// views take the second of two quick clicks as a double click and toggle nothing, so a
+// double click on a check box is handed on as the click it is.
+LRESULT CALLBACK CheckedListProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
+                                 DWORD_PTR /*data*/) {
+  if (msg == WM_LBUTTONDBLCLK) {
+    LVHITTESTINFO hit{};
+    hit.pt = {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    if (ListView_HitTest(hwnd, &hit) >= 0 && (hit.flags & LVHT_ONITEMSTATEICON) != 0) {
+      msg = WM_LBUTTONDOWN;
+    }
+  } else if (msg == WM_NCDESTROY) {
+    RemoveWindowSubclass(hwnd, &CheckedListProc, id);
+  }
+  return DefSubclassProc(hwnd, msg, wp, lp);
 }
 
 }  // namespace
@@ -149,6 +167,7 @@ void FrameView::AddPage(tweaks::Page& page) {
     if (spec.type == tweaks::ControlType::CheckedList) {
       auto* list = static_cast<tweaks::CheckedList*>(binding.model);
       ListView_SetExtendedListViewStyle(child->hwnd, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+      SetWindowSubclass(child->hwnd, &CheckedListProc, 0, 0);
       LVCOLUMNW column{};
       column.mask = LVCF_WIDTH;
       column.cx = r.right - r.left - GetSystemMetrics(SM_CXVSCROLL) - 4;

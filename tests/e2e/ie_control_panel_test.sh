@@ -11,12 +11,12 @@ BOX="Specific Buttons:"
 reg_delete_key "$EXPLORER"
 reg_add "$EXPLORER" Btn_Home REG_SZ 1
 
-# Clicks the check box of item N (left of its text), or its text.
-item_box() {
+# Clicks the check box of item N (left of its text) once or CLICKS times, or its text.
+item_box() {  # N [CLICKS]
   local left top right bottom text
   read -r left top right bottom <<<"$(probe listitemrect "$1")"
   read -r text _ <<<"$(probe listitemrect "$1" label)"
-  click_px $(((left + text) / 2)) $(((top + bottom) / 2))
+  click_px $(((left + text) / 2)) $(((top + bottom) / 2)) "${2:-1}"
 }
 item_text() {
   local left top right bottom
@@ -57,6 +57,10 @@ check "$(button Btn_Edit)" "REG_DWORD 0x1" "Btn_Edit written"
 item_box 3
 check "$(poll 0 probe listcheck 3)" 0 "Btn_Discussions cleared"
 check "$(button Btn_Discussions)" "REG_DWORD 0x0" "Btn_Discussions cleared in the registry"
+# A double click on a check box is two clicks: the mark comes back, its value is written twice.
+item_box 5 2
+check "$(poll "REG_DWORD 0x0" button Btn_Encoding)" "REG_DWORD 0x0" "double click: Btn_Encoding"
+check "$(probe listcheck 5)" 0 "double click: Btn_Encoding unchecked again"
 
 # "Specific Buttons:" writes its value and enables or disables the list.
 click_box 4800 2880

@@ -97,19 +97,19 @@ click_box() {  # LEFT TOP (inside the page area)
 probe() { wine "$PROBE" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 screenshot() { import -window "$WIN" "$1" 2>/dev/null || true; }
 # Clicks at a place given in pixels of the window's client area (what `probe listitemrect`
-# prints).
-click_px() {  # X Y
-  xdotool mousemove --window "$WIN" "$1" "$2" click 1
+# prints); with CLICKS 2, a double click.
+click_px() {  # X Y [CLICKS]
+  xdotool mousemove --window "$WIN" "$1" "$2" click --repeat "${3:-1}" --delay 80 1
 }
 # Runs a command until it prints WANT, for at most about 10 s, and prints its last output:
 # the window handles the input it was sent in its own time. A check that something did
 # NOT change polls nothing: follow that input with one whose effect is awaited.
 poll() {  # WANT COMMAND...
-  local want=$1 out="" i
+  local want=$1 out="" end=$((SECONDS + 10))
   shift
-  for i in $(seq 1 50); do
+  while :; do
     out=$("$@") || true
-    [ "$out" = "$want" ] && break
+    [ "$out" = "$want" ] || [ "$SECONDS" -ge "$end" ] && break
     sleep 0.2
   done
   echo "$out"
