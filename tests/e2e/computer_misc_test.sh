@@ -16,8 +16,9 @@ percent() { reg_get "$BITBUCKET" Percent; }
 # The number box, the bar and the stored value in one line: "box 10 bar 10 REG_DWORD 0xa".
 shown() { echo "box $(probe edit "$PAGE" 0) bar $(probe scroll "$PAGE") $(percent)"; }
 # vscCompRB is 135 x 255 twips at 3720,1320 in the frame: the arrows are its two halves.
-arrow_up() { click_at $((1920 + 3720 + 67)) $((2040 + 1320 + 64)); }
-arrow_down() { click_at $((1920 + 3720 + 67)) $((2040 + 1320 + 191)); }
+# CLICKS 2 is a double click.
+arrow_up() { click_px $(((1920 + 3720 + 67) / 15)) $(((2040 + 1320 + 64) / 15)) "${1:-1}"; }
+arrow_down() { click_px $(((1920 + 3720 + 67) / 15)) $(((2040 + 1320 + 191) / 15)) "${1:-1}"; }
 # Empties the number box (up to three characters) with the keyboard.
 clear_box() {
   click_at $((1920 + 3360 + 187)) $((2040 + 1320 + 142))
@@ -37,9 +38,9 @@ check "$(reg_get "$TASKS" Execution)" "REG_DWORD 0x1" "Execution written back as
 # The bar's top end is 100: its up arrow raises the number, its down arrow lowers it.
 arrow_up
 check "$(poll "box 11 bar 11 REG_DWORD 0xb" shown)" "box 11 bar 11 REG_DWORD 0xb" "up arrow"
-arrow_down
-arrow_down
-check "$(poll "box 9 bar 9 REG_DWORD 0x9" shown)" "box 9 bar 9 REG_DWORD 0x9" "down arrow twice"
+arrow_down 2
+check "$(poll "box 9 bar 9 REG_DWORD 0x9" shown)" "box 9 bar 9 REG_DWORD 0x9" \
+  "a double click on the down arrow is two steps"
 
 # Typing writes after every keystroke that leaves a percentage.
 clear_box
