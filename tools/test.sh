@@ -45,3 +45,8 @@ if [ -d tests/e2e ] && ls tests/e2e/*.sh >/dev/null 2>&1; then
   echo "e2e: $passed passed, $failed failed"
   [ "$failed" -eq 0 ]
 fi
+
+# ---- benchmarks, quick: figures are printed and never judged. A benchmark that fails or
+# crashes is reported in its output and here, but does not fail the test run.
+echo "== benchmarks (quick)"
+tools/bench.sh --quick || echo "== benchmarks FAILED (status $?): see above; not counted as a test failure"

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <string>
 
 namespace mf::registry {
@@ -35,10 +36,30 @@ class KeyHandle {
   HKEY key_ = nullptr;
 };
 
-// The W functions need NUL-terminated names; the views we get are not.
-std::wstring Terminated(std::wstring_view s) {
-  return std::wstring(s);
-}
+// The W functions need NUL-terminated names; the views we get are not. Names that fit
+// (every name the pages use) are terminated in a buffer on the stack, longer ones on the
+// heap: under Wine a heap copy of each name costs a few percent of the registry call.
+class Terminated {
+ public:
+  explicit Terminated(std::wstring_view s) {
+    if (s.size() < inline_.size()) {
+      s.copy(inline_.data(), s.size());
+      inline_[s.size()] = L'\0';
+      text_ = inline_.data();
+    } else {
+      heap_.assign(s);
+      text_ = heap_.c_str();
+    }
+  }
+  Terminated(const Terminated&) = delete;
+  Terminated& operator=(const Terminated&) = delete;
+  [[nodiscard]] const wchar_t* c_str() const noexcept { return text_; }
+
+ private:
+  std::array<wchar_t, 256> inline_;
+  std::wstring heap_;
+  const wchar_t* text_ = nullptr;
+};
 
 constexpr REGSAM kView = KEY_WOW64_64KEY;
 
@@ -92,10 +113,26 @@ Outcome Win32Store::QueryValue(Hive hive, std::wstring_view key, std::wstring_vi
     LONG rc = RegOpenKeyExW(RootOf(hive), Terminated(key).c_str(), 0, KEY_QUERY_VALUE | kView,
                             handle.out());
     if (rc != ERROR_SUCCESS) return {static_cast<std::uint32_t>(rc)};
-    const std::wstring value_name = Terminated(name);
-    // Most values fit a small buffer: one call. Larger ones are sized and read again;
-    // the loop covers a value that grows between the two calls.
-    out.data.resize(256);
+    const Terminated value_name(name);
+    // Most values fit a small buffer on the stack: one call and one copy of their bytes.
+    // Larger ones are sized and read again; the loop covers a value that grows between
+    // the two calls.
+    {
+      std::array<BYTE, 256> small;
+      DWORD type = 0;
+      auto size = static_cast<DWORD>(small.size());
+      rc = RegQueryValueExW(handle.get(), value_name.c_str(), nullptr, &type, small.data(), &size);
+      if (rc == ERROR_SUCCESS) {
+        out.type = type;
+        out.data.assign(small.begin(), small.begin() + size);
+        return {};
+      }
+      if (rc != ERROR_MORE_DATA) {
+        out.data.clear();
+        return {static_cast<std::uint32_t>(rc)};
+      }
+      out.data.resize(static_cast<std::size_t>(size) + 2);
+    }
     for (int attempt = 0; attempt < 8; ++attempt) {
       DWORD type = 0;
       auto size = static_cast<DWORD>(out.data.size());
