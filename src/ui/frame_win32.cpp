@@ -118,6 +118,7 @@ void FrameView::AddPage(tweaks::Page& page) {
     child->type = spec.type;
     child->model = binding.model;
     child->text = ColourOf(spec.text_rgb);
+    child->page_label = spec.type == tweaks::ControlType::Label;
     const RECT r = Place(spec.rect);
     DWORD style = WS_CHILD | (spec.visible ? WS_VISIBLE : 0);
     const wchar_t* cls = L"STATIC";
@@ -427,6 +428,13 @@ LRESULT FrameView::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       const Child* child = Find(reinterpret_cast<HWND>(lp));
       SetTextColor(dc, child != nullptr ? child->text : RGB(0, 0, 0));
       SetBkColor(dc, RGB(255, 255, 255));
+      // A page's labels touch the edit boxes below them; drawn without a background they
+      // leave the boxes' borders whole. Their text never changes, so nothing needs erasing.
+      if (child != nullptr && child->model == nullptr &&
+          child->type == tweaks::ControlType::Label && child->page_label) {
+        SetBkMode(dc, TRANSPARENT);
+        return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+      }
       return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
     }
     default:

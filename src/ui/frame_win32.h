@@ -73,6 +73,7 @@ class FrameView {
     tweaks::ControlType type = tweaks::ControlType::Label;
     tweaks::Control* model = nullptr;
     COLORREF text = RGB(0, 0, 0);
+    bool page_label = false;  // a label of a page, not of the window's own regions
   };
 
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
