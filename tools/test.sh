@@ -25,6 +25,10 @@ cmake --preset native-asan >/dev/null
 cmake --build --preset native-asan -j"$jobs"
 ctest --preset native-asan -j"$jobs"
 
+echo "== fuzz targets (a short run each) and clang-tidy over src/"
+tools/fuzz.sh --quick
+tools/tidy.sh
+
 echo "== win32 (i686) build, compiled only"
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j"$jobs"

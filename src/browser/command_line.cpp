@@ -99,7 +99,7 @@ std::optional<std::wstring> EncodeAddress(std::wstring_view address) {
   if (!address.empty() && (address.front() == L'-' || address.front() == L'/')) {
     return std::nullopt;
   }
-  constexpr wchar_t kHex[] = L"0123456789ABCDEF";
+  constexpr std::wstring_view kHex = L"0123456789ABCDEF";
   std::wstring out;
   out.reserve(address.size());
   for (const wchar_t c : address) {

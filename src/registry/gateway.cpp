@@ -3,6 +3,7 @@
 #include "registry/registry_path.h"
 #include "registry/value_text.h"
 
+#include <array>
 #include <vector>
 
 namespace mf::registry {
@@ -29,10 +30,10 @@ Outcome Gateway::CreateRegistryKey(std::uint32_t hive_handle, std::wstring_view 
 
 Outcome Gateway::WriteDwordValue(std::wstring_view path, std::int16_t value) noexcept {
   const auto widened = static_cast<std::uint32_t>(static_cast<std::int32_t>(value));
-  const std::uint8_t bytes[4] = {
+  const std::array<std::uint8_t, 4> bytes = {
       static_cast<std::uint8_t>(widened), static_cast<std::uint8_t>(widened >> 8),
       static_cast<std::uint8_t>(widened >> 16), static_cast<std::uint8_t>(widened >> 24)};
-  return WriteRaw(store_, path, ValueType::Dword, bytes, sizeof bytes);
+  return WriteRaw(store_, path, ValueType::Dword, bytes.data(), bytes.size());
 }
 
 Outcome Gateway::WriteStringValue(std::wstring_view path, std::wstring_view text) noexcept {

@@ -3,6 +3,7 @@
 #include "registry/value_text.h"
 
 #include <cwctype>
+#include <span>
 
 namespace mf::registry {
 namespace {
@@ -65,7 +66,8 @@ Outcome MemoryStore::SetValue(Hive hive, std::wstring_view key, std::wstring_vie
   const auto folded = Fold(key);
   if (auto e = Refused(Op::SetValue, hive, folded)) return {*e};
   EnsureKey(hive, folded);
-  RawValue v{static_cast<std::uint32_t>(type), std::vector<std::uint8_t>(data, data + size)};
+  const std::span<const std::uint8_t> bytes(data, size);
+  RawValue v{static_cast<std::uint32_t>(type), {bytes.begin(), bytes.end()}};
   keys_[{hive, folded}].values[Fold(name)] = v;
   journal_.push_back({Op::SetValue, hive, std::wstring(key), std::wstring(name), std::move(v)});
   return {};
@@ -121,7 +123,7 @@ std::optional<RawValue> MemoryStore::Get(Hive hive, std::wstring_view key,
 }
 
 bool MemoryStore::HasKey(Hive hive, std::wstring_view key) const {
-  return keys_.count({hive, Fold(key)}) != 0;
+  return keys_.contains({hive, Fold(key)});
 }
 
 }  // namespace mf::registry
