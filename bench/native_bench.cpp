@@ -39,6 +39,15 @@ void Replay(mf::registry::Store& store, const std::vector<RecordedOp>& ops) {
   }
 }
 
+// The in-memory store keeps a journal of every change. Left to grow over a million writes
+// it would fill the timings with reallocations, so it is emptied now and then, untimed.
+void TrimJournal(benchmark::State& state, mf::registry::MemoryStore& store) {
+  if (store.journal().size() < 4096) return;
+  state.PauseTiming();
+  store.ClearJournal();
+  state.ResumeTiming();
+}
+
 // Registry operations per iteration of each benchmark pair, by the pair's name.
 std::map<std::string, std::size_t> g_ops;
 
@@ -111,10 +120,14 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("gateway_write/ours", [&](benchmark::State& state) {
     for (auto _ : state) {
       for (const auto& p : paths) benchmark::DoNotOptimize(gateway.WriteDwordValue(p, 1));
+      TrimJournal(state, store);
     }
   });
   benchmark::RegisterBenchmark("gateway_write/raw", [&](benchmark::State& state) {
-    for (auto _ : state) Replay(store, writes);
+    for (auto _ : state) {
+      Replay(store, writes);
+      TrimJournal(state, store);
+    }
   });
   benchmark::RegisterBenchmark("gateway_read/ours", [&](benchmark::State& state) {
     for (auto _ : state) {
@@ -139,6 +152,7 @@ int main(int argc, char** argv) {
         state.PauseTiming();
         fresh.reset();
         state.ResumeTiming();
+        TrimJournal(state, store);
       }
     });
     benchmark::RegisterBenchmark((name + "/raw").c_str(),
@@ -149,6 +163,7 @@ int main(int argc, char** argv) {
                                      Replay(store, pages[i].ops);
                                      state.PauseTiming();
                                      state.ResumeTiming();
+                                     TrimJournal(state, store);
                                    }
                                  });
   }

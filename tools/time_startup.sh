@@ -114,3 +114,9 @@ awk -v a="$app_med" -v l="$least_med" 'BEGIN {
   r = a / l
   printf "  ratio             %.2f    goal 1.2 or less: %s\n", r, (r <= 1.2) ? "met" : "MISSED"
 }'
+# On a busy machine the medians wander; the fastest starts show what each program needs.
+app_min=$(printf '%s\n' "${app_ms[@]}" | sort -g | head -1)
+least_min=$(printf '%s\n' "${least_ms[@]}" | sort -g | head -1)
+awk -v a="$app_min" -v l="$least_min" 'BEGIN {
+  printf "  fastest starts    %.1f and %.1f ms, ratio %.2f\n", a, l, a / l
+}'
