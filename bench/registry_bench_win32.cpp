@@ -282,6 +282,15 @@ std::string ProbeShell() {
                   static_cast<unsigned long>(hr));
     return text;
   }
+  IDispatch* shell = nullptr;
+  hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                        reinterpret_cast<void**>(&shell));
+  if (FAILED(hr)) {
+    std::snprintf(text, sizeof text, "CoCreateInstance of WScript.Shell failed, 0x%08lX",
+                  static_cast<unsigned long>(hr));
+    return text;
+  }
+  shell->Release();
   const BStr bpath(path);
   const BStr type(L"REG_DWORD");
   VARIANT ignored;
