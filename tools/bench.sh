@@ -46,7 +46,12 @@ step() {  # NAME COMMAND...
   return 0
 }
 
-has_target() { cmake --build "$1" --target help 2>/dev/null | grep -q "\.\.\. $2\$"; }
+# The whole list is read first: grep -q stopping early would fail the pipe under pipefail.
+has_target() {
+  local targets
+  targets=$(cmake --build "$1" --target help 2>/dev/null) || return 1
+  grep -q "\.\.\. $2\$" <<<"$targets"
+}
 
 echo "== benchmarks ($([ -n "$quick" ] && echo quick || echo full)), $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 

@@ -1,10 +1,12 @@
 #include "tweaks/status.h"
 
+#include "registry/registry_path.h"
+
 namespace mf::tweaks {
 
 HandlerResult ResultOf(registry::Outcome outcome, std::wstring_view path) noexcept {
-  constexpr std::wstring_view kMachine = L"HKEY_LOCAL_MACHINE\\";
-  return {outcome, path.substr(0, kMachine.size()) == kMachine, {}};
+  const auto parsed = registry::ParseRegistryPath(path);
+  return {outcome, parsed.has_value() && parsed->hive == registry::Hive::LocalMachine, {}};
 }
 
 std::wstring RefusalMessage(std::wstring_view setting, const HandlerResult& r) {

@@ -167,11 +167,14 @@ bool MainWindow::Create() {
       for (std::size_t i = 0; i < strip.count; ++i) frame->AddChrome(strip.items[i]);
     }
     for (auto& page : pages_) {
-      if (page->info().frame == FrameName(info.frame)) frame->AddPage(*page);
+      if (page->info().frame == FrameName(info.frame)) {
+        unbuilt_[static_cast<std::size_t>(info.frame)] = page.get();
+      }
     }
     frames_[static_cast<std::size_t>(info.frame)] = std::move(frame);
   }
   navigation_.on_visibility = [this](Frame f, bool visible) {
+    if (visible) BuildPage(f);
     frames_[static_cast<std::size_t>(f)]->Show(visible);
   };
   return true;
@@ -179,6 +182,19 @@ bool MainWindow::Create() {
 
 void MainWindow::Start() {
   navigation_.Start();
+  // The first page was visible from the start, so no change of visibility built it.
+  for (std::size_t i = 0; i < kFrameCount; ++i) {
+    if (navigation_.visible(static_cast<Frame>(i))) BuildPage(static_cast<Frame>(i));
+  }
+}
+
+// A page's windows are made when it is first shown: start-up creates only the first
+// page's. They copy the page's state as it stands, loaded or not.
+void MainWindow::BuildPage(Frame frame) {
+  auto& page = unbuilt_[static_cast<std::size_t>(frame)];
+  if (page == nullptr) return;
+  frames_[static_cast<std::size_t>(frame)]->AddPage(*page);
+  page = nullptr;
 }
 
 void MainWindow::ShowCentred() {

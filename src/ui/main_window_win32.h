@@ -46,6 +46,7 @@ class MainWindow final : public tweaks::StatusSink {
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
   void LoadPage(std::wstring_view key);
+  void BuildPage(Frame frame);
   void OnClick(std::wstring_view control);
 
   HINSTANCE instance_;
@@ -58,6 +59,7 @@ class MainWindow final : public tweaks::StatusSink {
   HWND status_ = nullptr;
   std::vector<std::unique_ptr<FrameView>> chrome_;  // title strip and side panel
   std::array<std::unique_ptr<FrameView>, kFrameCount> frames_;
+  std::array<tweaks::Page*, kFrameCount> unbuilt_{};  // pages whose windows are not made yet
   Navigation navigation_;
 };
 
