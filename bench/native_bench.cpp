@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "recording_store.h"
+#include "page_recording.h"
 #include "registry/gateway.h"
 #include "registry/memory_store.h"
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "recording_store.h"
+#include "page_recording.h"
 #include "registry/gateway.h"
 #include "registry/win32_store.h"
 

@@ -9,6 +9,7 @@
 #include "ui/frame_win32.h"
 #include "ui/resource.h"
 #include "ui/units.h"
+#include "ui/top_level_win32.h"
 
 namespace mf::ui {
 namespace {
@@ -50,13 +51,6 @@ constexpr std::array<Picture, 2> kPictures{{
     {IDB_BANNER, {1200, 120, 3495, 585}},
 }};
 
-int ScreenDpi() {
-  const HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return dpi > 0 ? dpi : 96;
-}
-
 }  // namespace
 
 struct AboutWindow::Impl {
@@ -89,7 +83,6 @@ struct AboutWindow::Impl {
   }
 
   bool Create();
-  void CentreOnScreen() const;
   static LRESULT CALLBACK Proc(HWND window, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
 };
@@ -97,20 +90,7 @@ struct AboutWindow::Impl {
 bool AboutWindow::Impl::Create() {
   static bool registered = false;
   if (!registered) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = &Impl::Proc;
-    wc.hInstance = instance;
-    wc.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_MARROWFEN), IMAGE_ICON,
-                                             GetSystemMetrics(SM_CXICON),
-                                             GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
-    wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_MARROWFEN),
-                                               IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                               GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = kAboutClass;
-    registered = RegisterClassExW(&wc) != 0;
+    registered = RegisterTopLevelClass(instance, &Impl::Proc, kAboutClass);
     if (!registered) return false;
   }
 
@@ -144,19 +124,8 @@ bool AboutWindow::Impl::Create() {
     const HWND h = AddChild(L"STATIC", nullptr, SS_BITMAP, picture.rect, -1);
     SendMessageW(h, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmaps[i]));
   }
-  CentreOnScreen();
+  CentreInWorkArea(hwnd);
   return true;
-}
-
-void AboutWindow::Impl::CentreOnScreen() const {
-  RECT work{};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  RECT window{};
-  GetWindowRect(hwnd, &window);
-  const int w = window.right - window.left;
-  const int h = window.bottom - window.top;
-  SetWindowPos(hwnd, nullptr, work.left + (work.right - work.left - w) / 2,
-               work.top + (work.bottom - work.top - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
 LRESULT CALLBACK AboutWindow::Impl::Proc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {

@@ -5,6 +5,7 @@
 #include "tweaks/pages.h"
 #include "ui/resource.h"
 #include "ui/units.h"
+#include "ui/top_level_win32.h"
 
 namespace mf::ui {
 namespace {
@@ -88,13 +89,6 @@ constexpr std::array<StripItems, 3> kStripItems{{
      4},
 }};
 
-int ScreenDpi() {
-  const HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return dpi > 0 ? dpi : 96;
-}
-
 }  // namespace
 
 MainWindow::MainWindow(HINSTANCE instance, registry::Gateway& gateway)
@@ -110,20 +104,7 @@ MainWindow::~MainWindow() {
 }
 
 bool MainWindow::Create() {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = &MainWindow::Proc;
-  wc.hInstance = instance_;
-  wc.hIcon = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_MARROWFEN), IMAGE_ICON,
-                                           GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
-                                           LR_DEFAULTCOLOR));
-  wc.hIconSm = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_MARROWFEN), IMAGE_ICON,
-                                             GetSystemMetrics(SM_CXSMICON),
-                                             GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  wc.lpszClassName = kMainClass;
-  RegisterClassExW(&wc);
+  (void)RegisterTopLevelClass(instance_, &MainWindow::Proc, kMainClass);
   FrameView::Register(instance_);
 
   const int dpi = ScreenDpi();
@@ -198,14 +179,7 @@ void MainWindow::BuildPage(Frame frame) {
 }
 
 void MainWindow::ShowCentred() {
-  RECT work{};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  RECT window{};
-  GetWindowRect(hwnd_, &window);
-  const int w = window.right - window.left;
-  const int h = window.bottom - window.top;
-  SetWindowPos(hwnd_, nullptr, work.left + (work.right - work.left - w) / 2,
-               work.top + (work.bottom - work.top - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  CentreInWorkArea(hwnd_);
   ShowWindow(hwnd_, SW_SHOW);
   UpdateWindow(hwnd_);
 }

@@ -68,23 +68,24 @@ std::vector<std::wstring> RequiredWriteBacks(bool reads_as_no_text) {
       for (const auto& row : catalogue) {
         if (row.kind != tweaks::Kind::Compound && row.unchecks_text.empty()) {
           const auto empty = registry::StringBytes(L"");
-          lines.push_back(RecordingStore::SetLine(*registry::ParseRegistryPath(row.path), 1,
-                                                  empty.data(), empty.size()));
+          lines.push_back(
+              SetLine(*registry::ParseRegistryPath(row.path), 1, empty.data(), empty.size()));
         }
       }
     }
   }
   // Content Advisor unchecks: its handler's changes, as it makes them on any data.
   registry::MemoryStore empty;
-  RecordingStore recorder(empty);
+  registry::RecordingStore recorder(empty);
   registry::Gateway gateway(recorder);
   tweaks::Probes probes;
   tweaks::PageContext context{gateway, nullptr, probes};
   for (const auto& row : tweaks::ComputerSettingsPage::Catalogue()) {
     if (row.ui.name == L"chkDisableCA") (void)row.compound(context, false);
   }
-  EXPECT_FALSE(recorder.changes().empty()) << "Content Advisor's handler changes nothing";
-  lines.insert(lines.end(), recorder.changes().begin(), recorder.changes().end());
+  const auto changes = ChangeLines(recorder.ops());
+  EXPECT_FALSE(changes.empty()) << "Content Advisor's handler changes nothing";
+  lines.insert(lines.end(), changes.begin(), changes.end());
   std::sort(lines.begin(), lines.end());
   return lines;
 }

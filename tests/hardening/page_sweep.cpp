@@ -53,50 +53,50 @@ std::wstring Folded(std::wstring_view text) {
   return out;
 }
 
-std::wstring RecordingStore::CreateLine(registry::Hive hive, std::wstring_view key) {
+std::wstring CreateLine(registry::Hive hive, std::wstring_view key) {
   return L"create " + PathText(hive, key);
 }
 
-std::wstring RecordingStore::SetLine(const registry::ValuePath& at, std::uint32_t type,
-                                     const std::uint8_t* data, std::size_t size) {
+std::wstring SetLine(const registry::ValuePath& at, std::uint32_t type, const std::uint8_t* data,
+                     std::size_t size) {
   return L"set " + PathText(at) + L" type=" + std::to_wstring(type) + L" " + BytesText(data, size);
 }
 
-std::wstring RecordingStore::DeleteLine(const registry::ValuePath& at) {
+std::wstring DeleteLine(const registry::ValuePath& at) {
   return L"delete " + PathText(at);
 }
 
-registry::Outcome RecordingStore::CreateKey(registry::Hive hive, std::wstring_view key) noexcept {
-  changes_.push_back(CreateLine(hive, key));
-  return target_->CreateKey(hive, key);
+std::vector<std::wstring> ChangeLines(const std::vector<registry::RecordedOp>& ops) {
+  using Kind = registry::RecordedOp::Kind;
+  std::vector<std::wstring> lines;
+  for (const auto& op : ops) {
+    const registry::ValuePath at{op.hive, op.key, op.name};
+    if (op.kind == Kind::CreateKey) {
+      lines.push_back(CreateLine(op.hive, op.key));
+    } else if (op.kind == Kind::SetValue) {
+      lines.push_back(SetLine(at, op.type, op.data.data(), op.data.size()));
+    } else if (op.kind == Kind::DeleteValue) {
+      lines.push_back(DeleteLine(at));
+    }
+  }
+  return lines;
 }
 
-registry::Outcome RecordingStore::SetValue(registry::Hive hive, std::wstring_view key,
-                                           std::wstring_view name, registry::ValueType type,
-                                           const std::uint8_t* data, std::size_t size) noexcept {
-  changes_.push_back(SetLine({hive, std::wstring(key), std::wstring(name)},
-                             static_cast<std::uint32_t>(type), data, size));
-  return target_->SetValue(hive, key, name, type, data, size);
-}
-
-registry::Outcome RecordingStore::QueryValue(registry::Hive hive, std::wstring_view key,
-                                             std::wstring_view name,
-                                             registry::RawValue& out) noexcept {
-  registry::ValuePath at{hive, std::wstring(key), std::wstring(name)};
-  queried_.try_emplace(Folded(PathText(at)), at);
-  return target_->QueryValue(hive, key, name, out);
-}
-
-registry::Outcome RecordingStore::DeleteValue(registry::Hive hive, std::wstring_view key,
-                                              std::wstring_view name) noexcept {
-  changes_.push_back(DeleteLine({hive, std::wstring(key), std::wstring(name)}));
-  return target_->DeleteValue(hive, key, name);
+Paths ReadPaths(const std::vector<registry::RecordedOp>& ops) {
+  Paths paths;
+  for (const auto& op : ops) {
+    if (op.kind != registry::RecordedOp::Kind::QueryValue) continue;
+    registry::ValuePath at{op.hive, op.key, op.name};
+    auto folded = Folded(PathText(at));
+    paths.try_emplace(std::move(folded), std::move(at));
+  }
+  return paths;
 }
 
 SweepResult LoadEveryPage(registry::Store& data, Before before) {
   registry::MemoryStore elsewhere;
-  RecordingStore recorder(before == Before::AllChecked ? static_cast<registry::Store&>(elsewhere)
-                                                       : data);
+  registry::RecordingStore recorder(
+      before == Before::AllChecked ? static_cast<registry::Store&>(elsewhere) : data);
   registry::Gateway gateway(recorder);
   tweaks::Probes probes;
   tweaks::PageContext context{gateway, nullptr, probes};
@@ -117,9 +117,9 @@ SweepResult LoadEveryPage(registry::Store& data, Before before) {
     }
   }
   recorder.Retarget(data);
-  recorder.Forget();
+  recorder.Clear();
   for (const auto& page : pages) page->Load();
-  return {recorder.queried(), recorder.changes()};
+  return {ReadPaths(recorder.ops()), ChangeLines(recorder.ops())};
 }
 
 void MemorySeeder::Put(const registry::ValuePath& at, const registry::RawValue& value) {
@@ -140,14 +140,13 @@ std::optional<std::vector<std::wstring>> MemorySeeder::TakeJournal() {
     const registry::ValuePath at{c.hive, c.key, c.name};
     switch (c.op) {
       case registry::MemoryStore::Op::CreateKey:
-        lines.push_back(RecordingStore::CreateLine(c.hive, c.key));
+        lines.push_back(CreateLine(c.hive, c.key));
         break;
       case registry::MemoryStore::Op::SetValue:
-        lines.push_back(
-            RecordingStore::SetLine(at, c.value.type, c.value.data.data(), c.value.data.size()));
+        lines.push_back(SetLine(at, c.value.type, c.value.data.data(), c.value.data.size()));
         break;
       case registry::MemoryStore::Op::DeleteValue:
-        lines.push_back(RecordingStore::DeleteLine(at));
+        lines.push_back(DeleteLine(at));
         break;
     }
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "registry/memory_store.h"
+#include "registry/recording_store.h"
 #include "registry/registry_path.h"
 #include "registry/store.h"
 
@@ -25,45 +26,20 @@ std::wstring PathText(const registry::ValuePath& p);
 // The same path in any letter case gives the same text: the registry ignores case.
 std::wstring Folded(std::wstring_view text);
 
-// Passes every call on to a target store, which can be changed, and records it.
-// Changes are recorded as they are asked for, whether or not the target takes them.
-class RecordingStore final : public registry::Store {
- public:
-  // Forms of the lines in changes().
-  static std::wstring CreateLine(registry::Hive hive, std::wstring_view key);
-  static std::wstring SetLine(const registry::ValuePath& at, std::uint32_t type,
-                              const std::uint8_t* data, std::size_t size);
-  static std::wstring DeleteLine(const registry::ValuePath& at);
+using Paths = std::map<std::wstring, registry::ValuePath>;
 
-  explicit RecordingStore(registry::Store& target) : target_(&target) {}
-  void Retarget(registry::Store& target) { target_ = &target; }
-  void Forget() {
-    queried_.clear();
-    changes_.clear();
-  }
+// Lines for changes, in the form the sweeps compare: "create <key>",
+// "set <value> type=N <bytes>", "delete <value>".
+std::wstring CreateLine(registry::Hive hive, std::wstring_view key);
+std::wstring SetLine(const registry::ValuePath& at, std::uint32_t type, const std::uint8_t* data,
+                     std::size_t size);
+std::wstring DeleteLine(const registry::ValuePath& at);
 
-  registry::Outcome CreateKey(registry::Hive hive, std::wstring_view key) noexcept override;
-  registry::Outcome SetValue(registry::Hive hive, std::wstring_view key, std::wstring_view name,
-                             registry::ValueType type, const std::uint8_t* data,
-                             std::size_t size) noexcept override;
-  registry::Outcome QueryValue(registry::Hive hive, std::wstring_view key, std::wstring_view name,
-                               registry::RawValue& out) noexcept override;
-  registry::Outcome DeleteValue(registry::Hive hive, std::wstring_view key,
-                                std::wstring_view name) noexcept override;
-
-  // Every value read, by folded path, in the spelling first seen.
-  [[nodiscard]] const std::map<std::wstring, registry::ValuePath>& queried() const {
-    return queried_;
-  }
-  // Every change asked for, in order: "create <key>", "set <value> type=N <bytes>",
-  // "delete <value>".
-  [[nodiscard]] const std::vector<std::wstring>& changes() const { return changes_; }
-
- private:
-  registry::Store* target_;
-  std::map<std::wstring, registry::ValuePath> queried_;
-  std::vector<std::wstring> changes_;
-};
+// Every change among the recorded calls, as a line, in order, whether or not the store
+// took it.
+std::vector<std::wstring> ChangeLines(const std::vector<registry::RecordedOp>& ops);
+// Every value read among the recorded calls, by folded path, in the spelling first seen.
+Paths ReadPaths(const std::vector<registry::RecordedOp>& ops);
 
 enum class Before {
   AsBuilt,     // the pages as they are made: the first showing
@@ -71,7 +47,7 @@ enum class Before {
 };
 
 struct SweepResult {
-  std::map<std::wstring, registry::ValuePath> queried;
+  Paths queried;
   std::vector<std::wstring> changes;  // made by the loaders only
 };
 
@@ -88,8 +64,7 @@ class Seeder {
   virtual void Remove(const registry::ValuePath& at) = 0;
   [[nodiscard]] virtual std::optional<registry::RawValue> Get(const registry::ValuePath& at) = 0;
   // The changes the store itself saw since the last call, where it keeps such a record
-  // ("create", "set" or "delete" and the path, as RecordingStore writes them); nothing where
-  // it keeps none.
+  // (as the lines ChangeLines makes); nothing where it keeps none.
   [[nodiscard]] virtual std::optional<std::vector<std::wstring>> TakeJournal() { return {}; }
 };
 
@@ -104,8 +79,6 @@ class MemorySeeder final : public Seeder {
  private:
   registry::MemoryStore store_;
 };
-
-using Paths = std::map<std::wstring, registry::ValuePath>;
 
 // The value paths the loaders read when every value they read holds `value` (nothing, for
 // nullopt), gathered in the in-memory store until no new path appears.

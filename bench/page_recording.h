@@ -1,5 +1,5 @@
-// A store that forwards every call to another store and keeps a list of what was asked,
-// so that the benchmarks can replay exactly the registry work a page's loader did.
+// What each page's loader asks of the registry, recorded call for call, so that the
+// benchmarks can replay exactly the registry work a loader did.
 #pragma once
 
 #include <cstdint>
@@ -8,41 +8,13 @@
 #include <vector>
 
 #include "registry/gateway.h"
+#include "registry/recording_store.h"
 #include "registry/store.h"
 #include "tweaks/page.h"
 
 namespace mf::bench {
 
-struct RecordedOp {
-  enum class Kind { CreateKey, SetValue, QueryValue, DeleteValue };
-  Kind kind{};
-  registry::Hive hive{};
-  std::wstring key;
-  std::wstring name;               // empty for CreateKey and for a key's default value
-  std::uint32_t type = 0;          // SetValue only
-  std::vector<std::uint8_t> data;  // SetValue only
-};
-
-class RecordingStore final : public registry::Store {
- public:
-  explicit RecordingStore(registry::Store& inner) noexcept : inner_(inner) {}
-
-  registry::Outcome CreateKey(registry::Hive hive, std::wstring_view key) noexcept override;
-  registry::Outcome SetValue(registry::Hive hive, std::wstring_view key, std::wstring_view name,
-                             registry::ValueType type, const std::uint8_t* data,
-                             std::size_t size) noexcept override;
-  registry::Outcome QueryValue(registry::Hive hive, std::wstring_view key, std::wstring_view name,
-                               registry::RawValue& out) noexcept override;
-  registry::Outcome DeleteValue(registry::Hive hive, std::wstring_view key,
-                                std::wstring_view name) noexcept override;
-
-  [[nodiscard]] const std::vector<RecordedOp>& ops() const noexcept { return ops_; }
-  void Clear() noexcept { ops_.clear(); }
-
- private:
-  registry::Store& inner_;
-  std::vector<RecordedOp> ops_;
-};
+using registry::RecordedOp;
 
 // Every page over one store, as the window builds them: fresh controls, nothing loaded yet.
 class PageSet {

@@ -1,6 +1,6 @@
 // The benchmarks' baselines are only fair if replaying a recording does the registry work
 // the loaders did: same changes, same bytes, same paths.
-#include "recording_store.h"
+#include "page_recording.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ void Replay(registry::Store& store, const std::vector<RecordedOp>& ops) {
   }
 }
 
-TEST(RecordingStore, ReplayingTheLoadersMakesExactlyTheirChanges) {
+TEST(PageRecording, ReplayingTheLoadersMakesExactlyTheirChanges) {
   MemoryStore loaded;
   MemoryStore replayed;
   SeedEveryRead(loaded);
@@ -67,39 +67,7 @@ TEST(RecordingStore, ReplayingTheLoadersMakesExactlyTheirChanges) {
   }
 }
 
-TEST(RecordingStore, RecordsRefusedCallsAndPassesTheRefusalOn) {
-  MemoryStore inner;
-  inner.Refuse(MemoryStore::Op::SetValue, Hive::LocalMachine, L"Locked");
-  RecordingStore store(inner);
-  const std::vector<std::uint8_t> bytes = registry::DwordBytes(7);
-
-  EXPECT_TRUE(store.CreateKey(Hive::CurrentUser, L"A\\B").ok());
-  EXPECT_TRUE(store
-                  .SetValue(Hive::CurrentUser, L"A\\B", L"v", registry::ValueType::Dword,
-                            bytes.data(), bytes.size())
-                  .ok());
-  EXPECT_TRUE(store
-                  .SetValue(Hive::LocalMachine, L"Locked", L"w", registry::ValueType::Dword,
-                            bytes.data(), bytes.size())
-                  .access_denied());
-  registry::RawValue out;
-  EXPECT_TRUE(store.QueryValue(Hive::CurrentUser, L"A\\B", L"v", out).ok());
-  EXPECT_EQ(out.data, bytes);
-  EXPECT_EQ(store.DeleteValue(Hive::CurrentUser, L"A\\B", L"missing").error,
-            registry::error::kNotFound);
-
-  using Kind = RecordedOp::Kind;
-  const std::vector<Kind> kinds = {Kind::CreateKey, Kind::SetValue, Kind::SetValue,
-                                   Kind::QueryValue, Kind::DeleteValue};
-  ASSERT_EQ(store.ops().size(), kinds.size());
-  for (std::size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(store.ops()[i].kind, kinds[i]);
-  EXPECT_EQ(store.ops()[2].hive, Hive::LocalMachine);
-  EXPECT_EQ(store.ops()[2].name, L"w");
-  EXPECT_EQ(store.ops()[2].data, bytes);
-  EXPECT_EQ(Count(store.ops()).writes, 2u);
-}
-
-TEST(RecordingStore, EveryDistinctReadTurnsBackIntoItsOwnPath) {
+TEST(PageRecording, EveryDistinctReadTurnsBackIntoItsOwnPath) {
   MemoryStore store;
   const auto pages = RecordPageLoads(store);
   const auto reads = DistinctReads(pages);

@@ -1,4 +1,4 @@
-#include "recording_store.h"
+#include "page_recording.h"
 
 #include <algorithm>
 #include <tuple>
@@ -7,41 +7,11 @@
 
 namespace mf::bench {
 
-// Recording allocates; the functions are noexcept, so running out of memory ends the
-// benchmark at once instead of replaying a partial list.
-registry::Outcome RecordingStore::CreateKey(registry::Hive hive, std::wstring_view key) noexcept {
-  ops_.push_back({RecordedOp::Kind::CreateKey, hive, std::wstring(key), {}, 0, {}});
-  return inner_.CreateKey(hive, key);
-}
-
-registry::Outcome RecordingStore::SetValue(registry::Hive hive, std::wstring_view key,
-                                           std::wstring_view name, registry::ValueType type,
-                                           const std::uint8_t* data, std::size_t size) noexcept {
-  ops_.push_back({RecordedOp::Kind::SetValue, hive, std::wstring(key), std::wstring(name),
-                  static_cast<std::uint32_t>(type), std::vector<std::uint8_t>(data, data + size)});
-  return inner_.SetValue(hive, key, name, type, data, size);
-}
-
-registry::Outcome RecordingStore::QueryValue(registry::Hive hive, std::wstring_view key,
-                                             std::wstring_view name,
-                                             registry::RawValue& out) noexcept {
-  ops_.push_back(
-      {RecordedOp::Kind::QueryValue, hive, std::wstring(key), std::wstring(name), 0, {}});
-  return inner_.QueryValue(hive, key, name, out);
-}
-
-registry::Outcome RecordingStore::DeleteValue(registry::Hive hive, std::wstring_view key,
-                                              std::wstring_view name) noexcept {
-  ops_.push_back(
-      {RecordedOp::Kind::DeleteValue, hive, std::wstring(key), std::wstring(name), 0, {}});
-  return inner_.DeleteValue(hive, key, name);
-}
-
 PageSet::PageSet(registry::Store& store)
     : gateway_(store), context_{gateway_, nullptr, probes_}, pages_(tweaks::MakePages(context_)) {}
 
 std::vector<PageRecording> RecordPageLoads(registry::Store& store) {
-  RecordingStore recorder(store);
+  registry::RecordingStore recorder(store);
   PageSet pages(recorder);
   std::vector<PageRecording> out;
   for (std::size_t i = 0; i < pages.size(); ++i) {

@@ -1,0 +1,40 @@
+#include "registry/recording_store.h"
+
+namespace mf::registry {
+
+// Recording allocates; the functions are noexcept, so running out of memory ends the
+// program at once instead of leaving a list with calls missing.
+
+Outcome RecordingStore::CreateKey(Hive hive, std::wstring_view key) noexcept {
+  const Outcome outcome = target_->CreateKey(hive, key);
+  ops_.push_back({RecordedOp::Kind::CreateKey, hive, std::wstring(key), {}, 0, {}, outcome});
+  return outcome;
+}
+
+Outcome RecordingStore::SetValue(Hive hive, std::wstring_view key, std::wstring_view name,
+                                 ValueType type, const std::uint8_t* data,
+                                 std::size_t size) noexcept {
+  const Outcome outcome = target_->SetValue(hive, key, name, type, data, size);
+  ops_.push_back({RecordedOp::Kind::SetValue, hive, std::wstring(key), std::wstring(name),
+                  static_cast<std::uint32_t>(type), std::vector<std::uint8_t>(data, data + size),
+                  outcome});
+  return outcome;
+}
+
+Outcome RecordingStore::QueryValue(Hive hive, std::wstring_view key, std::wstring_view name,
+                                   RawValue& out) noexcept {
+  const Outcome outcome = target_->QueryValue(hive, key, name, out);
+  ops_.push_back(
+      {RecordedOp::Kind::QueryValue, hive, std::wstring(key), std::wstring(name), 0, {}, outcome});
+  return outcome;
+}
+
+Outcome RecordingStore::DeleteValue(Hive hive, std::wstring_view key,
+                                    std::wstring_view name) noexcept {
+  const Outcome outcome = target_->DeleteValue(hive, key, name);
+  ops_.push_back(
+      {RecordedOp::Kind::DeleteValue, hive, std::wstring(key), std::wstring(name), 0, {}, outcome});
+  return outcome;
+}
+
+}  // namespace mf::registry
