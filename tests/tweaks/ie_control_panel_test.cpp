@@ -85,15 +85,6 @@ std::vector<std::wstring> AllPaths() {
   return paths;
 }
 
-// The journal without the key creations every load makes.
-std::vector<std::wstring> ValueWrites(const test::PageFixture& f) {
-  std::vector<std::wstring> out;
-  for (auto& w : f.Writes()) {
-    if (!w.ends_with(L" created")) out.push_back(w);
-  }
-  return out;
-}
-
 class IEControlPanelTest : public ::testing::Test, public test::PageFixture {
  protected:
   tweaks::CheckBox& Specific() { return page.boxes()[L"chkIESpecificButtons"]; }
@@ -144,7 +135,7 @@ TEST_F(IEControlPanelTest, EveryPlainBoxWritesAndReadsBackItsOwnValue) {
     fresh.store.ClearJournal();
     p.Load();
     EXPECT_TRUE(p.boxes()[name].checked());
-    EXPECT_EQ(ValueWrites(fresh), (std::vector<std::wstring>{Dword(path, 1)}));
+    EXPECT_EQ(fresh.ValueWrites(), (std::vector<std::wstring>{Dword(path, 1)}));
   }
 }
 
@@ -167,7 +158,7 @@ TEST_F(IEControlPanelTest, EveryButtonItemWritesItsOwnValue) {
     fresh.store.ClearJournal();
     p.Load();
     EXPECT_TRUE(p.list().checked(i));
-    EXPECT_EQ(ValueWrites(fresh), (std::vector<std::wstring>{Dword(path, 1)}));
+    EXPECT_EQ(fresh.ValueWrites(), (std::vector<std::wstring>{Dword(path, 1)}));
   }
   store.ClearJournal();
   page.list().Toggle(ButtonIndex(L"Btn_Discussions"));
@@ -184,8 +175,8 @@ TEST_F(IEControlPanelTest, LoaderMadeItemChangeWritesOnlyItsOwnItem) {
   SeedDword(kExplorer + L"Btn_Stop", 0);  // already clear: nothing to write
   store.ClearJournal();
   page.Load();
-  EXPECT_EQ(ValueWrites(*this), (std::vector<std::wstring>{Dword(kExplorer + L"Btn_Home", 1),
-                                                           Dword(kExplorer + L"Btn_Print", 1)}));
+  EXPECT_EQ(ValueWrites(), (std::vector<std::wstring>{Dword(kExplorer + L"Btn_Home", 1),
+                                                      Dword(kExplorer + L"Btn_Print", 1)}));
   for (const wchar_t* name : {L"Btn_Back", L"Btn_Home", L"Btn_Print"}) {
     EXPECT_TRUE(page.list().checked(ButtonIndex(name))) << Narrow(name);
   }
@@ -302,7 +293,7 @@ TEST_F(IEControlPanelTest, RefusedClickPutsTheControlBackAndSaysWhy) {
     EXPECT_EQ(status.line,
               L"Not saved: " + std::wstring(box.setting()) + L" needs administrator rights");
   }
-  EXPECT_TRUE(ValueWrites(*this).empty());
+  EXPECT_TRUE(ValueWrites().empty());
 
   const std::size_t home = ButtonIndex(L"Btn_Home");
   RefuseWritesTo(kExplorer + L"Btn_Home");

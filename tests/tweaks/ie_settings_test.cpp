@@ -225,12 +225,6 @@ const std::vector<TextRow> kTexts = {
     {L"txtIEToolBarPic", L"cmdSetIEToolbarPic", L"Tool Bar Picture", kIE6, {kIE5, kIE6, kIE7}},
 };
 
-std::vector<std::wstring> ValueWrites(const test::PageFixture& f) {
-  auto all = f.Writes();
-  std::erase_if(all, [](const std::wstring& w) { return w.ends_with(L" created"); });
-  return all;
-}
-
 class IESettingsTest : public ::testing::Test, public test::PageFixture {
  protected:
   IESettingsPage page{context};
@@ -308,7 +302,7 @@ TEST_F(IESettingsTest, EveryBoxWritesItsPathAndReadsItBack) {
       f.store.ClearJournal();
       p.Load();
       EXPECT_EQ(box.checked(), checked);
-      EXPECT_EQ(ValueWrites(f), (std::vector<std::wstring>{Written(r, checked)}));
+      EXPECT_EQ(f.ValueWrites(), (std::vector<std::wstring>{Written(r, checked)}));
     }
   }
 }
@@ -417,7 +411,7 @@ TEST(IESettingsLoad, StringBoxesMatchOnlyTheExactLowerCaseWords) {
     EXPECT_EQ(page.boxes()[c.box].value(), c.after);
     std::vector<std::wstring> expected;
     for (const auto& w : c.writes) expected.push_back(r.path + w);
-    EXPECT_EQ(ValueWrites(f), expected);
+    EXPECT_EQ(f.ValueWrites(), expected);
   }
 }
 

@@ -50,4 +50,10 @@ std::vector<std::wstring> PageFixture::Writes() const {
   return out;
 }
 
+std::vector<std::wstring> PageFixture::ValueWrites() const {
+  auto all = Writes();
+  std::erase_if(all, [](const std::wstring& w) { return w.ends_with(L" created"); });
+  return all;
+}
+
 }  // namespace mf::test

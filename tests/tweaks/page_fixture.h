@@ -45,6 +45,8 @@ class PageFixture {
   // The writes the journal holds, each as "path=value" (DWORD as its number, strings
   // quoted, deletions as "path deleted"), in order.
   std::vector<std::wstring> Writes() const;
+  // The same without key creations: the value writes alone.
+  std::vector<std::wstring> ValueWrites() const;
   // Refuses value changes under the key that holds `path`'s value.
   void RefuseWritesTo(std::wstring_view path,
                       std::uint32_t error = registry::error::kAccessDenied) {

@@ -123,13 +123,6 @@ const Row& RowNamed(std::wstring_view name) {
   return *std::find_if(kRows.begin(), kRows.end(), [&](const Row& r) { return r.name == name; });
 }
 
-// The writes of a showing, without its key creations.
-std::vector<std::wstring> ValueWrites(const test::PageFixture& f) {
-  auto all = f.Writes();
-  std::erase_if(all, [](const std::wstring& w) { return w.ends_with(L" created"); });
-  return all;
-}
-
 class UserAccessTest : public ::testing::Test, public test::PageFixture {
  protected:
   UserAccessPage page{context};
@@ -191,7 +184,7 @@ TEST_F(UserAccessTest, EveryBoxWritesItsPathAndReadsItBack) {
     p.Load();
     const bool read = r.name != L"chkStartUpNumLockOn";
     EXPECT_EQ(box.checked(), read);
-    EXPECT_EQ(ValueWrites(f),
+    EXPECT_EQ(f.ValueWrites(),
               read ? std::vector<std::wstring>{Dword(r.path, 1)} : std::vector<std::wstring>{});
   }
 }
@@ -235,7 +228,7 @@ TEST_F(UserAccessTest, NumLockBoxShowsOnlyWhatWasClicked) {
   store.ClearJournal();
   page.Load();
   EXPECT_TRUE(page.boxes()[L"chkStartUpNumLockOn"].checked());
-  EXPECT_TRUE(ValueWrites(*this).empty());
+  EXPECT_TRUE(ValueWrites().empty());
 }
 
 TEST(UserAccessLoad, OnlyTheExactTextsChangeABox) {
@@ -270,10 +263,10 @@ TEST(UserAccessLoad, OnlyTheExactTextsChangeABox) {
     f.store.ClearJournal();
     page.Load();
     EXPECT_EQ(page.boxes()[L"chkTaskmgr"].value(), c.after);
-    EXPECT_EQ(ValueWrites(f), c.writes);
+    EXPECT_EQ(f.ValueWrites(), c.writes);
     f.store.ClearJournal();
     page.Load();
-    EXPECT_TRUE(ValueWrites(f).empty()) << "a second showing writes nothing";
+    EXPECT_TRUE(f.ValueWrites().empty()) << "a second showing writes nothing";
   }
 }
 
