@@ -1,5 +1,7 @@
 #include "registry/recording_store.h"
 
+#include <span>
+
 namespace mf::registry {
 
 // Recording allocates; the functions are noexcept, so running out of memory ends the
@@ -15,9 +17,10 @@ Outcome RecordingStore::SetValue(Hive hive, std::wstring_view key, std::wstring_
                                  ValueType type, const std::uint8_t* data,
                                  std::size_t size) noexcept {
   const Outcome outcome = target_->SetValue(hive, key, name, type, data, size);
+  const std::span<const std::uint8_t> bytes(data, size);
   ops_.push_back({RecordedOp::Kind::SetValue, hive, std::wstring(key), std::wstring(name),
-                  static_cast<std::uint32_t>(type), std::vector<std::uint8_t>(data, data + size),
-                  outcome});
+                  static_cast<std::uint32_t>(type),
+                  std::vector<std::uint8_t>(bytes.begin(), bytes.end()), outcome});
   return outcome;
 }
 
