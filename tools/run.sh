@@ -41,6 +41,7 @@ app=$!
 win=$(timeout 30 xdotool search --sync --name '^Marrowfen$' | head -1)
 sleep 1
 out="${headless%.png}"
+mkdir -p "$(dirname "$out")"
 shoot() { import -window "$win" "$1"; echo "saved $1"; }
 click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.7; }
 shoot "$out.png"
