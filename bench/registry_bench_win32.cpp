@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "page_recording.h"
+#include "registry/win32_root_win32.h"
 #include "registry/gateway.h"
 #include "registry/win32_store.h"
 
@@ -28,19 +29,8 @@ using mf::bench::RecordedOp;
 using mf::registry::Hive;
 
 constexpr double kGoal = 1.2;
-constexpr REGSAM kView = KEY_WOW64_64KEY;
-
-HKEY RootOf(Hive hive) {
-  switch (hive) {
-    case Hive::ClassesRoot:
-      return HKEY_CLASSES_ROOT;
-    case Hive::CurrentUser:
-      return HKEY_CURRENT_USER;
-    case Hive::LocalMachine:
-      return HKEY_LOCAL_MACHINE;
-  }
-  return nullptr;
-}
+using mf::registry::RootOf;
+constexpr REGSAM kView = mf::registry::kRegistryView;
 
 double NowMs() {
   static const double ticks_per_ms = [] {

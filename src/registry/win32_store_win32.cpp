@@ -1,5 +1,7 @@
 #include "registry/win32_store.h"
 
+#include "registry/win32_root_win32.h"
+
 #include <windows.h>
 
 #include <array>
@@ -7,18 +9,6 @@
 
 namespace mf::registry {
 namespace {
-
-HKEY RootOf(Hive hive) noexcept {
-  switch (hive) {
-    case Hive::ClassesRoot:
-      return HKEY_CLASSES_ROOT;
-    case Hive::CurrentUser:
-      return HKEY_CURRENT_USER;
-    case Hive::LocalMachine:
-      return HKEY_LOCAL_MACHINE;
-  }
-  return nullptr;
-}
 
 // Closes a key handle when it goes out of scope.
 class KeyHandle {
@@ -61,7 +51,7 @@ class Terminated {
   const wchar_t* text_ = nullptr;
 };
 
-constexpr REGSAM kView = KEY_WOW64_64KEY;
+constexpr REGSAM kView = kRegistryView;
 
 Outcome Create(Hive hive, std::wstring_view key, REGSAM access, KeyHandle& handle) noexcept {
   if (!IsValidSubkey(key)) return {error::kBadPathname};
