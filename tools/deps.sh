@@ -14,8 +14,12 @@ case "${1:-}" in
   --run-only) packages=(cmake make g++ python3 g++-mingw-w64-x86-64-posix wine wine64 xvfb imagemagick fonts-dejavu-core) ;;
 esac
 
+# 32-bit Windows programs run under Debian's wine32, from the i386 architecture.
+i386_packages=(wine32:i386)
+[ "${1:-}" = --run-only ] && i386_packages=()
+
 missing=()
-for p in "${packages[@]}"; do
+for p in "${packages[@]}" "${i386_packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi
@@ -25,10 +29,13 @@ done
 if [ "$(id -u)" -eq 0 ]; then
   echo "Installing: ${missing[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
+  if [ ${#i386_packages[@]} -gt 0 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    dpkg --add-architecture i386
+  fi
   apt-get update -qq
   apt-get install -y -qq "${missing[@]}" >/dev/null
 else
   echo "Missing packages. Run:" >&2
-  echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+  echo "  sudo dpkg --add-architecture i386 && sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
   exit 1
 fi

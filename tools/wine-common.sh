@@ -12,11 +12,26 @@ export WINEDLLOVERRIDES="winedbg.exe=d;mscoree,mshtml="
 # Creates the prefix once and keeps one wineserver alive, with its helpers started on $DISPLAY.
 # The helpers inherit the streams of the process that starts them, so every stream is
 # redirected and the lock descriptor is closed for them; otherwise CTest waits on the pipe.
+# What the prefix was made with. A prefix made before wine32 was installed (or by another
+# Wine) is unusable afterwards: wine then picks the 32-bit loader and fails to load
+# kernel32.dll. Such a prefix is made anew.
+mf_wine_identity() {
+  printf '%s\n' "$(wine --version 2>/dev/null)" \
+    "$(dpkg-query -W -f='${Package}:${Architecture} ${Version}\n' wine64 'wine32:i386' 2>/dev/null | sort)"
+}
+
 mf_wine_prepare() {
   mkdir -p "$(dirname "$WINEPREFIX")"
   exec 9>"$WINEPREFIX.lock"
   flock 9
+  local identity
+  identity=$(mf_wine_identity)
+  if [ -f "$WINEPREFIX/.mf-ready" ] && [ "$(cat "$WINEPREFIX/.mf-ready")" != "$identity" ]; then
+    wineserver -k </dev/null >/dev/null 2>&1 9>&- || true
+    rm -rf "$WINEPREFIX"
+  fi
   if [ ! -f "$WINEPREFIX/.mf-ready" ]; then
+    rm -rf "$WINEPREFIX"
     wineboot -i </dev/null >/dev/null 2>&1 9>&-
     # Verdana is not shipped by Debian or Wine: map it so text has the intended size.
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Verdana /d 'DejaVu Sans' /f \
@@ -24,7 +39,7 @@ mf_wine_prepare() {
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Verdana Bold' /d 'DejaVu Sans Bold' /f \
       </dev/null >/dev/null 2>&1 9>&-
     wineserver -w </dev/null >/dev/null 2>&1 9>&-
-    touch "$WINEPREFIX/.mf-ready"
+    printf '%s\n' "$identity" >"$WINEPREFIX/.mf-ready"
   fi
   # rc 0: this call started the server, so warm its helpers; rc 2: one is already running.
   if wineserver -p </dev/null >/dev/null 2>&1 9>&-; then

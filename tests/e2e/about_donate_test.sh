@@ -37,21 +37,21 @@ wait_for() {  # EXPECTED COMMAND...
   echo "$got"
 }
 set_handler() {  # DATA: the default value of the web-address open command
-  wine reg add "$HANDLER" /ve /d "$1" /f </dev/null >/dev/null 2>&1
+  wreg add "$HANDLER" /ve /d "$1" /f </dev/null >/dev/null 2>&1
   local back
-  back=$(wine reg query "$HANDLER" /ve </dev/null 2>/dev/null | tr -d '\r' |
+  back=$(wreg query "$HANDLER" /ve </dev/null 2>/dev/null | tr -d '\r' |
     awk -F'    ' '$2 == "(Default)" { print $4 }')
   [ "$back" = "$1" ] || { echo "  FAIL $E2E_NAME: handler reads back as [$back]"; exit 1; }
 }
 
 # The handler as it was, put back at the end.
-saved=$(wine reg query "$HANDLER" /ve </dev/null 2>/dev/null | tr -d '\r' |
+saved=$(wreg query "$HANDLER" /ve </dev/null 2>/dev/null | tr -d '\r' |
   awk -F'    ' '$2 == "(Default)" { print $3 "\t" $4; found = 1 } END { if (!found) print "absent" }')
 restore_handler() {
   if [ "$saved" = absent ]; then
-    wine reg delete "$HANDLER" /ve /f </dev/null >/dev/null 2>&1
+    wreg delete "$HANDLER" /ve /f </dev/null >/dev/null 2>&1
   else
-    wine reg add "$HANDLER" /ve /t "${saved%%$'\t'*}" /d "${saved#*$'\t'}" /f </dev/null >/dev/null 2>&1
+    wreg add "$HANDLER" /ve /t "${saved%%$'\t'*}" /d "${saved#*$'\t'}" /f </dev/null >/dev/null 2>&1
   fi
 }
 on_exit restore_handler

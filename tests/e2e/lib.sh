@@ -53,16 +53,18 @@ e2e_done() {
   exit 1
 }
 
-# --- registry, through Wine's reg
+# --- registry, through Wine's reg, always in the 64-bit view: with wine32 installed,
+# `wine reg` is the 32-bit reg.exe and would otherwise see HKLM\Software's 32-bit view.
+wreg() { wine reg "$@" /reg:64; }
 reg_add() {  # KEY NAME TYPE DATA
-  wine reg add "$1" /v "$2" /t "$3" /d "$4" /f </dev/null >/dev/null 2>&1
+  wreg add "$1" /v "$2" /t "$3" /d "$4" /f </dev/null >/dev/null 2>&1
 }
-reg_delete_key() { wine reg delete "$1" /f </dev/null >/dev/null 2>&1 || true; }
-reg_delete_value() { wine reg delete "$1" /v "$2" /f </dev/null >/dev/null 2>&1 || true; }
+reg_delete_key() { wreg delete "$1" /f </dev/null >/dev/null 2>&1 || true; }
+reg_delete_value() { wreg delete "$1" /v "$2" /f </dev/null >/dev/null 2>&1 || true; }
 # Prints "TYPE DATA" of a value ("REG_DWORD 0x1", "REG_SZ yes"), or "absent".
 reg_get() {  # KEY NAME
   local out
-  out=$(wine reg query "$1" /v "$2" </dev/null 2>/dev/null | tr -d '\r' | awk -F'    ' -v n="$2" \
+  out=$(wreg query "$1" /v "$2" </dev/null 2>/dev/null | tr -d '\r' | awk -F'    ' -v n="$2" \
     '$2 == n && $3 ~ /^REG_/ { print $3 " " $4; found = 1 } END { if (!found) print "absent" }')
   echo "${out% }"
 }
@@ -117,11 +119,11 @@ poll() {  # WANT COMMAND...
 # Prints "TYPE DATA" of a key's default value, or "absent".
 reg_get_default() {  # KEY
   local out
-  out=$(wine reg query "$1" /ve </dev/null 2>/dev/null | tr -d '\r' | awk -F'    ' \
+  out=$(wreg query "$1" /ve </dev/null 2>/dev/null | tr -d '\r' | awk -F'    ' \
     '$2 == "(Default)" && $3 ~ /^REG_/ { print $3 " " $4; found = 1 } END { if (!found) print "absent" }')
   echo "${out% }"
 }
-reg_key_exists() { wine reg query "$1" </dev/null >/dev/null 2>&1 && echo yes || echo no; }
+reg_key_exists() { wreg query "$1" </dev/null >/dev/null 2>&1 && echo yes || echo no; }
 # Replaces the text of the edit box under the mouse place with TEXT, as typed.
 type_into() {  # LEFT_TWIPS TOP_TWIPS TEXT
   # Keys go to the focused window: sent to a named window, X drops their modifiers.
@@ -132,11 +134,11 @@ type_into() {  # LEFT_TWIPS TOP_TWIPS TEXT
   sleep 0.3
 }
 # Every value under a key, sorted, for before-and-after comparisons.
-reg_snapshot() { wine reg query "$1" /s </dev/null 2>/dev/null | tr -d '\r' | sort; }
+reg_snapshot() { wreg query "$1" /s </dev/null 2>/dev/null | tr -d '\r' | sort; }
 # Makes a key refuse value changes to everyone until the test ends (HIVE: HKCU or HKLM).
 deny_changes() {  # HIVE SUBKEY
   local saved
-  wine reg add "$1\\$2" /f </dev/null >/dev/null 2>&1
+  wreg add "$1\\$2" /f </dev/null >/dev/null 2>&1
   saved=$(probe getsddl "$1" "$2")
   on_exit "probe setsddl '$1' '$2' '$saved'"
   probe setsddl "$1" "$2" 'D:(D;;0x10006;;;WD)(A;;KA;;;WD)'

@@ -50,11 +50,11 @@ wait "$a" "$b" 2>/dev/null || true
 # On Windows XP (set for a scratch copy alone) the manifest is written: 22 lines, each
 # ending in CR LF, read-only, hidden, system and archive.
 scratch="$WINEPREFIX/drive_c/mf-startup-scratch"
-on_exit "wine reg delete 'HKCU\\Software\\Wine\\AppDefaults\\mfxpcopy.exe' /f >/dev/null 2>&1; chmod -R u+w '$scratch'; rm -rf '$scratch'"
+on_exit "wreg delete 'HKCU\\Software\\Wine\\AppDefaults\\mfxpcopy.exe' /f >/dev/null 2>&1; chmod -R u+w '$scratch'; rm -rf '$scratch'"
 rm -rf "$scratch"
 mkdir -p "$scratch"
 cp "$EXE" "$scratch/mfxpcopy.exe"
-wine reg add 'HKCU\Software\Wine\AppDefaults\mfxpcopy.exe' /v Version /d winxp /f \
+wreg add 'HKCU\Software\Wine\AppDefaults\mfxpcopy.exe' /v Version /d winxp /f \
   </dev/null >/dev/null 2>&1
 wine 'C:\mf-startup-scratch\mfxpcopy.exe' </dev/null >/dev/null 2>&1 &
 APP_PID=$!
