@@ -34,6 +34,7 @@ namespace error {
 inline constexpr std::uint32_t kSuccess = 0;
 inline constexpr std::uint32_t kNotFound = 2;
 inline constexpr std::uint32_t kAccessDenied = 5;
+inline constexpr std::uint32_t kNotEnoughMemory = 8;
 inline constexpr std::uint32_t kInvalidParameter = 87;
 inline constexpr std::uint32_t kBadPathname = 161;
 }  // namespace error
