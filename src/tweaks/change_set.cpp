@@ -3,12 +3,6 @@
 #include "registry/transaction.h"
 
 namespace mf::tweaks {
-namespace {
-
-constexpr std::wstring_view kUnreadable = L"a value it changes could not be read first";
-
-}  // namespace
-
 void ChangeSet::WriteDword(std::wstring_view path, std::int16_t value) {
   steps_.push_back({false, std::wstring(path), 0, {}, {}, value});
 }
@@ -34,11 +28,7 @@ HandlerResult ChangeSet::Finish() {
     }
     if (!at) continue;  // the write itself reports the bad path
     const registry::Outcome read = group.Keep(at->hive, at->key, at->value);
-    if (!read.ok()) {
-      HandlerResult r{read, at->hive == registry::Hive::LocalMachine, kUnreadable};
-      r.earlier_unreadable = true;
-      return r;
-    }
+    if (!read.ok()) return UnreadableBefore(read, at->hive == registry::Hive::LocalMachine);
   }
 
   for (const Step& step : steps_) {

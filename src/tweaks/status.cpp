@@ -9,6 +9,12 @@ HandlerResult ResultOf(registry::Outcome outcome, std::wstring_view path) noexce
   return {outcome, parsed.has_value() && parsed->hive == registry::Hive::LocalMachine, {}};
 }
 
+HandlerResult UnreadableBefore(registry::Outcome read, bool machine_wide) noexcept {
+  HandlerResult r{read, machine_wide, L"a value it changes could not be read first"};
+  r.earlier_unreadable = true;
+  return r;
+}
+
 std::wstring RefusalMessage(std::wstring_view setting, const HandlerResult& r) {
   // A caption such as "Specific Buttons:" ends in its own colon.
   while (!setting.empty() && setting.back() == L':') setting.remove_suffix(1);

@@ -26,6 +26,10 @@ struct HandlerResult {
 // The result of one change to `path`.
 [[nodiscard]] HandlerResult ResultOf(registry::Outcome outcome, std::wstring_view path) noexcept;
 
+// A change not started because what a value held before could not be read (`read` says
+// why): it could not have been put back.
+[[nodiscard]] HandlerResult UnreadableBefore(registry::Outcome read, bool machine_wide) noexcept;
+
 // "Not saved: Disable Windows Shutdown needs administrator rights", and the like.
 [[nodiscard]] std::wstring RefusalMessage(std::wstring_view setting, const HandlerResult& r);
 
