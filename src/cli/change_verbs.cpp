@@ -1,0 +1,72 @@
+// set, apply and undo: the verbs that change the registry, each through a plan (see
+// changes.h).
+#include "cli/changes.h"
+#include "cli/exit_code.h"
+#include "cli/input_file.h"
+#include "cli/settings_file.h"
+#include "cli/verbs.h"
+
+namespace mf::cli {
+namespace {
+
+int Fail(const PlanFault& fault, Report& report) {
+  report.Error(fault.message);
+  report.Note(L"Nothing was changed.");
+  return fault.exit_code;
+}
+
+int ChangeSettings(std::span<const WantedSetting> wanted, bool dry_run, Context& context,
+                   Report& report) {
+  const auto plan = PlanSettings(wanted, context.store);
+  if (!plan) return Fail(plan.error(), report);
+  return Carry(*plan, MakeSettings(*plan, wanted), dry_run, context, report);
+}
+
+int ChangeValues(std::span<const FileValue> values, bool dry_run, Context& context,
+                 Report& report) {
+  const auto plan = PlanValues(values, context.store);
+  if (!plan) return Fail(plan.error(), report);
+  return Carry(*plan, MakeValues(*plan), dry_run, context, report);
+}
+
+int ApplyFile(const std::wstring& path, bool dry_run, Context& context, Report& report) {
+  const auto wants = ReadSettingsFile(path, context, report);
+  if (!wants) return exit_code::kBadInput;
+  report.document()["file"] = JsonText(path);
+  if (wants->kind == FileKind::Profile) {
+    return ChangeSettings(wants->settings, dry_run, context, report);
+  }
+  return ChangeValues(wants->values, dry_run, context, report);
+}
+
+}  // namespace
+
+int Set(const Command& command, Context& context, Report& report) {
+  const auto wanted = FromAssignments(command.operands, context.settings);
+  if (!wanted) {
+    for (const std::wstring& fault : wanted.error()) report.Error(fault);
+    return exit_code::kBadInput;
+  }
+  return ChangeSettings(*wanted, command.dry_run, context, report);
+}
+
+int Apply(const Command& command, Context& context, Report& report) {
+  return ApplyFile(command.operands.front(), command.dry_run, context, report);
+}
+
+int Undo(const Command& command, Context& context, Report& report) {
+  std::wstring path;
+  if (!command.operands.empty()) {
+    path = command.operands.front();
+  } else {
+    report.Error(L"undo needs the backup to put back");
+    return exit_code::kBadInput;
+  }
+  if (KindOfFile(path) != FileKind::Reg) {
+    report.Error(path + L": a backup is a registry file (.reg)");
+    return exit_code::kBadInput;
+  }
+  return ApplyFile(path, false, context, report);
+}
+
+}  // namespace mf::cli

@@ -1,0 +1,64 @@
+// Changes to the registry from the console program: first worked out in full over a preview
+// (every value that would change, with what it holds now), then checked for the rights they
+// need, and only then made through the run's journal, all of them or none.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "cli/context.h"
+#include "cli/preview_store.h"
+#include "cli/report.h"
+#include "cli/settings_file.h"
+#include "cli/wanted_settings.h"
+#include "formats/result.h"
+#include "registry/earlier_values.h"
+
+namespace mf::cli {
+
+struct Plan {
+  std::vector<ValueChange> changes;              // in the order of their first change
+  std::vector<const tweaks::Setting*> settings;  // ValueChange::owner indexes this
+};
+
+struct PlanFault {
+  int exit_code = 0;
+  std::wstring message;
+};
+
+// How making the changes ended: done, or refused with every change put back that could be.
+struct Made {
+  bool ok = true;
+  std::wstring message;  // why not, in one line
+  std::vector<registry::RestoreFailure> not_put_back;
+};
+
+// Makes a plan's changes through `through`, all or nothing.
+using Maker = std::function<Made(registry::Store& through)>;
+
+// The changes of giving each setting its wanted state: the window's own handlers (for Absent,
+// deletions of the setting's values) run over a preview. A handler that refuses (no network
+// adapter for the DHCP box, say) or a value whose state cannot be read stops the plan with
+// exit 3.
+[[nodiscard]] formats::Result<Plan, PlanFault> PlanSettings(std::span<const WantedSetting> wanted,
+                                                            registry::Store& store);
+// Makes them: the settings that change, through the handlers, as one group.
+[[nodiscard]] Maker MakeSettings(const Plan& plan, std::span<const WantedSetting> wanted);
+
+// The values of a .reg file that differ from what the registry holds.
+[[nodiscard]] formats::Result<Plan, PlanFault> PlanValues(std::span<const FileValue> values,
+                                                          registry::Store& store);
+// Makes them: each value written or deleted as the plan says, as one group.
+[[nodiscard]] Maker MakeValues(const Plan& plan);
+
+// Lists the plan's changes, one line per value, and with `dry_run` stops there (exit 0, or 4
+// when administrator rights would be needed). Otherwise checks that every machine-wide key may
+// be changed (exit 4 when one may not, before anything is written), makes the changes through
+// the run's journal (exit 3 when one is refused) and returns 3010 when a setting changed takes
+// effect only after a restart, 0 otherwise.
+[[nodiscard]] int Carry(const Plan& plan, const Maker& make, bool dry_run, Context& context,
+                        Report& report);
+
+}  // namespace mf::cli

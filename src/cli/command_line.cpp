@@ -1,0 +1,132 @@
+#include "cli/command_line.h"
+
+#include <sstream>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/exit_code.h"
+#include "formats/utf8.h"
+
+namespace mf::cli {
+namespace {
+
+using formats::FromUtf8;
+using formats::ToUtf8;
+
+constexpr const char* kDescription =
+    "Marrowfen's settings from the command line: every check box, text and list item of the "
+    "window's five pages, by id.";
+
+constexpr const char* kFooter =
+    "Profiles are JSON: {\"marrowfen\": 1, \"settings\": {\"ID\": \"on\", ...}}. "
+    "Every change keeps a backup of the earlier values, which `undo` puts back.\n"
+    "\n"
+    "Exit codes:\n"
+    "  0     success\n"
+    "  1     check: some settings differ from the profile\n"
+    "  2     bad usage or a bad file; nothing was changed\n"
+    "  3     a change was refused; what had been written was put back\n"
+    "  4     administrator rights are needed for a machine-wide setting; nothing was changed\n"
+    "  3010  done; a change takes effect after a restart";
+
+struct VerbSpec {
+  Verb verb;
+  const char* name;
+  const char* description;
+  const char* operand;  // nullptr: the verb takes none
+  const char* operand_help;
+  bool several;   // takes one or more operands
+  bool optional;  // the operand may be left out
+  bool dry_run;   // takes --dry-run
+};
+
+constexpr VerbSpec kVerbs[] = {
+    {Verb::List, "list", "Every setting with its page, caption, scope and state. Writes nothing.",
+     nullptr, nullptr, false, false, false},
+    {Verb::Get, "get", "The same for the settings named. Writes nothing.", "ID", "setting ids",
+     true, false, false},
+    {Verb::Describe, "describe",
+     "All that is known of one setting: the values it writes, its kind, its state and what it "
+     "does. Writes nothing.",
+     "ID", "a setting id", false, false, false},
+    {Verb::Set, "set",
+     "Changes settings: on or off for a check box or list item, a text for a text setting, 0 "
+     "to 100 for the recycle bin's size. All of them take effect, or none.",
+     "ID=VALUE", "assignments", true, false, true},
+    {Verb::Export, "export",
+     "Writes the settings' current state to FILE: a profile (.json) or a registry file (.reg). "
+     "Writes nothing to the registry.",
+     "FILE", "a .json or .reg file to write", false, false, false},
+    {Verb::Apply, "apply",
+     "Gives the settings the state of a profile (.json) or of a registry file of Marrowfen's "
+     "values (.reg). All of it takes effect, or none.",
+     "FILE", "a .json or .reg file", false, false, true},
+    {Verb::Check, "check",
+     "Compares the settings with a profile (.json) or registry file (.reg): exit 0 when all "
+     "match, 1 with a line per difference. Writes nothing.",
+     "FILE", "a .json or .reg file", false, false, false},
+    {Verb::Undo, "undo",
+     "Puts back the values as they were before the latest run that changed any, or as the "
+     "backup named holds them.",
+     "BACKUP", "a backup .reg file", false, true, false},
+};
+
+}  // namespace
+
+ParsedLine ParseCommandLine(std::span<const std::wstring> args, std::wstring_view version) {
+  CLI::App app{kDescription, "marrowfen-cli"};
+  app.footer(kFooter);
+  app.set_help_flag("-h,--help", "Print this help and exit");
+  app.set_version_flag("--version", ToUtf8(version), "Print the program's version and exit");
+  app.require_subcommand(1, 1);
+
+  Command command;
+  app.add_flag("--json", command.json, "Print one JSON document instead of text");
+  app.add_flag("-q,--quiet", command.quiet,
+               "Print nothing on standard output; errors still go to standard error");
+
+  std::vector<std::string> operands;
+  bool dry_run = false;
+  for (const VerbSpec& spec : kVerbs) {
+    CLI::App* sub = app.add_subcommand(spec.name, spec.description);
+    sub->fallthrough();  // --json and --quiet may follow the verb
+    sub->callback([&command, &spec] { command.verb = spec.verb; });
+    if (spec.operand != nullptr) {
+      CLI::Option* option = sub->add_option(spec.operand, operands, spec.operand_help);
+      if (!spec.optional) option->required();
+      if (!spec.several) option->expected(1);
+    }
+    if (spec.dry_run) {
+      sub->add_flag("--dry-run", dry_run,
+                    "Print what would change, one line per value; change "
+                    "nothing");
+    }
+  }
+
+  std::vector<std::string> utf8;
+  utf8.reserve(args.size() + 1);
+  utf8.emplace_back("marrowfen-cli");
+  for (const std::wstring& arg : args) utf8.push_back(ToUtf8(arg));
+  std::vector<const char*> argv;
+  argv.reserve(utf8.size());
+  for (const std::string& arg : utf8) argv.push_back(arg.c_str());
+
+  ParsedLine parsed;
+  try {
+    app.parse(static_cast<int>(argv.size()), argv.data());
+  } catch (const CLI::ParseError& e) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = app.exit(e, out, err);
+    parsed.out = FromUtf8(out.str());
+    parsed.err = FromUtf8(err.str());
+    parsed.exit_code = code == 0 ? exit_code::kSuccess : exit_code::kBadInput;
+    return parsed;
+  }
+  for (const std::string& operand : operands) command.operands.push_back(FromUtf8(operand));
+  command.dry_run = dry_run;
+  parsed.command = std::move(command);
+  return parsed;
+}
+
+}  // namespace mf::cli

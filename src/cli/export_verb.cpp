@@ -1,0 +1,108 @@
+// export FILE: the settings' current state as a profile (.json) or as a registry file (.reg)
+// of every value they write. Reads through the gateway only: nothing is written to the
+// registry.
+#include "cli/ascii_case.h"
+#include "cli/exit_code.h"
+#include "cli/input_file.h"
+#include "cli/setting_text.h"
+#include "cli/verbs.h"
+#include "cli/wanted.h"
+#include "formats/profile.h"
+#include "formats/reg_file.h"
+#include "registry/gateway.h"
+#include "tweaks/setting_access.h"
+
+namespace mf::cli {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Every setting whose state a profile can hold; the others are named in a note.
+formats::Result<Bytes, std::wstring> ProfileBytes(Context& context, Report& report,
+                                                  std::size_t& count) {
+  registry::Gateway gateway(context.store);
+  formats::Profile profile;
+  for (const tweaks::Setting& setting : context.settings) {
+    const tweaks::SettingState state = tweaks::ReadSetting(setting, gateway);
+    if (auto value = ProfileValueOf(state)) {
+      profile.settings.push_back({std::wstring(setting.id), std::move(*value)});
+    } else {
+      report.Note(L"left out: " + std::wstring(setting.id) + L" is " + StateText(state) +
+                  L", which a profile cannot ask for");
+    }
+  }
+  count = profile.settings.size();
+  auto bytes = formats::WriteProfile(profile);
+  if (!bytes) return bytes.error().message;
+  return std::move(*bytes);
+}
+
+// Every value the settings write, as stored now; an absent one as "name"=-.
+formats::Result<Bytes, std::wstring> RegBytes(Context& context, Report& report,
+                                              std::size_t& count) {
+  registry::Gateway gateway(context.store);
+  formats::RegFile file;
+  const auto key_of = [&file](registry::Hive hive, const std::wstring& key) -> formats::RegKey& {
+    const formats::RegRoot root = formats::RootOf(hive);
+    for (formats::RegKey& k : file.keys) {
+      if (k.root == root && EqualsIgnoringCase(k.key, key)) return k;
+    }
+    file.keys.push_back({root, key, false, {}});
+    return file.keys.back();
+  };
+  count = 0;
+  for (const tweaks::Setting& setting : context.settings) {
+    for (const registry::ValuePath& path : tweaks::WrittenValues(setting, gateway)) {
+      formats::RegValue value{path.value, false, {}};
+      const registry::Outcome read =
+          context.store.QueryValue(path.hive, path.key, path.value, value.value);
+      if (read.error == registry::error::kNotFound) {
+        value.remove = true;
+      } else if (!read.ok()) {
+        report.Note(L"left out: " + FullPath(path) + L" cannot be read (error " +
+                    std::to_wstring(read.error) + L")");
+        continue;
+      }
+      auto& values = key_of(path.hive, path.key).values;
+      bool listed = false;
+      for (const formats::RegValue& v : values)
+        listed = listed || EqualsIgnoringCase(v.name, value.name);
+      if (!listed) {
+        values.push_back(std::move(value));
+        ++count;
+      }
+    }
+  }
+  auto bytes = formats::WriteRegFile(file);
+  if (!bytes) return bytes.error().message;
+  return std::move(*bytes);
+}
+
+}  // namespace
+
+int Export(const Command& command, Context& context, Report& report) {
+  const std::wstring& path = command.operands.front();
+  const FileKind kind = KindOfFile(path);
+  if (kind == FileKind::Unknown) {
+    report.Error(path + L": export writes a profile (.json) or a registry file (.reg)");
+    return exit_code::kBadInput;
+  }
+  std::size_t count = 0;
+  auto bytes = kind == FileKind::Profile ? ProfileBytes(context, report, count)
+                                         : RegBytes(context, report, count);
+  if (!bytes) {
+    report.Error(path + L": " + bytes.error());
+    return exit_code::kBadInput;
+  }
+  if (const std::wstring failure = context.env.WriteFile(path, *bytes); !failure.empty()) {
+    report.Error(path + L": cannot be written: " + failure);
+    return exit_code::kBadInput;
+  }
+  const std::wstring what = kind == FileKind::Profile ? L" settings" : L" values";
+  report.Line(L"Exported " + std::to_wstring(count) + what + L" to " + path);
+  report.document()["file"] = JsonText(path);
+  report.document()[kind == FileKind::Profile ? "settings" : "values"] = count;
+  return exit_code::kSuccess;
+}
+
+}  // namespace mf::cli

@@ -1,0 +1,114 @@
+// list, get and describe: settings read through the gateway, never through a page's loader,
+// so that nothing is written.
+#include <algorithm>
+
+#include "cli/exit_code.h"
+#include "cli/setting_json.h"
+#include "cli/setting_text.h"
+#include "cli/verbs.h"
+#include "cli/wanted_settings.h"
+#include "registry/gateway.h"
+#include "tweaks/setting_access.h"
+
+namespace mf::cli {
+namespace {
+
+std::wstring Padded(std::wstring_view text, std::size_t width) {
+  std::wstring out(text);
+  if (out.size() < width) out.append(width - out.size(), L' ');
+  return out;
+}
+
+// One line per setting: id, scope, state, page and caption, in columns.
+int Show(std::span<const tweaks::Setting* const> settings, Context& context, Report& report) {
+  registry::Gateway gateway(context.store);
+  std::size_t width = 0;
+  for (const tweaks::Setting* s : settings) width = std::max(width, s->id.size());
+  Json rows = Json::array();
+  for (const tweaks::Setting* s : settings) {
+    const tweaks::SettingState state = tweaks::ReadSetting(*s, gateway);
+    if (report.json()) {
+      rows.push_back(SettingJson(*s, state, context.env));
+      continue;
+    }
+    report.Line(Padded(s->id, width) + L"  " + Padded(ScopeWord(tweaks::ScopeOf(*s)), 7) + L"  " +
+                Padded(StateText(state), 6) + L"  " + std::wstring(tweaks::PageCaption(s->page)) +
+                L": " + std::wstring(s->caption));
+  }
+  report.document()["settings"] = std::move(rows);
+  return exit_code::kSuccess;
+}
+
+}  // namespace
+
+int List(const Command& /*command*/, Context& context, Report& report) {
+  std::vector<const tweaks::Setting*> all;
+  all.reserve(context.settings.size());
+  for (const tweaks::Setting& s : context.settings) all.push_back(&s);
+  return Show(all, context, report);
+}
+
+int Get(const Command& command, Context& context, Report& report) {
+  const auto found = FindAll(command.operands, context.settings);
+  if (!found) {
+    for (const std::wstring& fault : found.error()) report.Error(fault);
+    return exit_code::kBadInput;
+  }
+  return Show(*found, context, report);
+}
+
+int Describe(const Command& command, Context& context, Report& report) {
+  const auto found = FindAll(command.operands, context.settings);
+  if (!found) {
+    for (const std::wstring& fault : found.error()) report.Error(fault);
+    return exit_code::kBadInput;
+  }
+  const tweaks::Setting& setting = *found->front();
+  registry::Gateway gateway(context.store);
+  const tweaks::SettingState state = tweaks::ReadSetting(setting, gateway);
+
+  // The values it writes on this machine; a value that depends on the machine (the network
+  // adapter's) and cannot be found here is shown as declared.
+  std::vector<std::wstring> values;
+  const auto written = tweaks::WrittenValues(setting, gateway);
+  const auto declared = tweaks::DeclaredValues(setting);
+  if (written.size() == declared.size()) {
+    for (const registry::ValuePath& v : written) {
+      values.push_back(FullPath(v));
+    }
+  } else {
+    values = declared;
+  }
+
+  const std::wstring explanation = Explanation(setting, context.env);
+  if (report.json()) {
+    Json object = SettingJson(setting, state, context.env);
+    Json paths = Json::array();
+    for (const std::wstring& v : values) paths.push_back(JsonText(v));
+    object["values"] = std::move(paths);
+    report.document()["setting"] = std::move(object);
+    return exit_code::kSuccess;
+  }
+  const tweaks::SettingNotes& notes = setting.notes();
+  report.Line(std::wstring(setting.id) + L": " + std::wstring(setting.caption));
+  report.Line(L"  page:    " + std::wstring(tweaks::PageCaption(setting.page)));
+  report.Line(L"  scope:   " + std::wstring(ScopeText(tweaks::ScopeOf(setting))));
+  report.Line(L"  takes:   " + std::wstring(KindText(setting.kind)));
+  report.Line(L"  state:   " + StateText(state));
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    report.Line(std::wstring(i == 0 ? L"  writes:  " : L"           ") + values[i]);
+  }
+  if (const auto effect = EffectText(notes.effect); !effect.empty()) {
+    report.Line(L"  effect:  " + std::wstring(effect));
+  }
+  if (!notes.no_effect_from.empty()) {
+    report.Line(L"  no effect from " + std::wstring(notes.no_effect_from) + L" on");
+  }
+  if (!explanation.empty()) {
+    report.Line(L"");
+    report.Line(explanation);
+  }
+  return exit_code::kSuccess;
+}
+
+}  // namespace mf::cli
