@@ -103,6 +103,21 @@ ParsedLine ParseCommandLine(std::span<const std::wstring> args, std::wstring_vie
     }
   }
 
+  // The first word that is not a flag names the verb; CLI11 would only say that one is
+  // missing.
+  for (const std::wstring& arg : args) {
+    if (arg.starts_with(L"-")) continue;
+    bool known = false;
+    for (const VerbSpec& spec : kVerbs) known = known || ToUtf8(arg) == spec.name;
+    if (known) break;
+    ParsedLine unknown;
+    unknown.exit_code = exit_code::kBadInput;
+    unknown.err = L"unknown verb \"" + arg +
+                  L"\"; the verbs are list, get, describe, set, export, apply, check and undo\n"
+                  L"Run with --help for more information.\n";
+    return unknown;
+  }
+
   std::vector<std::string> utf8;
   utf8.reserve(args.size() + 1);
   utf8.emplace_back("marrowfen-cli");
