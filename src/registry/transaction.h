@@ -31,15 +31,18 @@ class Transaction final : public Store {
                      RawValue& out) noexcept override;
   Outcome DeleteValue(Hive hive, std::wstring_view key, std::wstring_view name) noexcept override;
 
-  // Puts every kept value back as it was, newest first, and forgets them. A refusal does
-  // not stop the others; the result lists what could not be put back.
+  // Puts every value the group changed back as it was, newest first, and forgets what it
+  // kept. A refusal does not stop the others; the result lists what could not be put back.
   [[nodiscard]] std::vector<RestoreFailure> Rollback() noexcept;
 
   [[nodiscard]] std::span<const EarlierValue> kept() const noexcept { return kept_.all(); }
 
  private:
+  void MarkChanged(Hive hive, std::wstring_view key, std::wstring_view name);
+
   Store& target_;
   EarlierValues kept_;
+  std::vector<bool> changed_;  // by the index of the kept value
 };
 
 }  // namespace mf::registry
