@@ -5,12 +5,15 @@
 #include "cli/input_file.h"
 #include "cli/settings_file.h"
 #include "cli/verbs.h"
+#include "operations/backup.h"
 
 namespace mf::cli {
 namespace {
 
-int Fail(const PlanFault& fault, Report& report) {
-  report.Error(fault.message);
+int Fail(const PlanFault& fault, Report& report, const std::wstring& file = {}) {
+  for (const std::wstring& message : fault.messages) {
+    report.Error(file.empty() ? message : file + L": " + message);
+  }
   report.Note(L"Nothing was changed.");
   return fault.exit_code;
 }
@@ -22,11 +25,11 @@ int ChangeSettings(std::span<const WantedSetting> wanted, bool dry_run, Context&
   return Carry(*plan, MakeSettings(*plan, wanted), dry_run, context, report);
 }
 
-int ChangeValues(std::span<const FileValue> values, bool dry_run, Context& context,
-                 Report& report) {
-  const auto plan = PlanValues(values, context.store);
-  if (!plan) return Fail(plan.error(), report);
-  return Carry(*plan, MakeValues(*plan), dry_run, context, report);
+int ImportValues(const std::wstring& path, std::span<const std::uint8_t> bytes, bool dry_run,
+                 Context& context, Report& report) {
+  const auto plan = PlanRegFile(bytes, context);
+  if (!plan) return Fail(plan.error(), report, path);
+  return Carry(*plan, MakeRegFile(bytes), dry_run, context, report);
 }
 
 int ApplyFile(const std::wstring& path, bool dry_run, Context& context, Report& report) {
@@ -36,7 +39,7 @@ int ApplyFile(const std::wstring& path, bool dry_run, Context& context, Report& 
   if (wants->kind == FileKind::Profile) {
     return ChangeSettings(wants->settings, dry_run, context, report);
   }
-  return ChangeValues(wants->values, dry_run, context, report);
+  return ImportValues(path, wants->reg_bytes, dry_run, context, report);
 }
 
 }  // namespace
@@ -59,8 +62,13 @@ int Undo(const Command& command, Context& context, Report& report) {
   if (!command.operands.empty()) {
     path = command.operands.front();
   } else {
-    report.Error(L"undo needs the backup to put back");
-    return exit_code::kBadInput;
+    const std::wstring folder = context.env.BackupFolder();
+    path = operations::LatestBackup(context.env.files(), folder);
+    if (path.empty()) {
+      report.Error(L"there is no backup to put back in " +
+                   (folder.empty() ? std::wstring(L"the backup folder") : folder));
+      return exit_code::kBadInput;
+    }
   }
   if (KindOfFile(path) != FileKind::Reg) {
     report.Error(path + L": a backup is a registry file (.reg)");

@@ -1,8 +1,10 @@
 // Changes to the registry from the console program: first worked out in full over a preview
 // (every value that would change, with what it holds now), then checked for the rights they
-// need, and only then made through the run's journal, all of them or none.
+// need, and only then made through the run's journal, all of them or none, with a backup of
+// the values they change.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -11,7 +13,6 @@
 #include "cli/context.h"
 #include "cli/preview_store.h"
 #include "cli/report.h"
-#include "cli/settings_file.h"
 #include "cli/wanted_settings.h"
 #include "formats/result.h"
 #include "registry/earlier_values.h"
@@ -25,7 +26,7 @@ struct Plan {
 
 struct PlanFault {
   int exit_code = 0;
-  std::wstring message;
+  std::vector<std::wstring> messages;
 };
 
 // How making the changes ended: done, or refused with every change put back that could be.
@@ -35,29 +36,31 @@ struct Made {
   std::vector<registry::RestoreFailure> not_put_back;
 };
 
-// Makes a plan's changes through `through`, all or nothing.
+// Makes a plan's changes through `through` (the run's journal), all or nothing.
 using Maker = std::function<Made(registry::Store& through)>;
 
 // The changes of giving each setting its wanted state: the window's own handlers (for Absent,
-// deletions of the setting's values) run over a preview. A handler that refuses (no network
+// deletions of the setting's values) over a preview. A handler that refuses (no network
 // adapter for the DHCP box, say) or a value whose state cannot be read stops the plan with
 // exit 3.
 [[nodiscard]] formats::Result<Plan, PlanFault> PlanSettings(std::span<const WantedSetting> wanted,
                                                             registry::Store& store);
-// Makes them: the settings that change, through the handlers, as one group.
+// Makes them: the settings that change, through their handlers, as one group.
 [[nodiscard]] Maker MakeSettings(const Plan& plan, std::span<const WantedSetting> wanted);
 
-// The values of a .reg file that differ from what the registry holds.
-[[nodiscard]] formats::Result<Plan, PlanFault> PlanValues(std::span<const FileValue> values,
-                                                          registry::Store& store);
-// Makes them: each value written or deleted as the plan says, as one group.
-[[nodiscard]] Maker MakeValues(const Plan& plan);
+// The changes of importing a .reg file, as the window's Import makes them, over a preview. A
+// file that does not parse or names values no setting writes stops the plan with exit 2, one
+// whose values cannot be read first with exit 3.
+[[nodiscard]] formats::Result<Plan, PlanFault> PlanRegFile(std::span<const std::uint8_t> bytes,
+                                                           const Context& context);
+// Makes them: the file imported through the journal.
+[[nodiscard]] Maker MakeRegFile(std::span<const std::uint8_t> bytes);
 
 // Lists the plan's changes, one line per value, and with `dry_run` stops there (exit 0, or 4
 // when administrator rights would be needed). Otherwise checks that every machine-wide key may
-// be changed (exit 4 when one may not, before anything is written), makes the changes through
-// the run's journal (exit 3 when one is refused) and returns 3010 when a setting changed takes
-// effect only after a restart, 0 otherwise.
+// be changed (exit 4 when one may not, before anything is written), writes the backup of the
+// values to change, makes the changes through the run's journal (exit 3 when one is refused)
+// and returns 3010 when a setting changed takes effect only after a restart, 0 otherwise.
 [[nodiscard]] int Carry(const Plan& plan, const Maker& make, bool dry_run, Context& context,
                         Report& report);
 

@@ -1,21 +1,27 @@
 // check FILE: the settings compared with a profile, or the values with a .reg file; one line
 // per difference and exit 1 when there is any. Reads through the gateway only: nothing is
 // written.
+#include "cli/changes.h"
 #include "cli/exit_code.h"
 #include "cli/setting_json.h"
 #include "cli/setting_text.h"
 #include "cli/settings_file.h"
 #include "cli/verbs.h"
+#include "formats/reg_file.h"
 #include "registry/gateway.h"
 #include "tweaks/setting_access.h"
 
 namespace mf::cli {
+
+using registry::ValuePathText;
 namespace {
 
-bool SameValue(const std::optional<registry::RawValue>& a,
-               const std::optional<registry::RawValue>& b) {
-  if (a.has_value() != b.has_value()) return false;
-  return !a || (a->type == b->type && a->data == b->data);
+std::size_t ValueCount(std::span<const std::uint8_t> bytes) {
+  std::size_t count = 0;
+  if (const auto file = formats::ParseRegFile(bytes)) {
+    for (const formats::RegKey& key : file->keys) count += key.values.size();
+  }
+  return count;
 }
 
 }  // namespace
@@ -44,31 +50,28 @@ int Check(const Command& command, Context& context, Report& report) {
     difference["wanted"] = std::move(asked);
     differences.push_back(std::move(difference));
   }
-  for (const FileValue& wanted : wants->values) {
-    ++compared;
-    std::optional<registry::RawValue> now(std::in_place);
-    const registry::Outcome read =
-        context.store.QueryValue(wanted.path.hive, wanted.path.key, wanted.path.value, *now);
-    std::wstring found_text;
-    if (read.error == registry::error::kNotFound) {
-      now.reset();
-    } else if (!read.ok()) {
-      found_text = L"unreadable (error " + std::to_wstring(read.error) + L")";
+  if (wants->kind == FileKind::Reg) {
+    // The file's values that an import would change are the ones that differ.
+    const auto plan = PlanRegFile(wants->reg_bytes, context);
+    if (!plan) {
+      for (const std::wstring& message : plan.error().messages)
+        report.Error(path + L": " + message);
+      return plan.error().exit_code == exit_code::kRefused ? exit_code::kRefused
+                                                           : exit_code::kBadInput;
     }
-    if (read.ok() || read.error == registry::error::kNotFound) {
-      if (SameValue(now, wanted.value)) continue;
-      found_text = ValueOrAbsent(now);
+    compared = ValueCount(wants->reg_bytes);
+    for (const ValueChange& c : plan->changes) {
+      const tweaks::Setting& setting = *plan->settings[c.owner];
+      report.Line(ValuePathText(c.path) + L" (" + std::wstring(setting.id) + L"): is " +
+                  ValueOrAbsent(c.before) + L"; the file has " + ValueOrAbsent(c.after));
+      Json difference = Json::object();
+      difference["id"] = JsonText(setting.id);
+      difference["path"] = JsonText(ValuePathText(c.path));
+      difference["found"] = JsonText(ValueOrAbsent(c.before));
+      difference["wanted"] = JsonText(ValueOrAbsent(c.after));
+      differences.push_back(std::move(difference));
     }
-    report.Line(FullPath(wanted.path) + L" (" + std::wstring(wanted.setting->id) + L"): is " +
-                found_text + L"; the file has " + ValueOrAbsent(wanted.value));
-    Json difference = Json::object();
-    difference["id"] = JsonText(wanted.setting->id);
-    difference["path"] = JsonText(FullPath(wanted.path));
-    difference["found"] = JsonText(found_text);
-    difference["wanted"] = JsonText(ValueOrAbsent(wanted.value));
-    differences.push_back(std::move(difference));
   }
-
   const std::size_t differing = differences.size();
   report.document()["file"] = JsonText(path);
   report.document()["compared"] = compared;

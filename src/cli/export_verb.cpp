@@ -1,14 +1,14 @@
 // export FILE: the settings' current state as a profile (.json) or as a registry file (.reg)
 // of every value they write. Reads through the gateway only: nothing is written to the
 // registry.
-#include "cli/ascii_case.h"
 #include "cli/exit_code.h"
 #include "cli/input_file.h"
 #include "cli/setting_text.h"
 #include "cli/verbs.h"
 #include "cli/wanted.h"
 #include "formats/profile.h"
-#include "formats/reg_file.h"
+#include "operations/export_settings.h"
+#include "operations/files.h"
 #include "registry/gateway.h"
 #include "tweaks/setting_access.h"
 
@@ -37,45 +37,18 @@ formats::Result<Bytes, std::wstring> ProfileBytes(Context& context, Report& repo
   return std::move(*bytes);
 }
 
-// Every value the settings write, as stored now; an absent one as "name"=-.
+// Every value the settings write, as stored now; an absent one as "name"=-. Values that
+// cannot be read are left out, and named in a note.
 formats::Result<Bytes, std::wstring> RegBytes(Context& context, Report& report,
                                               std::size_t& count) {
   registry::Gateway gateway(context.store);
-  formats::RegFile file;
-  const auto key_of = [&file](registry::Hive hive, const std::wstring& key) -> formats::RegKey& {
-    const formats::RegRoot root = formats::RootOf(hive);
-    for (formats::RegKey& k : file.keys) {
-      if (k.root == root && EqualsIgnoringCase(k.key, key)) return k;
-    }
-    file.keys.push_back({root, key, false, {}});
-    return file.keys.back();
-  };
-  count = 0;
-  for (const tweaks::Setting& setting : context.settings) {
-    for (const registry::ValuePath& path : tweaks::WrittenValues(setting, gateway)) {
-      formats::RegValue value{path.value, false, {}};
-      const registry::Outcome read =
-          context.store.QueryValue(path.hive, path.key, path.value, value.value);
-      if (read.error == registry::error::kNotFound) {
-        value.remove = true;
-      } else if (!read.ok()) {
-        report.Note(L"left out: " + FullPath(path) + L" cannot be read (error " +
-                    std::to_wstring(read.error) + L")");
-        continue;
-      }
-      auto& values = key_of(path.hive, path.key).values;
-      bool listed = false;
-      for (const formats::RegValue& v : values)
-        listed = listed || EqualsIgnoringCase(v.name, value.name);
-      if (!listed) {
-        values.push_back(std::move(value));
-        ++count;
-      }
-    }
+  operations::ExportResult exported = operations::ExportSettings(gateway);
+  if (!exported.ok()) return exported.message;
+  for (const registry::ValuePath& path : exported.unreadable) {
+    report.Note(L"left out: " + registry::ValuePathText(path) + L" cannot be read");
   }
-  auto bytes = formats::WriteRegFile(file);
-  if (!bytes) return bytes.error().message;
-  return std::move(*bytes);
+  count = exported.values;
+  return std::move(exported.bytes);
 }
 
 }  // namespace
@@ -94,8 +67,9 @@ int Export(const Command& command, Context& context, Report& report) {
     report.Error(path + L": " + bytes.error());
     return exit_code::kBadInput;
   }
-  if (const std::wstring failure = context.env.WriteFile(path, *bytes); !failure.empty()) {
-    report.Error(path + L": cannot be written: " + failure);
+  if (const auto error = operations::WriteAtomically(context.env.files(), path, *bytes);
+      error != operations::file_error::kSuccess) {
+    report.Error(path + L": cannot be written (" + SystemError(error) + L")");
     return exit_code::kBadInput;
   }
   const std::wstring what = kind == FileKind::Profile ? L" settings" : L" values";

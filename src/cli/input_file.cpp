@@ -15,24 +15,37 @@ FileKind KindOfFile(std::wstring_view path) {
 
 std::optional<std::vector<std::uint8_t>> ReadInput(const std::wstring& path, Context& context,
                                                    Report& report) {
-  FileRead read = context.env.ReadFile(path, kMaxInputBytes);
-  switch (read.status) {
-    case FileRead::Status::Failed:
-      report.Error(path + L": cannot be read: " + read.error);
-      return std::nullopt;
-    case FileRead::Status::TooLarge:
-      report.Error(path + L": the file is " + std::to_wstring(read.size) +
-                   L" bytes long; a settings file is at most " + std::to_wstring(kMaxInputBytes) +
-                   L" bytes");
-      return std::nullopt;
-    case FileRead::Status::Read:
-      break;
+  std::vector<std::uint8_t> bytes;
+  const std::uint32_t error = context.env.files().Read(path, kMaxInputBytes, bytes);
+  if (error == operations::file_error::kFileTooLarge) {
+    report.Error(path + L": the file is larger than " + std::to_wstring(kMaxInputBytes) +
+                 L" bytes, more than any settings file needs");
+    return std::nullopt;
   }
-  if (read.bytes.empty()) {
+  if (error != operations::file_error::kSuccess) {
+    report.Error(path + L": cannot be read (" + SystemError(error) + L")");
+    return std::nullopt;
+  }
+  if (bytes.empty()) {
     report.Error(path + L": the file is empty");
     return std::nullopt;
   }
-  return std::move(read.bytes);
+  return bytes;
+}
+
+std::wstring SystemError(std::uint32_t error) {
+  switch (error) {
+    case operations::file_error::kNotFound:
+      return L"no such file";
+    case 3:
+      return L"no such folder";
+    case operations::file_error::kAccessDenied:
+      return L"access denied";
+    case operations::file_error::kDiskFull:
+      return L"the disk is full";
+    default:
+      return L"error " + std::to_wstring(error);
+  }
 }
 
 }  // namespace mf::cli

@@ -26,4 +26,7 @@ inline constexpr std::size_t kMaxInputBytes = std::size_t{1} << 20;
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> ReadInput(const std::wstring& path,
                                                                  Context& context, Report& report);
 
+// A file error in words: "no such file", "access denied", "error 1234".
+[[nodiscard]] std::wstring SystemError(std::uint32_t error);
+
 }  // namespace mf::cli

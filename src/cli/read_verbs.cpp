@@ -74,7 +74,7 @@ int Describe(const Command& command, Context& context, Report& report) {
   const auto declared = tweaks::DeclaredValues(setting);
   if (written.size() == declared.size()) {
     for (const registry::ValuePath& v : written) {
-      values.push_back(FullPath(v));
+      values.push_back(registry::ValuePathText(v));
     }
   } else {
     values = declared;

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "formats/reg_file.h"
 #include "registry/value_text.h"
 
 namespace mf::cli {
@@ -91,11 +90,6 @@ std::wstring RawText(const registry::RawValue& value) {
 
 std::wstring ValueOrAbsent(const std::optional<registry::RawValue>& value) {
   return value ? RawText(*value) : L"absent";
-}
-
-std::wstring FullPath(const registry::ValuePath& path) {
-  return std::wstring(formats::RootName(formats::RootOf(path.hive))) + L"\\" + path.key + L"\\" +
-         path.value;
 }
 
 std::wstring StateText(const tweaks::SettingState& state) {

@@ -25,9 +25,6 @@ namespace mf::cli {
 // A value before or after a change: RawText, or "absent".
 [[nodiscard]] std::wstring ValueOrAbsent(const std::optional<registry::RawValue>& value);
 
-// HKEY_CURRENT_USER\key\name; a trailing backslash for the key's default value.
-[[nodiscard]] std::wstring FullPath(const registry::ValuePath& path);
-
 // on, off, "text", 42, absent, other: REG_SZ "x", unreadable (error 5).
 [[nodiscard]] std::wstring StateText(const tweaks::SettingState& state);
 // "user" or "machine", and the long form "this user" or "every user of the machine".

@@ -1,7 +1,8 @@
 // What a settings file asks for: a profile names settings and their states; a .reg file names
-// exact values, and only values that Marrowfen's settings write.
+// exact values, which must all be values that Marrowfen's settings write (the import's rule).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,32 +11,16 @@
 #include "cli/input_file.h"
 #include "cli/report.h"
 #include "cli/wanted_settings.h"
-#include "formats/reg_file.h"
-#include "registry/gateway.h"
 
 namespace mf::cli {
-
-// A value a .reg file asks for, and the setting that writes it.
-struct FileValue {
-  registry::ValuePath path;
-  std::optional<registry::RawValue> value;  // nothing: to be absent ("name"=-)
-  const tweaks::Setting* setting = nullptr;
-};
 
 struct FileWants {
   FileKind kind = FileKind::Unknown;
   std::vector<WantedSetting> settings;  // a profile's
-  std::vector<FileValue> values;        // a .reg file's, each value once (the last one given)
+  std::vector<std::uint8_t> reg_bytes;  // a .reg file's, checked when it is imported
 };
 
-// The values of a parsed .reg file; or the faults: a key deletion, a root other than
-// HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE, values that no setting writes (all of them
-// listed).
-[[nodiscard]] formats::Result<std::vector<FileValue>, Faults> MarrowfenValues(
-    const formats::RegFile& file, std::span<const tweaks::Setting> settings,
-    registry::Gateway& gateway);
-
-// Reads and checks a .json or .reg file; or nothing after reporting every fault.
+// Reads a .json or .reg file, and checks a profile; or nothing after reporting every fault.
 [[nodiscard]] std::optional<FileWants> ReadSettingsFile(const std::wstring& path, Context& context,
                                                         Report& report);
 

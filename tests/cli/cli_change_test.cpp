@@ -5,6 +5,7 @@
 
 #include "cli/exit_code.h"
 #include "cli_fixture.h"
+#include "formats/reg_file.h"
 #include "tweaks/setting_access.h"
 
 namespace mf::test {
@@ -78,7 +79,9 @@ TEST_F(Change, SetPrintsOneLinePerValueChanged) {
       L"computer.disable-shutdown  " + std::wstring(kNoClose) +
           L": REG_DWORD 0x00000000 (0) -> REG_DWORD 0x00000001 (1)\n"
           L"ie.window-title  HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\"
-          L"Window Title: absent -> REG_SZ \"\u00c9t\u00e9\"\n");
+          L"Window Title: absent -> REG_SZ \"\u00c9t\u00e9\"\n"
+          L"Backup of the earlier values: " +
+          std::wstring(kBackups) + L"\\2026-12-24-090001.reg\n");
 }
 
 TEST_F(Change, ASettingThatAlreadyHoldsTheStateIsNotWritten) {
@@ -267,6 +270,78 @@ TEST_F(Change, UndoPutsBackTheBackupNamed) {
   EXPECT_EQ(ran.exit, exit_code::kSuccess) << Narrow(ran.err);
   EXPECT_EQ(Show(Value(kTaskmgr)), "absent");
   EXPECT_EQ(Show(Value(kStartPage)), Show(Sz(L"https://before/")));
+}
+
+// ---- backups and undo
+
+TEST_F(Change, EachRunThatChangesSomethingBacksUpTheEarlierValues) {
+  Put(kNoClose, Dword(0));
+  ASSERT_EQ(RunCli({L"set", L"computer.disable-shutdown=on", L"ie.start-page=x"}).exit,
+            exit_code::kSuccess);
+  ASSERT_EQ(Backups().size(), 1u);
+  const std::string text = FileText(std::wstring(kBackups) + L"\\" + Backups()[0]);
+  const auto backup = formats::ParseRegFile(std::vector<std::uint8_t>(text.begin(), text.end()));
+  ASSERT_TRUE(backup);
+  std::vector<std::string> values;
+  for (const auto& key : backup->keys) {
+    for (const auto& v : key.values) {
+      values.push_back(Narrow(key.key + L"\\" + v.name) + " " +
+                       (v.remove ? "absent" : Show(v.value)));
+    }
+  }
+  EXPECT_EQ(values,
+            (std::vector<std::string>{
+                "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\policies\\Explorer\\NoClose " +
+                    Show(Dword(0)),
+                "Software\\Microsoft\\Internet Explorer\\Main\\Start Page absent"}));
+  // Reading and a run that changes nothing write no backup.
+  ASSERT_EQ(RunCli({L"list"}).exit, exit_code::kSuccess);
+  ASSERT_EQ(RunCli({L"set", L"computer.disable-shutdown=on"}).exit, exit_code::kSuccess);
+  EXPECT_EQ(Backups().size(), 1u);
+}
+
+TEST_F(Change, UndoPutsBackTheLatestRunThatChangedSomething) {
+  Put(kNoClose, Dword(0));
+  ASSERT_EQ(RunCli({L"set", L"computer.disable-shutdown=on"}).exit, exit_code::kSuccess);
+  ASSERT_EQ(RunCli({L"set", L"user.disable-task-manager=on", L"ie.start-page=x"}).exit,
+            exit_code::kSuccess);
+  // A refused run puts back what it wrote and leaves no backup to hide the one before.
+  store.Refuse(registry::MemoryStore::Op::SetValue, Hive::CurrentUser,
+               L"Software\\Microsoft\\Internet Explorer");
+  ASSERT_EQ(RunCli({L"set", L"computer.disable-shutdown=off", L"ie.window-title=y"}).exit,
+            exit_code::kRefused);
+  store.ClearRefusals();
+  EXPECT_EQ(Backups().size(), 2u);
+
+  Ran ran = RunCli({L"undo"});
+  EXPECT_EQ(ran.exit, exit_code::kSuccess) << Narrow(ran.err);
+  EXPECT_EQ(Show(Value(kTaskmgr)), "absent");
+  EXPECT_EQ(Show(Value(kStartPage)), "absent");
+  EXPECT_EQ(Show(Value(kNoClose)), Show(Dword(1)));  // the first run's change stays
+  // The undo is a run like any other: undoing it puts the second run's changes back.
+  EXPECT_EQ(Backups().size(), 3u);
+  ran = RunCli({L"undo"});
+  EXPECT_EQ(ran.exit, exit_code::kSuccess) << Narrow(ran.err);
+  EXPECT_EQ(Show(Value(kTaskmgr)), Show(Dword(1)));
+}
+
+TEST_F(Change, ABackupThatCannotBeWrittenIsToldAndTheChangeStillMade) {
+  env.memory_files.Fail(operations::MemoryFiles::Call::CreateNew, 5);
+  const Ran ran = RunCli({L"set", L"user.disable-task-manager=on"});
+  EXPECT_EQ(ran.exit, exit_code::kSuccess);
+  EXPECT_NE(ran.err.find(L"warning: No backup"), std::wstring::npos) << Narrow(ran.err);
+  EXPECT_EQ(ran.out.find(L"Backup of"), std::wstring::npos);
+  EXPECT_EQ(Show(Value(kTaskmgr)), Show(Dword(1)));
+}
+
+TEST_F(Change, ExportThatCannotBeWrittenSaysWhyAndExitsTwo) {
+  env.memory_files.Fail(operations::MemoryFiles::Call::Write, 112);
+  for (const wchar_t* file : {L"out.json", L"out.reg"}) {
+    const Ran ran = RunCli({L"export", file});
+    EXPECT_EQ(ran.exit, exit_code::kBadInput);
+    EXPECT_NE(ran.err.find(L"cannot be written (the disk is full)"), std::wstring::npos)
+        << Narrow(ran.err);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "cli_fixture.h"
 
+#include <algorithm>
+
 #include "cli/ascii_case.h"
 #include "cli/run.h"
 #include "formats/utf8.h"
@@ -8,20 +10,9 @@
 
 namespace mf::test {
 
-cli::FileRead TestEnvironment::ReadFile(const std::wstring& path, std::size_t limit) {
-  const auto it = files.find(path);
-  if (it == files.end()) return {cli::FileRead::Status::Failed, {}, 0, L"no such file"};
-  if (it->second.size() > limit) {
-    return {cli::FileRead::Status::TooLarge, {}, it->second.size(), {}};
-  }
-  return {cli::FileRead::Status::Read, it->second, it->second.size(), {}};
-}
-
-std::wstring TestEnvironment::WriteFile(const std::wstring& path,
-                                        std::span<const std::uint8_t> bytes) {
-  if (path.starts_with(L"Z:\\")) return L"the drive is read-only";
-  files[path].assign(bytes.begin(), bytes.end());
-  return {};
+operations::Stamp TestEnvironment::Now() {
+  ++clock.second;
+  return clock;
 }
 
 registry::Outcome TestEnvironment::CheckWritable(registry::Hive hive, std::wstring_view key) {
@@ -61,7 +52,13 @@ Ran CliFixture::RunCli(std::vector<std::wstring> args, std::span<const tweaks::S
 }
 
 void CliFixture::PutText(const std::wstring& path, std::string_view bytes) {
-  env.files[path].assign(bytes.begin(), bytes.end());
+  env.memory_files.Put(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+std::vector<std::wstring> CliFixture::Backups() {
+  std::vector<std::wstring> names = env.memory_files.List(kBackups);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::optional<registry::RawValue> CliFixture::Value(std::wstring_view path) const {
@@ -75,9 +72,9 @@ void CliFixture::Put(std::wstring_view path, registry::RawValue value) {
 }
 
 std::string CliFixture::FileText(const std::wstring& path) const {
-  const auto it = env.files.find(path);
-  if (it == env.files.end()) return {};
-  return {it->second.begin(), it->second.end()};
+  const auto bytes = env.memory_files.Content(path);
+  if (!bytes) return {};
+  return {bytes->begin(), bytes->end()};
 }
 
 std::string Narrow(std::wstring_view text) {

@@ -11,6 +11,7 @@
 
 #include "cli/console.h"
 #include "cli/environment.h"
+#include "operations/memory_files.h"
 #include "registry/memory_store.h"
 #include "tweaks/settings_index.h"
 
@@ -24,10 +25,14 @@ class TestConsole final : public cli::Console {
   std::wstring err;
 };
 
+inline constexpr std::wstring_view kBackups = L"C:\\Users\\me\\AppData\\Local\\Marrowfen\\Backups";
+
 class TestEnvironment final : public cli::Environment {
  public:
-  cli::FileRead ReadFile(const std::wstring& path, std::size_t limit) override;
-  std::wstring WriteFile(const std::wstring& path, std::span<const std::uint8_t> bytes) override;
+  operations::Files& files() override { return memory_files; }
+  std::wstring BackupFolder() override { return std::wstring(kBackups); }
+  // A second later at each call, so that each run's backup has a name of its own.
+  operations::Stamp Now() override;
   registry::Outcome CheckWritable(registry::Hive hive, std::wstring_view key) override;
   std::optional<std::wstring> LoadText(int id) override;
   std::wstring Version() override { return L"9.8.7"; }
@@ -35,7 +40,8 @@ class TestEnvironment final : public cli::Environment {
   // Changes to these keys, and to the keys below them, need rights this process lacks.
   void Deny(registry::Hive hive, std::wstring_view key);
 
-  std::map<std::wstring, std::vector<std::uint8_t>> files;
+  operations::MemoryFiles memory_files;
+  operations::Stamp clock{2026, 12, 24, 9, 0, 0};
   std::map<int, std::wstring> strings;
   std::vector<std::pair<registry::Hive, std::wstring>> denied;   // folded keys
   std::vector<std::pair<registry::Hive, std::wstring>> checked;  // every CheckWritable, in order
@@ -73,7 +79,10 @@ class CliFixture {
              registry::Store* through = nullptr);
 
   void PutText(const std::wstring& path, std::string_view bytes);
+  // The file's bytes; empty when there is none.
   [[nodiscard]] std::string FileText(const std::wstring& path) const;
+  // The backups written so far, oldest first.
+  [[nodiscard]] std::vector<std::wstring> Backups();
 
   // A value by its full path; absent as nothing.
   [[nodiscard]] std::optional<registry::RawValue> Value(std::wstring_view path) const;

@@ -208,7 +208,8 @@ TEST_F(Read, DescribeNamesTheAdapterValueOfTheDhcpBox) {
 TEST_F(Read, ExportWritesAProfileOfEveryStateAProfileCanHold) {
   const Ran ran = RunCli({L"export", L"now.json"});
   ASSERT_EQ(ran.exit, exit_code::kSuccess) << Narrow(ran.err);
-  const auto bytes = env.files.at(L"now.json");
+  const std::string text = FileText(L"now.json");
+  const std::vector<std::uint8_t> bytes(text.begin(), text.end());
   const auto profile = formats::ParseProfile(bytes);
   ASSERT_TRUE(profile) << Narrow(profile.error().message);
   std::map<std::wstring, formats::ProfileValue> got;

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{{L"apply", L"missing.json"}, L"cannot be read"},
         BadInput{{L"apply", L"empty.json"}, L"empty"},
         BadInput{{L"check", L"blank.json"}, L"empty"},
-        BadInput{{L"apply", L"big.json"}, L"at most 1048576 bytes"},
+        BadInput{{L"apply", L"big.json"}, L"larger than 1048576 bytes"},
         BadInput{{L"apply", L"bad.json"}, L"bad.json:3:47: syntax error"},
         BadInput{{L"check", L"bad.json"}, L"bad.json:3:47"},
         BadInput{{L"apply", L"newer.json"}, L"format 2"},
@@ -104,12 +104,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{{L"apply", L"percent-high.json"}, L"not 101"},
         BadInput{{L"apply", L"twice.json"}, L"\"ie.start-page\" is given twice"},
         BadInput{{L"apply", L"foreign.reg"}, L"HKEY_CURRENT_USER\\Software\\Elsewhere\\Run"},
-        BadInput{{L"apply", L"key-deletion.reg"}, L"deletes a key"},
-        BadInput{{L"undo", L"bad-line.reg"}, L"bad-line.reg:4"},
+        BadInput{{L"apply", L"key-deletion.reg"},
+                 L"[-HKEY_CURRENT_USER\\Software\\Policies] (a key deletion)"},
+        BadInput{{L"undo", L"bad-line.reg"}, L"bad-line.reg: The file was not read: line 4"},
         BadInput{{L"apply", L"profile.txt"}, L".json"},
         BadInput{{L"undo", L"profile.txt"}, L".reg"},
         BadInput{{L"export", L"settings.txt"}, L".json"},
-        BadInput{{L"export", L"Z:\\settings.json"}, L"cannot be written"}));
+        BadInput{{L"undo"}, L"no backup to put back"}));
 
 // ---- the help, the version, and what --json and --quiet do
 
