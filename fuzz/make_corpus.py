@@ -101,6 +101,23 @@ FILE_SEEDS = {
         utf16_file(V5 + "[HKEY_CURRENT_USER\\a]\r\n\"d\"=dword:123456789\r\n"),
         b"\xef\xbb\xbfREGEDIT4\r\n",
     ],
+    "profile": [
+        (
+            '{\n  "marrowfen": 1,\n  "settings": {\n'
+            '    "computer.disable-shutdown": "on",\n'
+            '    "ie.start-page": "https://\u00fcber.example/\u65e5?q=\\"a\\\\b\\"",\n'
+            '    "misc.recycle-bin-size": 10,\n'
+            '    "user.disable-task-manager": null,\n'
+            '    "ie.window-title": "\\u0000\\ud83d\\ude00\\t"\n  }\n}\n'
+        ).encode("utf-8"),
+        b"\xef\xbb\xbf" + '{"marrowfen": 1, "settings": {}}'.encode("utf-8"),
+        utf16_file('{"marrowfen": 1, "settings": {"ie.local-page": "C:\\\\\u00e9t\u00e9"}}'),
+        b'{"marrowfen": 1, "settings": {"a": "on", "a": "off"}}',
+        b'{"marrowfen": 2, "settings": {}, "extra": [1, 2.5, true, {"x": null}]}',
+        b'{"marrowfen": 1, "settings": {"n": -9223372036854775808, "m": 18446744073709551615}}',
+        b'{\n  "marrowfen": 1,\n  "settings": {"a" "on"}\n',
+        b"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",
+    ],
 }
 
 
