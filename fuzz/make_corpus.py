@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the seed corpora in fuzz/corpus/<target>/: one UTF-16LE file per seed.
+"""Writes the seed corpora in fuzz/corpus/<target>/: one file per seed.
 
-The targets read their input as UTF-16LE code units; command_line takes two texts cut
-at U+FFFF. Run again after changing a seed below; files are named by a hash of their bytes.
+The targets in SEEDS read their input as UTF-16LE code units; command_line takes two texts
+cut at U+FFFF. The targets in FILE_SEEDS read whole files, given here as bytes. Run again
+after changing a seed below; files are named by a hash of their bytes.
 """
 import hashlib
 import pathlib
@@ -61,6 +62,48 @@ SEEDS = {
 }
 
 
+def utf16_file(text: str, bom: bool = True) -> bytes:
+    return (b"\xff\xfe" if bom else b"") + text.encode("utf-16-le", "surrogatepass")
+
+
+V5 = "Windows Registry Editor Version 5.00\r\n\r\n"
+
+FILE_SEEDS = {
+    "reg_file": [
+        utf16_file(
+            V5 + "[HKEY_CURRENT_USER\\Software\\MarrowfenTest\\Export]\r\n"
+            '@="def"\r\n'
+            '"exp"=hex(2):25,00,53,00,79,00,73,00,74,00,65,00,6d,00,52,00,6f,00,6f,00,74,00,\\\r\n'
+            "  25,00,00,00\r\n"
+            '"multi"=hex(7):6f,00,6e,00,65,00,00,00,00,00\r\n'
+            '"na\\"me\\\\x"="a\\\\b\\"c"\r\n'
+            '"q"=hex(b):05,00,00,00,00,00,00,00\r\n'
+            '"d"=dword:00001a2b\r\n'
+            '"bin"=hex:01,fe\r\n'
+            '"gone"=-\r\n'
+            '"odd"=hex(1):61,00,62\r\n'
+            '"none"=hex(0):\r\n'
+            '"new\\nline"="a\\rb"\r\n\r\n'
+            "[-HKEY_LOCAL_MACHINE\\Software\\Old]\r\n\r\n"
+        ),
+        utf16_file(
+            "Windows Registry Editor Version 5.00\n; comment\n"
+            "[hkey_classes_root]\n@=\"\u65e5\u672c \U0001F600 \ud800\"\n"
+            "[HKEY_USERS\\.DEFAULT\\k]]]\n\"b\"=hex: 01 , \\\n\t02\n",
+            bom=False,
+        ),
+        (
+            b"REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Caf\xe9]\r\n"
+            b'"na\xefve"="\xe9\x80\x9f"\r\n"e"=hex(2):41,e9,80,00\r\n'
+            b'"m"=hex(7):61,00,62,00,00\r\n"d"=DWORD:e9\r\n'
+        ),
+        utf16_file(V5 + "[HKEY_CURRENT_USER\\a]\r\n\"b\"=hex:01,\\"),
+        utf16_file(V5 + "[HKEY_CURRENT_USER\\a]\r\n\"d\"=dword:123456789\r\n"),
+        b"\xef\xbb\xbfREGEDIT4\r\n",
+    ],
+}
+
+
 def main() -> None:
     root = pathlib.Path(__file__).resolve().parent / "corpus"
     for target, seeds in SEEDS.items():
@@ -70,6 +113,13 @@ def main() -> None:
             old.unlink()
         for text in seeds:
             data = text.encode("utf-16-le", "surrogatepass")
+            (folder / hashlib.sha1(data).hexdigest()[:16]).write_bytes(data)
+    for target, seeds in FILE_SEEDS.items():
+        folder = root / target
+        folder.mkdir(parents=True, exist_ok=True)
+        for old in folder.iterdir():
+            old.unlink()
+        for data in seeds:
             (folder / hashlib.sha1(data).hexdigest()[:16]).write_bytes(data)
 
 

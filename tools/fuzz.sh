@@ -31,14 +31,16 @@ command -v "$cxx" >/dev/null || cxx=clang++
 out=build/fuzz
 mkdir -p "$out/artifacts"
 
-# Each target and the one source file of src/ it exercises.
+# Each target and the source files of src/ it exercises (blank-separated).
+formats_text="src/formats/text_units.cpp src/registry/registry_path.cpp"
 declare -A sources=(
   [registry_path]=src/registry/registry_path.cpp
   [percent]=src/tweaks/percent.cpp
   [command_line]=src/browser/command_line.cpp
   [manifest_path]=src/manifest/manifest_path.cpp
+  [reg_file]="src/formats/reg_file_reader.cpp src/formats/reg_file_writer.cpp src/formats/reg_root.cpp $formats_text"
 )
-targets=(registry_path percent command_line manifest_path)
+targets=(registry_path percent command_line manifest_path reg_file)
 
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
@@ -47,7 +49,8 @@ flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer
 
 echo "== fuzz: building ${targets[*]} with $cxx"
 for t in "${targets[@]}"; do
-  "$cxx" "${flags[@]}" "fuzz/${t}_fuzz.cpp" "${sources[$t]}" -o "$out/$t" &
+  read -r -a files <<<"${sources[$t]}"
+  "$cxx" "${flags[@]}" "fuzz/${t}_fuzz.cpp" "${files[@]}" -o "$out/$t" &
 done
 failed=0
 for job in $(jobs -p); do wait "$job" || failed=1; done
