@@ -44,7 +44,10 @@ std::optional<int> ParseNumber(std::string_view word) {
 }
 
 std::string Quoted(std::string_view word) {
-  return "'" + std::string(word) + "'";
+  std::string out(1, '\'');
+  out.append(word);
+  out.push_back('\'');
+  return out;
 }
 
 // Walks a script: blanks, comments and preprocessor lines are passed over between tokens.
