@@ -66,6 +66,15 @@ def utf16_file(text: str, bom: bool = True) -> bytes:
     return (b"\xff\xfe" if bom else b"") + text.encode("utf-16-le", "surrogatepass")
 
 
+def pol_file(records) -> bytes:
+    out = b"PReg\x01\0\0\0"
+    for key, name, kind, data in records:
+        out += "[".encode("utf-16-le") + (key + "\0;" + name + "\0;").encode("utf-16-le", "surrogatepass")
+        out += kind.to_bytes(4, "little") + ";".encode("utf-16-le")
+        out += len(data).to_bytes(4, "little") + ";".encode("utf-16-le") + data + "]".encode("utf-16-le")
+    return out
+
+
 V5 = "Windows Registry Editor Version 5.00\r\n\r\n"
 
 FILE_SEEDS = {
@@ -100,6 +109,17 @@ FILE_SEEDS = {
         utf16_file(V5 + "[HKEY_CURRENT_USER\\a]\r\n\"b\"=hex:01,\\"),
         utf16_file(V5 + "[HKEY_CURRENT_USER\\a]\r\n\"d\"=dword:123456789\r\n"),
         b"\xef\xbb\xbfREGEDIT4\r\n",
+    ],
+    "policy_file": [
+        pol_file([
+            ("Software\\Policies\\Microsoft\\Windows\\System", "DisableCMD", 4, b"\x02\0\0\0"),
+            ("P", "**del.NoRun", 1, " \0".encode("utf-16-le")),
+            ("\u00e9\U0001F600", "", 3, b"\xab"),
+            ("K", "**DeleteValues", 1, "a;b\0".encode("utf-16-le")),
+        ]),
+        pol_file([]),
+        pol_file([("K", "v", 4, b"\x01\0\0\0")])[:-1],
+        b"PReg\x02\0\0\0",
     ],
 }
 
