@@ -121,6 +121,17 @@ FILE_SEEDS = {
         pol_file([("K", "v", 4, b"\x01\0\0\0")])[:-1],
         b"PReg\x02\0\0\0",
     ],
+    # The first byte: 1 the machine half changed, 2 the user half, 3 both.
+    "gpt_ini": [
+        b"\x01",
+        b"\x03[General]\r\ngPCMachineExtensionNames=[{827D319E-6EAC-11D2-A4EA-00C04F79F83A}"
+        b"{803E14A0-B4FB-11D0-A0D0-00A0C90F574B}]\r\nVersion=65535\r\ndisplayName=Caf\xe9\r\n",
+        b"\x02stray\n[general]\nversion = 7\nVersion=9\n[Other]\nx=1",
+        b"\x01[General]\r\ngPCMachineExtensionNames=garbage[{35378eac-683f-11d2-a89a-00c04fbbcfa2}"
+        b"{d02b1f72-3407-48ae-ba88-e8213c6761f1}][unclosed\r\n",
+        b"\x03" + utf16_file("[General]\r\nVersion=4294967295\r\n"),
+        b"\x00[Other]",
+    ],
 }
 
 
