@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_text.h"
+
 #include <string>
 #include <vector>
 
@@ -45,49 +47,33 @@ TEST(GptIni, ANewFileForEachHalfThatChanged) {
   }
 }
 
+// A policy object's gpt.ini with other extensions, other keys and another section; only the
+// three owned lines vary.
+std::string ExistingFile(const std::string& machine, const std::string& version,
+                         const std::string& user) {
+  return "[General]\r\ngPCMachineExtensionNames=" + machine + "\r\nVersion=" + version +
+         "\r\ngPCUserExtensionNames=" + user +
+         "\r\ngPCFunctionalityVersion=2\r\ndisplayName=Caf\xe9 policy\r\n\r\n[Other]\r\n"
+         "Version=77\r\n";
+}
+
 TEST(GptIni, AnExistingFileKeepsItsOtherExtensionsAndLines) {
-  const std::string current =
-      "[General]\r\n"
-      "gPCMachineExtensionNames=" +
-      kSecurity +
-      "\r\n"
-      "Version=3\r\n"
-      "gPCUserExtensionNames=[{35378EAC-683F-11D2-A89A-00C04FBBCFA2}"
-      "{0F6B957E-509E-11D1-A7CC-0000F87571E3}]\r\n"
-      "gPCFunctionalityVersion=2\r\n"
-      "displayName=Caf\xe9 policy\r\n"
-      "\r\n"
-      "[Other]\r\n"
-      "Version=77\r\n";
-  EXPECT_EQ(Update(current, kMachine),
-            "[General]\r\n"
-            "gPCMachineExtensionNames=" +
-                kRegistryMachine + kSecurity +
-                "\r\n"
-                "Version=4\r\n"
-                "gPCUserExtensionNames=[{35378EAC-683F-11D2-A89A-00C04FBBCFA2}"
-                "{0F6B957E-509E-11D1-A7CC-0000F87571E3}]\r\n"
-                "gPCFunctionalityVersion=2\r\n"
-                "displayName=Caf\xe9 policy\r\n"
-                "\r\n"
-                "[Other]\r\n"
-                "Version=77\r\n");
-  // The user half's registry bracket gains our tool beside the one it had, sorted.
-  EXPECT_EQ(Update(current, kUser),
-            "[General]\r\n"
-            "gPCMachineExtensionNames=" +
-                kSecurity +
-                "\r\n"
-                "Version=65539\r\n"
-                "gPCUserExtensionNames=[{35378EAC-683F-11D2-A89A-00C04FBBCFA2}"
-                "{0F6B957E-509E-11D1-A7CC-0000F87571E3}{D02B1F73-3407-48AE-BA88-E8213C6761F1}]\r\n"
-                "gPCFunctionalityVersion=2\r\n"
-                "displayName=Caf\xe9 policy\r\n"
-                "\r\n"
-                "[Other]\r\n"
-                "Version=77\r\n");
-  // Nothing changed: nothing is touched.
-  EXPECT_EQ(Update(current, kNeither), current);
+  // The user half lists the registry extension with another tool.
+  const std::string registry_other_tool =
+      "[{35378EAC-683F-11D2-A89A-00C04FBBCFA2}{0F6B957E-509E-11D1-A7CC-0000F87571E3}]";
+  const std::string registry_both_tools =
+      "[{35378EAC-683F-11D2-A89A-00C04FBBCFA2}{0F6B957E-509E-11D1-A7CC-0000F87571E3}"
+      "{D02B1F73-3407-48AE-BA88-E8213C6761F1}]";
+  const std::string current = ExistingFile(kSecurity, "3", registry_other_tool);
+  const std::vector<std::pair<GptChanges, std::string>> cases = {
+      {kMachine, ExistingFile(kRegistryMachine + kSecurity, "4", registry_other_tool)},
+      {kUser, ExistingFile(kSecurity, "65539", registry_both_tools)},
+      {kBoth, ExistingFile(kRegistryMachine + kSecurity, "65540", registry_both_tools)},
+      {kNeither, current},
+  };
+  for (const auto& [changed, expected] : cases) {
+    EXPECT_EQ(Update(current, changed), expected);
+  }
 }
 
 TEST(GptIni, ExtensionNamesStaySortedWithoutDuplicates) {
@@ -196,16 +182,8 @@ TEST(GptIni, OddFiles) {
 }
 
 TEST(GptIni, Utf16FilesStayUtf16) {
-  const auto utf16 = [](std::u16string_view text) {
-    Bytes b{0xFF, 0xFE};
-    for (const char16_t c : text) {
-      b.push_back(static_cast<std::uint8_t>(c & 0xFF));
-      b.push_back(static_cast<std::uint8_t>(c >> 8));
-    }
-    return b;
-  };
-  const Bytes in = utf16(u"[General]\r\ndisplayName=\u65e5\u672c\r\nVersion=65536\r\n");
-  const Bytes expected = utf16(
+  const Bytes in = test::Utf16(u"[General]\r\ndisplayName=\u65e5\u672c\r\nVersion=65536\r\n");
+  const Bytes expected = test::Utf16(
       u"[General]\r\ndisplayName=\u65e5\u672c\r\nVersion=65537\r\ngPCMachineExtensionNames="
       u"[{35378EAC-683F-11D2-A89A-00C04FBBCFA2}{D02B1F72-3407-48AE-BA88-E8213C6761F1}]\r\n");
   EXPECT_EQ(UpdateGptIni(in, kMachine), expected);

@@ -6,22 +6,18 @@
 #include <vector>
 
 #include "registry/value_text.h"
+#include "test_text.h"
 
 namespace mf::formats {
 namespace {
 
 using registry::ValueType;
 using Bytes = std::vector<std::uint8_t>;
+using test::Narrow;
 
 constexpr auto kString = static_cast<std::uint32_t>(ValueType::String);
 constexpr auto kDword = static_cast<std::uint32_t>(ValueType::Dword);
 constexpr auto kBinary = static_cast<std::uint32_t>(ValueType::Binary);
-
-std::string Narrow(std::wstring_view w) {
-  std::string s;
-  for (const wchar_t c : w) s.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-  return s;
-}
 
 // Three records, every byte spelled out: [P\Q;N;4;4;1], [P;**del.N;1;4;" "], [é;;3;1;AB].
 const Bytes kFile = {
