@@ -156,6 +156,8 @@ TEST(RegFileRead, KeysInOrderWhateverTheLineEndsAndByteOrderMark) {
     EXPECT_EQ(parsed->format, RegFormat::Version5);
     EXPECT_EQ(parsed->keys, expected.keys);
   }
+  EXPECT_EQ(KeyPath(expected.keys[0]), L"HKEY_CURRENT_USER\\Software\\A");
+  EXPECT_EQ(KeyPath(expected.keys[2]), L"HKEY_CLASSES_ROOT");
   EXPECT_EQ(HiveOf(RegRoot::CurrentUser), registry::Hive::CurrentUser);
   EXPECT_EQ(HiveOf(RegRoot::LocalMachine), registry::Hive::LocalMachine);
   EXPECT_EQ(HiveOf(RegRoot::ClassesRoot), registry::Hive::ClassesRoot);
