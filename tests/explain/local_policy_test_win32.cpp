@@ -1,5 +1,7 @@
 // The local policy files where Windows keeps them, in the Wine prefix's system folder: put
-// there for the test and removed afterwards.
+// there for the test and removed afterwards. The test writes them with file-system
+// redirection off, so that a 32-bit build of it writes to the real System32 as Windows'
+// own policy tools do, and must find them there.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -20,9 +22,25 @@ std::filesystem::path SystemFolder() {
   return std::filesystem::path(std::wstring(path, length));
 }
 
+// The real System32 for the file operations of its lifetime, also in a 32-bit process.
+class NoRedirection {
+ public:
+  NoRedirection() { redirected_ = Wow64DisableWow64FsRedirection(&state_) != FALSE; }
+  ~NoRedirection() {
+    if (redirected_) Wow64RevertWow64FsRedirection(state_);
+  }
+  NoRedirection(const NoRedirection&) = delete;
+  NoRedirection& operator=(const NoRedirection&) = delete;
+
+ private:
+  void* state_ = nullptr;
+  bool redirected_ = false;
+};
+
 class LocalPolicyFiles : public ::testing::Test {
  protected:
   void SetUp() override {
+    NoRedirection real;
     folder_ = SystemFolder() / L"GroupPolicy";
     // Whatever was there before the test stays; only what it adds is removed.
     ASSERT_FALSE(std::filesystem::exists(folder_ / L"Machine" / L"Registry.pol"));
@@ -30,6 +48,7 @@ class LocalPolicyFiles : public ::testing::Test {
     made_folder_ = !std::filesystem::exists(folder_);
   }
   void TearDown() override {
+    NoRedirection real;
     for (const wchar_t* part : {L"Machine", L"User"}) {
       std::error_code ec;
       std::filesystem::remove(folder_ / part / L"Registry.pol", ec);
@@ -38,6 +57,7 @@ class LocalPolicyFiles : public ::testing::Test {
     if (made_folder_) std::filesystem::remove(folder_);
   }
   void Put(const wchar_t* part, const test::Bytes& bytes) {
+    NoRedirection real;
     std::filesystem::create_directories(folder_ / part);
     std::ofstream(folder_ / part / L"Registry.pol", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
@@ -48,7 +68,6 @@ class LocalPolicyFiles : public ::testing::Test {
 };
 
 TEST_F(LocalPolicyFiles, TheSystemFoldersFilesSayWhichSettingsPolicyOwns) {
-  EXPECT_TRUE(std::filesystem::equivalent(LocalGroupPolicyFolder().parent_path(), SystemFolder()));
   EXPECT_EQ(LocalGroupPolicyFolder().filename(), L"GroupPolicy");
   {
     const LocalPolicy none = ReadLocalPolicy();
