@@ -1,9 +1,10 @@
 #include "explain/local_policy.h"
 
-#include <cstdint>
+#include <array>
 #include <exception>
-#include <fstream>
-#include <system_error>
+#include <string_view>
+
+#include "explain/file_bytes.h"
 
 namespace mf::explain {
 namespace {
@@ -11,25 +12,14 @@ namespace {
 // Reads one file into `owned`; false with `problem` set when it is there but unusable.
 bool ReadOne(const std::filesystem::path& file, registry::Hive hive, PolicyOwnership& owned,
              std::wstring& problem) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(file, ec);
-  if (status.type() == std::filesystem::file_type::not_found) return true;
-  std::ifstream in(file, std::ios::binary);
-  if (ec || !in) {
-    problem = L"cannot be opened";
+  const FileBytes read = ReadFileBytes(file, formats::kMaxPolicyFileBytes);
+  if (read.status == FileStatus::Missing) return true;
+  if (read.status != FileStatus::Read) {
+    const std::string_view why = FileProblem(read.status);
+    problem.assign(why.begin(), why.end());
     return false;
   }
-  std::vector<std::uint8_t> bytes;
-  char buffer[4096];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-    if (bytes.size() > formats::kMaxPolicyFileBytes) break;  // the reader refuses it
-  }
-  if (in.bad()) {
-    problem = L"cannot be read";
-    return false;
-  }
-  const auto records = formats::ParsePolicyFile(bytes);
+  const auto records = formats::ParsePolicyFile(read.bytes);
   if (!records) {
     problem = L"byte " + std::to_wstring(records.error().offset) + L": " + records.error().message;
     return false;
@@ -42,10 +32,10 @@ bool ReadOne(const std::filesystem::path& file, registry::Hive hive, PolicyOwner
 
 LocalPolicy ReadPolicyFolder(const std::filesystem::path& folder) {
   LocalPolicy out;
-  const std::pair<const wchar_t*, registry::Hive> files[] = {
+  const std::array<std::pair<const wchar_t*, registry::Hive>, 2> files{{
       {L"Machine", registry::Hive::LocalMachine},
       {L"User", registry::Hive::CurrentUser},
-  };
+  }};
   for (const auto& [part, hive] : files) {
     const std::filesystem::path file = folder / part / L"Registry.pol";
     std::wstring problem;

@@ -1,9 +1,9 @@
 #include "explain/string_table.h"
 
 #include <cstdint>
-#include <fstream>
 #include <optional>
 
+#include "explain/file_bytes.h"
 #include "formats/text_units.h"
 
 namespace mf::explain {
@@ -155,6 +155,20 @@ void AppendCodePoint(std::u16string& units, char32_t cp) {
   }
 }
 
+// The character an escape stands for, after its backslash: \\, \n or \t.
+std::optional<char16_t> Escaped(char e) {
+  switch (e) {
+    case '\\':
+      return u'\\';
+    case 'n':
+      return u'\n';
+    case 't':
+      return u'\t';
+    default:
+      return std::nullopt;
+  }
+}
+
 // A quoted text at the cursor, L"..." or "...".
 formats::Result<std::wstring, ScriptError> ReadText(Cursor& cursor) {
   const std::size_t line = cursor.line();
@@ -167,21 +181,14 @@ formats::Result<std::wstring, ScriptError> ReadText(Cursor& cursor) {
       return ScriptError{line, "a text runs past the end of its line"};
     }
     const auto c = static_cast<unsigned char>(cursor.Take());
+    if (c == '"' && cursor.Peek() != '"') break;
     if (c == '"') {
-      if (cursor.Peek() != '"') break;
       cursor.Take();
       units.push_back(u'"');
     } else if (c == '\\') {
-      const char e = cursor.AtEnd() ? '\0' : cursor.Take();
-      if (e == '\\') {
-        units.push_back(u'\\');
-      } else if (e == 'n') {
-        units.push_back(u'\n');
-      } else if (e == 't') {
-        units.push_back(u'\t');
-      } else {
-        return ScriptError{line, "a backslash may only stand before \\, n or t"};
-      }
+      const auto e = Escaped(cursor.AtEnd() ? '\0' : cursor.Take());
+      if (!e) return ScriptError{line, "a backslash may only stand before \\, n or t"};
+      units.push_back(*e);
     } else if (c < 0x20 && c != '\t') {
       return ScriptError{line, "a control character in a text"};
     } else if (c < 0x80) {
@@ -195,40 +202,129 @@ formats::Result<std::wstring, ScriptError> ReadText(Cursor& cursor) {
   return formats::FromUnits(units);
 }
 
+void SkipBlanks(Cursor& cursor) {
+  while (cursor.Peek() == ' ' || cursor.Peek() == '\t' || cursor.Peek() == '\r') cursor.Take();
+}
+
+// One "#define NAME NUMBER" line: the pair; nothing for any other line and for a guard.
+using Define = std::optional<std::pair<std::string, int>>;
+formats::Result<Define, ScriptError> ReadDefine(std::string_view row, std::size_t line) {
+  Cursor cursor(row);
+  SkipBlanks(cursor);
+  if (cursor.Peek() != '#') return Define();
+  cursor.Take();
+  SkipBlanks(cursor);
+  if (cursor.Word() != "define") return Define();
+  SkipBlanks(cursor);
+  std::string name(cursor.Word());
+  if (name.empty() || IsDigit(name[0])) return ScriptError{line, "#define without a name"};
+  SkipBlanks(cursor);
+  if (cursor.AtEnd()) return Define();  // a guard
+  const auto number = ParseNumber(cursor.Word());
+  if (!number) return ScriptError{line, Quoted(name) + " is not defined as a number up to 65535"};
+  if (!cursor.SkipSpace() || !cursor.AtEnd()) {
+    return ScriptError{line, "more after the number of " + Quoted(name)};
+  }
+  return Define({std::move(name), *number});
+}
+
+// A script's STRINGTABLE blocks, read block by block and entry by entry.
+class TableReader {
+ public:
+  TableReader(std::string_view script, const IdNames& names) : cursor_(script), names_(names) {}
+
+  formats::Result<StringMap, ScriptError> Run() {
+    while (true) {
+      if (!cursor_.SkipSpace()) return OpenComment();
+      if (cursor_.AtEnd()) return std::move(strings_);
+      if (cursor_.Word() != "STRINGTABLE") {
+        return ScriptError{cursor_.line(), "only STRINGTABLE blocks are read"};
+      }
+      if (auto error = SkipToBlock()) return *error;
+      while (true) {
+        auto entry = ReadEntry();
+        if (!entry) return entry.error();
+        if (!*entry) break;
+      }
+    }
+  }
+
+ private:
+  [[nodiscard]] ScriptError OpenComment() const {
+    return {cursor_.comment_line(), "a comment left open"};
+  }
+
+  // Statements such as LANGUAGE, up to BEGIN or '{'.
+  std::optional<ScriptError> SkipToBlock() {
+    while (true) {
+      if (!cursor_.SkipSpace()) return OpenComment();
+      if (cursor_.AtEnd()) return ScriptError{cursor_.line(), "STRINGTABLE without BEGIN"};
+      if (cursor_.Peek() == '{' || cursor_.Peek() == ',') {
+        if (cursor_.Take() == '{') return std::nullopt;
+        continue;
+      }
+      const auto word = cursor_.Word();
+      if (word.empty()) return ScriptError{cursor_.line(), "unexpected character before BEGIN"};
+      if (word == "BEGIN") return std::nullopt;
+    }
+  }
+
+  formats::Result<int, ScriptError> Resolve(std::string_view word, std::size_t line) const {
+    if (IsDigit(word[0])) {
+      if (const auto id = ParseNumber(word)) return *id;
+      return ScriptError{line, Quoted(word) + " is not a number up to 65535"};
+    }
+    if (const auto at = names_.find(word); at != names_.end()) return at->second;
+    return ScriptError{line, "the id " + Quoted(word) + " is not defined"};
+  }
+
+  // One entry: true when read, false at the end of the block.
+  formats::Result<bool, ScriptError> ReadEntry() {
+    if (!cursor_.SkipSpace()) return OpenComment();
+    if (cursor_.AtEnd()) return ScriptError{cursor_.line(), "STRINGTABLE without END"};
+    if (cursor_.Peek() == '}') {
+      cursor_.Take();
+      return false;
+    }
+    const std::size_t line = cursor_.line();
+    const auto word = cursor_.Word();
+    if (word.empty()) return ScriptError{line, "expected an id"};
+    if (word == "END") return false;
+    const auto id = Resolve(word, line);
+    if (!id) return id.error();
+    if (!cursor_.SkipSpace()) return OpenComment();
+    if (cursor_.Peek() == ',') cursor_.Take();
+    if (!cursor_.SkipSpace()) return OpenComment();
+    auto text = ReadText(cursor_);
+    if (!text) return text.error();
+    if (!strings_.emplace(*id, std::move(*text)).second) {
+      return ScriptError{line, "the id " + Quoted(word) + " has a text already"};
+    }
+    return true;
+  }
+
+  Cursor cursor_;
+  const IdNames& names_;
+  StringMap strings_;
+};
+
 }  // namespace
 
 formats::Result<IdNames, ScriptError> ParseIdHeader(std::string_view text) {
   if (text.size() > kMaxScriptBytes) return ScriptError{0, "the header is too large"};
   IdNames names;
   std::map<int, std::string> numbers;
-  std::size_t line = 0;
-  while (!text.empty()) {
-    ++line;
+  for (std::size_t line = 1; !text.empty(); ++line) {
     const std::size_t end = text.find('\n');
-    std::string_view row = text.substr(0, end);
+    const auto define = ReadDefine(text.substr(0, end), line);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-
-    Cursor cursor(row);
-    while (cursor.Peek() == ' ' || cursor.Peek() == '\t') cursor.Take();
-    if (cursor.Peek() != '#') continue;
-    cursor.Take();
-    while (cursor.Peek() == ' ' || cursor.Peek() == '\t') cursor.Take();
-    if (cursor.Word() != "define") continue;
-    while (cursor.Peek() == ' ' || cursor.Peek() == '\t') cursor.Take();
-    const std::string name(cursor.Word());
-    if (name.empty() || IsDigit(name[0])) return ScriptError{line, "#define without a name"};
-    while (cursor.Peek() == ' ' || cursor.Peek() == '\t' || cursor.Peek() == '\r') cursor.Take();
-    if (cursor.AtEnd()) continue;  // a guard
-    const std::string_view value = cursor.Word();
-    const auto number = ParseNumber(value);
-    if (!number) return ScriptError{line, Quoted(name) + " is not defined as a number up to 65535"};
-    if (!cursor.SkipSpace() || !cursor.AtEnd()) {
-      return ScriptError{line, "more after the number of " + Quoted(name)};
-    }
-    if (!names.emplace(name, *number).second) {
+    if (!define) return define.error();
+    if (!*define) continue;
+    const auto& [name, number] = **define;
+    if (!names.emplace(name, number).second) {
       return ScriptError{line, Quoted(name) + " is defined twice"};
     }
-    if (const auto [at, added] = numbers.emplace(*number, name); !added) {
+    if (const auto [at, added] = numbers.emplace(number, name); !added) {
       return ScriptError{line, Quoted(name) + " has the number of " + Quoted(at->second)};
     }
   }
@@ -238,67 +334,7 @@ formats::Result<IdNames, ScriptError> ParseIdHeader(std::string_view text) {
 formats::Result<StringMap, ScriptError> ParseStringTable(std::string_view script,
                                                          const IdNames& names) {
   if (script.size() > kMaxScriptBytes) return ScriptError{0, "the script is too large"};
-  StringMap strings;
-  Cursor cursor(script);
-  const auto open_comment = [&cursor] {
-    return ScriptError{cursor.comment_line(), "a comment left open"};
-  };
-  while (true) {
-    if (!cursor.SkipSpace()) return open_comment();
-    if (cursor.AtEnd()) break;
-    if (cursor.Word() != "STRINGTABLE") {
-      return ScriptError{cursor.line(), "only STRINGTABLE blocks are read"};
-    }
-    // Statements such as LANGUAGE, up to the block.
-    while (true) {
-      if (!cursor.SkipSpace()) return open_comment();
-      if (cursor.AtEnd()) return ScriptError{cursor.line(), "STRINGTABLE without BEGIN"};
-      if (cursor.Peek() == '{') {
-        cursor.Take();
-        break;
-      }
-      if (cursor.Peek() == ',') {
-        cursor.Take();
-        continue;
-      }
-      const auto word = cursor.Word();
-      if (word.empty()) return ScriptError{cursor.line(), "unexpected character before BEGIN"};
-      if (word == "BEGIN") break;
-    }
-    // Entries up to the end of the block.
-    while (true) {
-      if (!cursor.SkipSpace()) return open_comment();
-      if (cursor.AtEnd()) return ScriptError{cursor.line(), "STRINGTABLE without END"};
-      if (cursor.Peek() == '}') {
-        cursor.Take();
-        break;
-      }
-      const std::size_t line = cursor.line();
-      const auto word = cursor.Word();
-      if (word.empty()) return ScriptError{line, "expected an id"};
-      if (word == "END") break;
-      std::optional<int> id;
-      if (IsDigit(word[0])) {
-        id = ParseNumber(word);
-        if (!id) return ScriptError{line, Quoted(word) + " is not a number up to 65535"};
-      } else if (const auto at = names.find(word); at != names.end()) {
-        id = at->second;
-      } else {
-        return ScriptError{line, "the id " + Quoted(word) + " is not defined"};
-      }
-      if (!cursor.SkipSpace()) return open_comment();
-      if (cursor.Peek() == ',') {
-        cursor.Take();
-        if (!cursor.SkipSpace()) return open_comment();
-      }
-      auto text = ReadText(cursor);
-      if (!text) return text.error();
-      if (!strings.emplace(*id, std::move(*text)).second) {
-        return ScriptError{line, "the id " + Quoted(word) + " has a text already"};
-      }
-    }
-  }
-  return strings;
+  return TableReader(script, names).Run();
 }
 
 std::wstring TableTexts::Text(int id) const {
@@ -309,16 +345,9 @@ std::wstring TableTexts::Text(int id) const {
 namespace {
 
 formats::Result<std::string, LoadError> ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return LoadError{path, {0, "cannot be opened"}};
-  std::string bytes;
-  char buffer[4096];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > kMaxScriptBytes) return LoadError{path, {0, "the file is too large"}};
-  }
-  if (in.bad()) return LoadError{path, {0, "cannot be read"}};
-  return bytes;
+  FileBytes file = ReadFileBytes(path, kMaxScriptBytes);
+  if (file.status != FileStatus::Read) return LoadError{path, {0, FileProblem(file.status)}};
+  return std::string(file.bytes.begin(), file.bytes.end());
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // compiler read. Numbers are never reused for another text.
 #pragma once
 
+// The resource compiler reads #define lines only: these cannot be constexpr constants.
+// NOLINTBEGIN(cppcoreguidelines-macro-usage)
+
 // Fixed texts: scope, when a change takes effect, notes.
 #define IDS_SCOPE_USER 1000
 #define IDS_SCOPE_MACHINE 1001
@@ -114,3 +117,4 @@
 #define IDS_IECP_DISABLE_TOOLBAR_CUSTOMIZING 1192
 #define IDS_IECP_SPECIFIC_BUTTONS 1193
 #define IDS_IECP_BUTTON 1194
+// NOLINTEND(cppcoreguidelines-macro-usage)
