@@ -14,6 +14,7 @@
 #include "registry/memory_store.h"
 #include "registry/value_text.h"
 #include "registry/win32_store.h"
+#include "support/reg_exe.h"
 #include "tweaks/settings_index.h"
 
 namespace mf {
@@ -21,26 +22,6 @@ namespace {
 
 using registry::Hive;
 using registry::RawValue;
-
-// Runs the system's reg.exe and returns its exit code (-1 when it did not start).
-long RunReg(const std::wstring& arguments) {
-  wchar_t system[MAX_PATH];
-  if (GetSystemDirectoryW(system, MAX_PATH) == 0) return -1;
-  std::wstring command = L"\"" + std::wstring(system) + L"\\reg.exe\" " + arguments;
-  STARTUPINFOW si{};
-  si.cb = sizeof(si);
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                      nullptr, &si, &pi)) {
-    return -1;
-  }
-  WaitForSingleObject(pi.hProcess, 60000);
-  DWORD code = 0;
-  GetExitCodeProcess(pi.hProcess, &code);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  return static_cast<long>(code);
-}
 
 using Snapshot = std::vector<std::pair<registry::ValuePath, std::optional<RawValue>>>;
 
@@ -176,7 +157,7 @@ TEST_F(RealOperations, RegExeImportsOurExportToTheSameValues) {
   const auto exported = operations::ExportSettingsTo(gateway, files_, file);
   ASSERT_TRUE(exported.ok()) << std::string(exported.message.begin(), exported.message.end());
   ChangeEverything();
-  ASSERT_EQ(RunReg(L"import \"" + file + L"\" /reg:64"), 0);
+  ASSERT_EQ(test::RunRegExe(L"import \"" + file + L"\" /reg:64"), 0);
   ExpectSame(Take(store_), seeded);
 }
 
@@ -190,7 +171,7 @@ TEST_F(RealOperations, OurImportTakesWhatRegExeExportsFromAKeyOfOurSettings) {
   }
   const Snapshot seeded = Take(store_);
   const std::wstring file = folder_ + L"\\reg-export.reg";
-  ASSERT_EQ(RunReg(L"export \"HKCU\\" + key + L"\" \"" + file + L"\" /y /reg:64"), 0);
+  ASSERT_EQ(test::RunRegExe(L"export \"HKCU\\" + key + L"\" \"" + file + L"\" /y /reg:64"), 0);
   ChangeEverything();
   const Snapshot changed = Take(store_);
 
@@ -200,8 +181,9 @@ TEST_F(RealOperations, OurImportTakesWhatRegExeExportsFromAKeyOfOurSettings) {
   ASSERT_TRUE(imported.ok()) << std::string(imported.message.begin(), imported.message.end());
   EXPECT_EQ(imported.changed, 4u);
   for (std::size_t i = 0; i < seeded.size(); ++i) {
-    const bool in_key = seeded[i].first.key == key;
-    const auto& expected = in_key ? seeded[i].second : changed[i].second;
+    // The file holds the four values of the key: those come back, the rest stay changed.
+    const bool in_file = seeded[i].first.key == key && seeded[i].second.has_value();
+    const auto& expected = in_file ? seeded[i].second : changed[i].second;
     const auto now = Take(store_)[i].second;
     ASSERT_EQ(now.has_value(), expected.has_value());
     if (now) {
