@@ -332,21 +332,6 @@ class PickyStore final : public test::ForwardingStore {
  private:
   int writes_ = 0;
 };
-return inner_.SetValue(h, k, n, t, d, size);
-}
-registry::Outcome QueryValue(registry::Hive h, std::wstring_view k, std::wstring_view n,
-                             registry::RawValue& out) noexcept override {
-  return inner_.QueryValue(h, k, n, out);
-}
-registry::Outcome DeleteValue(registry::Hive h, std::wstring_view k,
-                              std::wstring_view n) noexcept override {
-  return inner_.DeleteValue(h, k, n);
-}
-
-private:
-registry::Store& inner_;
-int writes_ = 0;
-};
 
 // When putting back an earlier change is refused too, the status line must not claim
 // that nothing was saved.
