@@ -30,21 +30,32 @@ SettingState ReadSetting(const Setting& setting, registry::Gateway& gateway) {
   return ReadToggleValue(gateway, row.path, row.checks_text, row.unchecks_text);
 }
 
-HandlerResult ApplySetting(const Setting& setting, const SettingState& wanted,
-                           registry::Gateway& gateway) {
+std::wstring_view WrongKind(const Setting& setting, const SettingState& wanted) noexcept {
   switch (setting.kind) {
     case SettingKind::Text:
-      if (wanted.kind != StateKind::Text) return Refused(kWantsText);
+      return wanted.kind == StateKind::Text ? std::wstring_view{} : kWantsText;
+    case SettingKind::Percent:
+      return wanted.kind == StateKind::Number && wanted.number >= 0 && wanted.number <= 100
+                 ? std::wstring_view{}
+                 : kWantsPercent;
+    case SettingKind::Toggle:
+      break;
+  }
+  return wanted.kind == StateKind::On || wanted.kind == StateKind::Off ? std::wstring_view{}
+                                                                       : kWantsOnOff;
+}
+
+HandlerResult ApplySetting(const Setting& setting, const SettingState& wanted,
+                           registry::Gateway& gateway) {
+  if (const auto wrong = WrongKind(setting, wanted); !wrong.empty()) return Refused(wrong);
+  switch (setting.kind) {
+    case SettingKind::Text:
       return SaveText(gateway, *setting.text, wanted.text);
     case SettingKind::Percent:
-      if (wanted.kind != StateKind::Number || wanted.number < 0 || wanted.number > 100) {
-        return Refused(kWantsPercent);
-      }
       return computer_misc::WritePercent(gateway, wanted.number);
     case SettingKind::Toggle:
       break;
   }
-  if (wanted.kind != StateKind::On && wanted.kind != StateKind::Off) return Refused(kWantsOnOff);
   const bool checked = wanted.kind == StateKind::On;
   if (setting.button != nullptr) {
     return ie_control_panel::WriteButton(gateway, setting.button->name, checked);

@@ -15,6 +15,11 @@ namespace mf::tweaks {
 // Absent or Unreadable. The percentage: Number, Other, Absent or Unreadable.
 [[nodiscard]] SettingState ReadSetting(const Setting& setting, registry::Gateway& gateway);
 
+// Why `wanted` is of the wrong kind for the setting (a text for a check box, a number
+// outside 0 to 100), or the empty text when the setting takes it.
+[[nodiscard]] std::wstring_view WrongKind(const Setting& setting,
+                                          const SettingState& wanted) noexcept;
+
 // Writes `wanted` (On or Off for a toggle, Text for a text, Number 0 to 100 for the
 // percentage) as the window would on a click, a "Set" or a typed number. A wanted state
 // of the wrong kind writes nothing and is refused with a reason.

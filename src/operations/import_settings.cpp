@@ -1,0 +1,143 @@
+#include "operations/import_settings.h"
+
+#include <algorithm>
+
+#include "formats/reg_file.h"
+#include "operations/reg_values.h"
+#include "registry/transaction.h"
+#include "tweaks/settings_index.h"
+
+namespace mf::operations {
+namespace {
+
+using Status = ImportResult::Status;
+
+ImportResult Failed(Status status, std::wstring message) {
+  ImportResult r;
+  r.status = status;
+  r.message = std::move(message);
+  return r;
+}
+
+std::wstring KeyText(const formats::RegKey& k) {
+  return std::wstring(formats::RootName(k.root)) + (k.key.empty() ? L"" : L"\\" + k.key);
+}
+
+bool SameKey(const registry::ValuePath& v, registry::Hive hive, std::wstring_view key) {
+  return SameValue({v.hive, v.key, {}}, {hive, std::wstring(key), {}});
+}
+
+// One change the file asks for.
+struct Step {
+  registry::ValuePath path;
+  const formats::RegValue* entry;
+};
+
+}  // namespace
+
+ImportResult ImportRegFile(std::span<const std::uint8_t> bytes, registry::Gateway& gateway) {
+  auto parsed = formats::ParseRegFile(bytes);
+  if (!parsed.ok()) {
+    const auto& e = parsed.error();
+    return Failed(Status::BadFile, e.line == 0 ? L"The file was not read: " + e.message
+                                               : L"The file was not read: line " +
+                                                     std::to_wstring(e.line) + L": " + e.message);
+  }
+
+  // What the settings may write, on this machine now.
+  std::vector<registry::ValuePath> ours;
+  for (const tweaks::Setting& setting : tweaks::AllSettings()) {
+    for (auto& v : tweaks::WrittenValues(setting, gateway)) ours.push_back(std::move(v));
+  }
+
+  ImportResult result;
+  std::vector<Step> steps;
+  for (const formats::RegKey& k : parsed->keys) {
+    const auto hive = k.hive();
+    if (k.remove) {
+      result.foreign.push_back(L"[-" + KeyText(k) + L"] (a key deletion)");
+      continue;
+    }
+    if (k.values.empty()) {
+      // A key line alone creates the key in Registry Editor; one of ours is there to take.
+      const bool known = hive && std::any_of(ours.begin(), ours.end(), [&](const auto& v) {
+                           return SameKey(v, *hive, k.key);
+                         });
+      if (!known) result.foreign.push_back(L"[" + KeyText(k) + L"]");
+      continue;
+    }
+    for (const formats::RegValue& entry : k.values) {
+      const registry::ValuePath path{hive.value_or(registry::Hive::ClassesRoot), k.key, entry.name};
+      const bool known = hive && std::any_of(ours.begin(), ours.end(),
+                                             [&](const auto& v) { return SameValue(v, path); });
+      if (known) {
+        steps.push_back({path, &entry});
+      } else {
+        result.foreign.push_back(KeyText(k) + L"\\" + (entry.name.empty() ? L"@" : entry.name));
+      }
+    }
+  }
+  if (!result.foreign.empty()) {
+    result.status = Status::Foreign;
+    result.message = L"Nothing was imported: the file names " +
+                     std::to_wstring(result.foreign.size()) +
+                     (result.foreign.size() == 1 ? L" key or value" : L" keys or values") +
+                     L" that no setting of Marrowfen writes, first " + result.foreign.front();
+    return result;
+  }
+
+  registry::Transaction group(gateway.store());
+  for (const Step& s : steps) {
+    const registry::Outcome read = group.Keep(s.path.hive, s.path.key, s.path.value);
+    if (!read.ok()) {
+      return Failed(Status::Refused, L"Nothing was imported: " + registry::ValuePathText(s.path) +
+                                         L" could not be read first (error " +
+                                         std::to_wstring(read.error) + L")");
+    }
+  }
+  for (const Step& s : steps) {
+    const formats::RegValue& e = *s.entry;
+    registry::Outcome outcome = e.remove
+                                    ? group.DeleteValue(s.path.hive, s.path.key, s.path.value)
+                                    : group.SetValue(s.path.hive, s.path.key, s.path.value,
+                                                     static_cast<registry::ValueType>(e.value.type),
+                                                     e.value.data.data(), e.value.data.size());
+    if (e.remove && outcome.error == registry::error::kNotFound) outcome = {};
+    if (!outcome.ok()) {
+      result.not_put_back = group.Rollback();
+      result.status = result.not_put_back.empty() ? Status::Refused : Status::PartlyRestored;
+      result.message =
+          (result.not_put_back.empty() ? L"Nothing was imported: " : L"Imported in part: ") +
+          registry::ValuePathText(s.path) + L" was refused (error " +
+          std::to_wstring(outcome.error) + L")";
+      if (!result.not_put_back.empty()) {
+        result.message += L", and " + std::to_wstring(result.not_put_back.size()) +
+                          L" values already written could not be put back";
+      }
+      return result;
+    }
+    ++result.changed;
+  }
+  result.message = L"Imported " + std::to_wstring(result.changed) + L" values";
+  return result;
+}
+
+ImportResult ImportSettingsFrom(registry::Gateway& gateway, Files& files, std::wstring_view path) {
+  std::vector<std::uint8_t> bytes;
+  if (const auto e = files.Read(path, formats::kMaxRegFileBytes, bytes);
+      e != file_error::kSuccess) {
+    return Failed(Status::BadFile, L"The file " + std::wstring(path) +
+                                       L" could not be read (error " + std::to_wstring(e) + L")");
+  }
+  return ImportRegFile(bytes, gateway);
+}
+
+ImportResult RestoreBackup(registry::Gateway& gateway, Files& files, std::wstring_view path) {
+  ImportResult r = ImportSettingsFrom(gateway, files, path);
+  if (r.ok()) {
+    r.message = L"Restored " + std::to_wstring(r.changed) + L" values from " + std::wstring(path);
+  }
+  return r;
+}
+
+}  // namespace mf::operations
