@@ -7,7 +7,7 @@
 #include <set>
 
 #include "explain/control_settings.h"
-#include "text_fixture.h"
+#include "fixtures.h"
 #include "tweaks/computer_misc.h"
 #include "tweaks/pages.h"
 #include "tweaks/page_fixture.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "text_fixture.h"
+#include "fixtures.h"
 
 namespace mf::explain {
 namespace {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "explain/control_settings.h"
+#include "fixtures.h"
 
 namespace mf::explain {
 namespace {
@@ -12,14 +13,6 @@ namespace {
 using tweaks::AllSettings;
 using tweaks::FindSetting;
 using tweaks::Setting;
-
-// Whether the setting writes under HKEY_LOCAL_MACHINE, read from its declared paths.
-bool MachineWide(const Setting& s) {
-  for (const std::wstring& path : tweaks::DeclaredValues(s)) {
-    if (path.starts_with(L"HKEY_LOCAL_MACHINE\\")) return true;
-  }
-  return false;
-}
 
 TEST(Rights, MarksEveryMachineWideSettingAndOffersARestartOnlyWhenElevationHelps) {
   const struct {
@@ -55,7 +48,7 @@ TEST(Rights, MarksEveryMachineWideSettingAndOffersARestartOnlyWhenElevationHelps
     EXPECT_EQ(model.ShowsRestartAsAdministrator(), c.button);
     std::size_t machine_wide = 0;
     for (const Setting& s : AllSettings()) {
-      const bool machine = MachineWide(s);
+      const bool machine = test::WritesUnderLocalMachine(s);
       machine_wide += machine ? 1 : 0;
       EXPECT_EQ(model.MarkOf(&s), machine ? c.machine_mark : RightsMark::None)
           << std::string(s.id.begin(), s.id.end());

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "explain/describe.h"
-#include "text_fixture.h"
+#include "fixtures.h"
 #include "tweaks/settings_index.h"
 #include "tweaks/settings_text_ids.h"
 
@@ -21,14 +21,6 @@ std::string Narrow(std::wstring_view w) {
   std::string out;
   for (const wchar_t c : w) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
   return out;
-}
-
-// The hive of the setting's values, read from its declared paths.
-bool WritesUnderLocalMachine(const Setting& s) {
-  for (const std::wstring& path : tweaks::DeclaredValues(s)) {
-    if (path.starts_with(L"HKEY_LOCAL_MACHINE\\")) return true;
-  }
-  return false;
 }
 
 // The control tips a setting's controls carry of their own.
@@ -52,7 +44,7 @@ TEST(SettingsText, EverySettingHasAnExplanationAScopeOfItsHiveAndAnEffect) {
     EXPECT_FALSE(d.explanation.empty());
     EXPECT_TRUE(d.explanation.ends_with(L'.')) << Narrow(d.explanation);
     EXPECT_EQ(d.explanation.find(L"%1"), std::wstring::npos) << Narrow(d.explanation);
-    EXPECT_EQ(d.scope, WritesUnderLocalMachine(s) ? machine : user);
+    EXPECT_EQ(d.scope, test::WritesUnderLocalMachine(s) ? machine : user);
     EXPECT_NE(s.notes().effect, tweaks::Effect::Unstated);
     EXPECT_FALSE(d.effect.empty());
     EXPECT_EQ(d.no_effect.empty(), d.no_effect_from.empty());

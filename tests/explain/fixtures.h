@@ -1,9 +1,13 @@
-// The settings' string table read from the committed resource script, once per test run.
+// Shared by the explanation tests: the settings' string table read from the committed
+// resource script (once per test run), and a setting's hive read from its own paths.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "explain/string_table.h"
+#include "tweaks/settings_index.h"
 
 namespace mf::test {
 
@@ -19,6 +23,14 @@ inline const explain::TableTexts& ScriptTexts() {
     return explain::TableTexts(std::move(*loaded));
   }();
   return texts;
+}
+
+// Whether the setting writes under HKEY_LOCAL_MACHINE, read from its declared paths.
+inline bool WritesUnderLocalMachine(const tweaks::Setting& s) {
+  for (const std::wstring& path : tweaks::DeclaredValues(s)) {
+    if (path.starts_with(L"HKEY_LOCAL_MACHINE\\")) return true;
+  }
+  return false;
 }
 
 }  // namespace mf::test
