@@ -77,6 +77,9 @@ struct RegKey {
   friend bool operator==(const RegKey&, const RegKey&) = default;
 };
 
+// "HKEY_CURRENT_USER\Software\X", or the root's name alone when the key is empty.
+[[nodiscard]] std::wstring KeyPath(const RegKey& key);
+
 enum class RegFormat : std::uint8_t { Version5, Regedit4 };
 
 struct RegFile {

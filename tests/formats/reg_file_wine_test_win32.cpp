@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "formats/reg_file.h"
+#include "support/reg_exe.h"
 #include "registry/value_text.h"
+#include "test_text.h"
 
 namespace mf::formats {
 namespace {
@@ -21,6 +23,7 @@ namespace {
 using registry::RawValue;
 using registry::ValueType;
 using Bytes = std::vector<std::uint8_t>;
+using test::Narrow;
 
 constexpr wchar_t kKey[] = L"Software\\MarrowfenTest\\Formats";
 const std::wstring kKeyPath = L"HKEY_CURRENT_USER\\Software\\MarrowfenTest\\Formats";
@@ -32,18 +35,7 @@ RawValue Text(ValueType type, std::wstring_view text) {
   return Raw(type, registry::StringValueBytes(text));
 }
 RawValue Units(ValueType type, std::u16string_view units) {
-  Bytes data;
-  for (const char16_t c : units) {
-    data.push_back(static_cast<std::uint8_t>(c & 0xFF));
-    data.push_back(static_cast<std::uint8_t>(c >> 8));
-  }
-  return Raw(type, data);
-}
-
-std::string Narrow(std::wstring_view w) {
-  std::string s;
-  for (const wchar_t c : w) s.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-  return s;
+  return Raw(type, test::Utf16(units, false));
 }
 
 class RegExe : public ::testing::Test {
@@ -60,25 +52,7 @@ class RegExe : public ::testing::Test {
     RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\MarrowfenTest");
   }
 
-  // Runs reg.exe with the arguments and returns its exit code (or -1 when it did not start).
-  static long RunReg(const std::wstring& arguments) {
-    wchar_t system[MAX_PATH];
-    if (GetSystemDirectoryW(system, MAX_PATH) == 0) return -1;
-    std::wstring command = L"\"" + std::wstring(system) + L"\\reg.exe\" " + arguments;
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                        nullptr, &si, &pi)) {
-      return -1;
-    }
-    WaitForSingleObject(pi.hProcess, 60000);
-    DWORD code = 0;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return static_cast<long>(code);
-  }
+  static long RunReg(const std::wstring& arguments) { return test::RunRegExe(arguments); }
 
   void Save(const Bytes& bytes) const {
     std::ofstream out(std::filesystem::path(file_), std::ios::binary);
