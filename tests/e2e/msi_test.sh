@@ -23,9 +23,11 @@ msiexec() {
 }
 # The uninstall entries of every Marrowfen package installed: "DisplayVersion" values.
 installed_versions() {
-  wreg query "$uninstall" /s /f Marrowfen /d </dev/null 2>/dev/null | tr -d '\r' |
-    awk '/^HKEY/ { key = $0 } /DisplayName .*Marrowfen/ { keys[key] = 1 } END { for (k in keys) print k }' |
-    while read -r key; do reg_get "$key" DisplayVersion; done | sort | tr '\n' ' '
+  wreg query "$uninstall" /s </dev/null 2>/dev/null | tr -d '\r' | awk -F'    ' '
+    /^HKEY/ { if (name == "Marrowfen") print version; name = ""; version = "" }
+    $2 == "DisplayName" { name = $4 }
+    $2 == "DisplayVersion" { version = $4 }
+    END { if (name == "Marrowfen") print version }' | sort | tr '\n' ' '
 }
 E2E_TMP=$(mktemp -d)
 on_exit "wine msiexec /x '$msi' /qn </dev/null >/dev/null 2>&1; rm -rf '$E2E_TMP'"
@@ -42,7 +44,7 @@ check "$(msiexec /i "$older" /qn)" 0 "the older package installs"
 check "$(installed_versions)" "0.0.1 " "one uninstall entry, of the older version"
 
 check "$(msiexec /i "$msi" /qn)" 0 "msiexec /i /qn installs this package"
-check "$(installed_versions)" "$version.0 " "the upgrade replaced the older package: one entry, this version"
+check "$(installed_versions)" "$version " "the upgrade replaced the older package: one entry, this version"
 check "$(ls "$dir" 2>/dev/null | sort | tr '\n' ' ')" "marrowfen-cli.exe marrowfen.exe " \
   "both programs in $pf\\Marrowfen"
 check "$(cmp -s "$dir/marrowfen.exe" "$build/src/ui/marrowfen.exe" && echo same)" same \
