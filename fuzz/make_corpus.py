@@ -162,6 +162,31 @@ FILE_SEEDS["string_table"] = [
     b"#define A 1\n#define A 2\xffSTRINGTABLE BEGIN A \"open\nEND",
 ]
 
+ADMX_NS = b'xmlns="http://schemas.microsoft.com/GroupPolicy/2006/07/PolicyDefinitions"'
+FILE_SEEDS["admx"] = [
+    b'<?xml version="1.0" encoding="utf-8"?>\n<policyDefinitions revision="1.0" schemaVersion="1.0" '
+    + ADMX_NS + b'>\n<policyNamespaces><target prefix="p" namespace="N.S"/></policyNamespaces>\n'
+    b'<resources minRequiredRevision="1.0"/><supportedOn><definitions>'
+    b'<definition name="S" displayName="$(string.S)"/></definitions></supportedOn>'
+    b'<categories><category name="T" displayName="$(string.T)"/><category name="C" '
+    b'displayName="$(string.C)"><parentCategory ref="T"/></category></categories><policies>'
+    b'<policy name="P" class="Machine" displayName="$(string.P)" explainText="$(string.P_E)" '
+    b'key="Software\\Policies\\A &amp; B" valueName="V">'
+    b'<parentCategory ref="C"/><supportedOn ref="S"/><enabledValue><decimal value="1"/></enabledValue>'
+    b'<disabledValue><string>&#13;x&lt;</string></disabledValue></policy>'
+    b'<policy name="L" class="User" displayName="$(string.P)" explainText="$(string.P_E)" key="K">'
+    b'<parentCategory ref="C"/><supportedOn ref="S"/><enabledList><item key="K" valueName="a">'
+    b'<value><decimal value="0"/></value></item></enabledList><disabledList><item key="K" '
+    b'valueName="b"><value><delete/></value></item></disabledList></policy></policies>'
+    b'</policyDefinitions>\n',
+    b'\xef\xbb\xbf<policyDefinitionResources revision="1.0" schemaVersion="1.0" ' + ADMX_NS
+    + b'><displayName>D</displayName><description>&#x1F600;\xc3\xa9</description><resources>'
+    b'<stringTable><string id="a">x &amp; y\r\nz</string><string id="b"/></stringTable>'
+    b'</resources></policyDefinitionResources>',
+    b"<!-- c --><a x='1' y=\"&#60;\t\"><b/>text<!-- d --></a>",
+    b'<!DOCTYPE a><a/>',
+]
+
 
 def main() -> None:
     root = pathlib.Path(__file__).resolve().parent / "corpus"

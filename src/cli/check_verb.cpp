@@ -50,7 +50,7 @@ int Check(const Command& command, Context& context, Report& report) {
     difference["wanted"] = std::move(asked);
     differences.push_back(std::move(difference));
   }
-  if (wants->kind == FileKind::Reg) {
+  if (wants->kind != FileKind::Profile) {
     // The file's values that an import would change are the ones that differ.
     const auto plan = PlanRegFile(wants->reg_bytes, context);
     if (!plan) {

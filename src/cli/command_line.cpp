@@ -54,9 +54,12 @@ constexpr VerbSpec kVerbs[] = {
      "to 100 for the recycle bin's size. All of them take effect, or none.",
      "ID=VALUE", "assignments", true, false, true},
     {Verb::Export, "export",
-     "Writes the settings' current state to FILE: a profile (.json) or a registry file (.reg). "
-     "Writes nothing to the registry.",
-     "FILE", "a .json or .reg file to write", false, false, false},
+     "Writes the settings' current state to FILE: a profile (.json) or a registry file (.reg); "
+     "with --gpo DIR, a profile's settings or the current ones as Group Policy files "
+     "(DIR\\Machine\\Registry.pol, DIR\\User\\Registry.pol, DIR\\gpt.ini); with --admx DIR, "
+     "the administrative template (DIR\\Marrowfen.admx, DIR\\en-US\\Marrowfen.adml). Writes "
+     "nothing to the registry.",
+     "FILE", "a .json or .reg file to write", false, true, false},
     {Verb::Apply, "apply",
      "Gives the settings the state of a profile (.json) or of a registry file of Marrowfen's "
      "values (.reg). All of it takes effect, or none.",
@@ -70,6 +73,39 @@ constexpr VerbSpec kVerbs[] = {
      "backup named holds them.",
      "BACKUP", "a backup .reg file", false, true, false},
 };
+
+// export's options for Group Policy: --gpo DIR [--profile FILE] or --admx DIR, instead of FILE.
+struct PolicyOptions {
+  std::string gpo;
+  std::string admx;
+  std::string profile;
+};
+
+void AddPolicyOptions(CLI::App& export_verb, PolicyOptions& options) {
+  export_verb.add_option("--gpo", options.gpo, "Write Group Policy files into DIR instead of FILE")
+      ->type_name("DIR");
+  export_verb
+      .add_option("--profile", options.profile,
+                  "With --gpo: the settings of this profile (.json) instead of the current "
+                  "ones")
+      ->type_name("FILE");
+  export_verb
+      .add_option("--admx", options.admx,
+                  "Write the administrative template into DIR instead of FILE")
+      ->type_name("DIR");
+}
+
+// Exactly one of FILE, --gpo and --admx; --profile only with --gpo. The fault, or empty.
+std::wstring TakePolicyOptions(const PolicyOptions& options, Command& command) {
+  const int given = (command.operands.empty() ? 0 : 1) + (options.gpo.empty() ? 0 : 1) +
+                    (options.admx.empty() ? 0 : 1);
+  if (given != 1) return L"give one of FILE, --gpo DIR and --admx DIR";
+  if (!options.profile.empty() && options.gpo.empty()) return L"--profile goes with --gpo";
+  command.gpo_dir = FromUtf8(options.gpo);
+  command.admx_dir = FromUtf8(options.admx);
+  command.profile = FromUtf8(options.profile);
+  return {};
+}
 
 }  // namespace
 
@@ -87,6 +123,7 @@ ParsedLine ParseCommandLine(std::span<const std::wstring> args, std::wstring_vie
 
   std::vector<std::string> operands;
   bool dry_run = false;
+  PolicyOptions policy_options;
   for (const VerbSpec& spec : kVerbs) {
     CLI::App* sub = app.add_subcommand(spec.name, spec.description);
     sub->fallthrough();  // --json and --quiet may follow the verb
@@ -96,6 +133,7 @@ ParsedLine ParseCommandLine(std::span<const std::wstring> args, std::wstring_vie
       if (!spec.optional) option->required();
       if (!spec.several) option->expected(1);
     }
+    if (spec.verb == Verb::Export) AddPolicyOptions(*sub, policy_options);
     if (spec.dry_run) {
       sub->add_flag("--dry-run", dry_run,
                     "Print what would change, one line per value; change "
@@ -140,6 +178,14 @@ ParsedLine ParseCommandLine(std::span<const std::wstring> args, std::wstring_vie
   }
   for (const std::string& operand : operands) command.operands.push_back(FromUtf8(operand));
   command.dry_run = dry_run;
+  if (command.verb == Verb::Export) {
+    const std::wstring fault = TakePolicyOptions(policy_options, command);
+    if (!fault.empty()) {
+      parsed.exit_code = exit_code::kBadInput;
+      parsed.err = L"export: " + fault + L"\nRun with --help for more information.\n";
+      return parsed;
+    }
+  }
   parsed.command = std::move(command);
   return parsed;
 }

@@ -17,6 +17,10 @@ struct Command {
   bool json = false;
   bool quiet = false;
   bool dry_run = false;
+  // export --gpo DIR [--profile FILE], export --admx DIR (see deploy_export.h)
+  std::wstring gpo_dir;
+  std::wstring admx_dir;
+  std::wstring profile;
 };
 
 // A command to run, or what to print instead and the exit code: the help or the version

@@ -1,6 +1,7 @@
 // export FILE: the settings' current state as a profile (.json) or as a registry file (.reg)
 // of every value they write. Reads through the gateway only: nothing is written to the
 // registry.
+#include "cli/deploy_export.h"
 #include "cli/exit_code.h"
 #include "cli/input_file.h"
 #include "cli/setting_text.h"
@@ -54,10 +55,14 @@ formats::Result<Bytes, std::wstring> RegBytes(Context& context, Report& report,
 }  // namespace
 
 int Export(const Command& command, Context& context, Report& report) {
+  if (!command.gpo_dir.empty()) return ExportPolicyFolder(command, context, report);
+  if (!command.admx_dir.empty()) return ExportTemplate(command, context, report);
   const std::wstring& path = command.operands.front();
   const FileKind kind = KindOfFile(path);
-  if (kind == FileKind::Unknown) {
-    report.Error(path + L": export writes a profile (.json) or a registry file (.reg)");
+  if (kind != FileKind::Profile && kind != FileKind::Reg) {
+    report.Error(path +
+                 L": export writes a profile (.json) or a registry file (.reg); Group Policy "
+                 L"files are written with --gpo DIR");
     return exit_code::kBadInput;
   }
   std::size_t count = 0;

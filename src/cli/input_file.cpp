@@ -10,6 +10,7 @@ FileKind KindOfFile(std::wstring_view path) {
   const std::wstring extension = FoldedAscii(path.substr(dot + 1));
   if (extension == L"json") return FileKind::Profile;
   if (extension == L"reg") return FileKind::Reg;
+  if (extension == L"pol") return FileKind::Pol;
   return FileKind::Unknown;
 }
 

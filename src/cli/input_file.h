@@ -13,9 +13,10 @@
 
 namespace mf::cli {
 
-enum class FileKind { Profile, Reg, Unknown };
+enum class FileKind { Profile, Reg, Pol, Unknown };
 
-// By the name's extension, in any letter case: .json a profile, .reg a registry file.
+// By the name's extension, in any letter case: .json a profile, .reg a registry file, .pol a
+// Group Policy registry file.
 [[nodiscard]] FileKind KindOfFile(std::wstring_view path);
 
 // A profile of every setting, or a .reg file of every value they write, is a few kilobytes.

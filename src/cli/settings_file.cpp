@@ -1,5 +1,6 @@
 #include "cli/settings_file.h"
 
+#include "deploy/policy_import.h"
 #include "formats/profile.h"
 
 namespace mf::cli {
@@ -31,13 +32,24 @@ std::optional<FileWants> ReadSettingsFile(const std::wstring& path, Context& con
   FileWants wants;
   wants.kind = KindOfFile(path);
   if (wants.kind == FileKind::Unknown) {
-    report.Error(path + L": a settings file is a profile (.json) or a registry file (.reg)");
+    report.Error(path +
+                 L": a settings file is a profile (.json), a registry file (.reg) or a Group "
+                 L"Policy file (.pol)");
     return std::nullopt;
   }
   auto bytes = ReadInput(path, context, report);
   if (!bytes) return std::nullopt;
   if (wants.kind == FileKind::Reg) {
     wants.reg_bytes = std::move(*bytes);
+    return wants;
+  }
+  if (wants.kind == FileKind::Pol) {
+    auto reg = deploy::PolicyFileAsReg(path, *bytes);
+    if (!reg) {
+      report.Error(path + L": " + reg.error());
+      return std::nullopt;
+    }
+    wants.reg_bytes = std::move(*reg);
     return wants;
   }
   auto settings = ReadProfile(path, *bytes, context, report);

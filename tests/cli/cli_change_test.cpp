@@ -130,7 +130,8 @@ TEST_F(Change, TheDhcpBoxWritesTheAdaptersValueAndIsRefusedWithoutOne) {
 
   store.PutString(Hive::LocalMachine, kNetworkCard, L"ServiceName", L"{ADAPTER}");
   ran = RunCli({L"set", L"misc.enable-dhcp=on"});
-  EXPECT_EQ(ran.exit, exit_code::kSuccess) << Narrow(ran.err);
+  EXPECT_EQ(ran.exit, exit_code::kRestartNeeded)
+      << Narrow(ran.err);  // DHCP takes effect after a restart
   EXPECT_EQ(Show(Value(L"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\{ADAPTER}\\"
                        L"Parameters\\Tcpip\\EnableDHCP")),
             Show(Dword(1)));
