@@ -9,6 +9,7 @@ packages=(
   wine wine64 xvfb xdotool x11-utils imagemagick fonts-dejavu-core
   googletest libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
   clang clang-tidy libclang-rt-14-dev
+  wixl msitools libxml2-utils
 )
 case "${1:-}" in
   --run-only) packages=(cmake make g++ python3 g++-mingw-w64-x86-64-posix wine wine64 xvfb imagemagick fonts-dejavu-core libcli11-dev nlohmann-json3-dev) ;;
