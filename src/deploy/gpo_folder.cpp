@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "deploy/ascii_case.h"
 #include "formats/gpt_ini.h"
 
 namespace mf::deploy {
@@ -15,16 +16,6 @@ constexpr std::uint32_t kPathNotFound = 3;
 
 // A gpt.ini is a few lines.
 constexpr std::size_t kMaxGptIniBytes = std::size_t{64} << 10;
-
-wchar_t Folded(wchar_t c) {
-  return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-}
-
-bool SameText(std::wstring_view a, std::wstring_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](wchar_t x, wchar_t y) { return Folded(x) == Folded(y); });
-}
 
 // The key without trailing backslashes, which Group Policy does not tell apart.
 std::wstring_view KeyOf(const formats::PolicyRecord& r) {
@@ -43,7 +34,7 @@ std::optional<std::wstring> ValueOf(const formats::PolicyRecord& r) {
 bool SameValue(const formats::PolicyRecord& a, const formats::PolicyRecord& b) {
   const auto va = ValueOf(a);
   const auto vb = ValueOf(b);
-  return va && vb && SameText(*va, *vb) && SameText(KeyOf(a), KeyOf(b));
+  return va && vb && EqualsIgnoringCase(*va, *vb) && EqualsIgnoringCase(KeyOf(a), KeyOf(b));
 }
 
 struct Half {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "deploy/ascii_case.h"
 #include "deploy/policy_values.h"
 #include "explain/describe.h"
 
@@ -16,18 +17,6 @@ constexpr std::wstring_view kPolicyKeys[] = {
     L"Software\\Policies", L"Software\\Microsoft\\Windows\\CurrentVersion\\Policies"};
 constexpr std::wstring_view kRoot = L"Marrowfen";
 constexpr std::wstring_view kSupportedAnywhere = L"SUPPORTED_Windows";
-
-wchar_t Folded(wchar_t c) {
-  return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-}
-bool StartsWithFolded(std::wstring_view text, std::wstring_view prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(),
-                    [](wchar_t a, wchar_t b) { return Folded(a) == Folded(b); });
-}
-bool SameText(std::wstring_view a, std::wstring_view b) {
-  return a.size() == b.size() && StartsWithFolded(a, b);
-}
 
 // Letters and digits only, each word capitalised: "Computer Settings" -> "ComputerSettings".
 std::wstring Identifier(std::wstring_view text) {
@@ -134,9 +123,10 @@ Made PolicyOf(const tweaks::Setting& setting) {
   p.explain_text = p.name + L"_Explain";
   p.category = CategoryName(setting.page);
   p.key = all.front().path.key;
-  const bool one_value = enabled->size() == 1 && disabled->size() == 1 &&
-                         SameText(enabled->front().key, disabled->front().key) &&
-                         SameText(enabled->front().value_name, disabled->front().value_name);
+  const bool one_value =
+      enabled->size() == 1 && disabled->size() == 1 &&
+      EqualsIgnoringCase(enabled->front().key, disabled->front().key) &&
+      EqualsIgnoringCase(enabled->front().value_name, disabled->front().value_name);
   if (one_value) {
     p.value_name = enabled->front().value_name;
     p.enabled = enabled->front().value;
@@ -171,7 +161,7 @@ void AddString(formats::PolicyResources& r, std::wstring id, std::wstring text) 
 
 bool IsPolicyKey(std::wstring_view key) noexcept {
   return std::any_of(std::begin(kPolicyKeys), std::end(kPolicyKeys), [key](std::wstring_view p) {
-    return StartsWithFolded(key, p) && (key.size() == p.size() || key[p.size()] == L'\\');
+    return StartsWithIgnoringCase(key, p) && (key.size() == p.size() || key[p.size()] == L'\\');
   });
 }
 

@@ -1,32 +1,18 @@
 #include "deploy/policy_import.h"
 
+#include "deploy/ascii_case.h"
 #include "formats/policy_file.h"
 #include "formats/reg_file.h"
 
 namespace mf::deploy {
-namespace {
-
-bool SameFolded(std::wstring_view a, std::wstring_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto fold = [](wchar_t c) {
-      return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-    };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 std::optional<registry::Hive> HiveOfPolicyFile(std::wstring_view path) {
   const std::size_t file = path.find_last_of(L"\\/");
   if (file == std::wstring_view::npos) return std::nullopt;
   std::wstring_view folder = path.substr(0, file);
   const std::size_t parent = folder.find_last_of(L"\\/:");
   if (parent != std::wstring_view::npos) folder.remove_prefix(parent + 1);
-  if (SameFolded(folder, L"Machine")) return registry::Hive::LocalMachine;
-  if (SameFolded(folder, L"User")) return registry::Hive::CurrentUser;
+  if (EqualsIgnoringCase(folder, L"Machine")) return registry::Hive::LocalMachine;
+  if (EqualsIgnoringCase(folder, L"User")) return registry::Hive::CurrentUser;
   return std::nullopt;
 }
 

@@ -169,6 +169,18 @@ ReadResult Name(const XmlElement& e, std::wstring_view attribute, std::wstring& 
   return std::nullopt;
 }
 
+// <element name="N" displayName="$(string.ID)">, holding no text, in `holder`.
+ReadResult Named(const XmlElement& e, std::wstring_view element, std::wstring_view holder,
+                 std::wstring& name, std::wstring& display_name) {
+  if (e.name != element) {
+    return Bad(e, L"only <" + std::wstring(element) + L"> may stand in " + std::wstring(holder));
+  }
+  if (auto bad = Attributes(e, {L"name", L"displayName"}, {L"name", L"displayName"})) return bad;
+  if (auto bad = NoText(e)) return bad;
+  if (auto bad = Name(e, L"name", name)) return bad;
+  return StringRef(e, L"displayName", display_name);
+}
+
 ReadResult Root(const XmlElement& root, std::wstring_view name, std::wstring& revision) {
   if (root.name != name)
     return Bad(root, L"the root element should be <" + std::wstring(name) + L">");
@@ -318,25 +330,18 @@ ReadResult Definitions(const XmlElement& root, PolicyDefinitions& d) {
         return Bad(c, L"should hold one <definitions>");
       }
       for (const XmlElement& def : c.children[0].children) {
-        if (def.name != L"definition")
-          return Bad(def, L"only <definition> may stand in <definitions>");
-        if (auto bad = Attributes(def, {L"name", L"displayName"}, {L"name", L"displayName"}))
+        AdmxSupportedOn s;
+        if (auto bad = Named(def, L"definition", L"<definitions>", s.name, s.display_name))
           return bad;
         if (auto bad = NoChildren(def)) return bad;
-        AdmxSupportedOn s;
-        if (auto bad = Name(def, L"name", s.name)) return bad;
-        if (auto bad = StringRef(def, L"displayName", s.display_name)) return bad;
         d.supported_on.push_back(std::move(s));
       }
     } else if (at == 3) {
       for (const XmlElement& cat : c.children) {
-        if (cat.name != L"category") return Bad(cat, L"only <category> may stand in <categories>");
-        if (auto bad = Attributes(cat, {L"name", L"displayName"}, {L"name", L"displayName"}))
-          return bad;
-        if (auto bad = NoText(cat)) return bad;
         AdmxCategory category;
-        if (auto bad = Name(cat, L"name", category.name)) return bad;
-        if (auto bad = StringRef(cat, L"displayName", category.display_name)) return bad;
+        if (auto bad =
+                Named(cat, L"category", L"<categories>", category.name, category.display_name))
+          return bad;
         if (cat.children.size() > 1 ||
             (cat.children.size() == 1 && cat.children[0].name != L"parentCategory")) {
           return Bad(cat, L"may hold one <parentCategory> only");
