@@ -67,7 +67,10 @@ check "$(reg_get "$RATINGS\\.Default" Enabled)" "REG_DWORD 0x1" "Content Advisor
 check "$(reg_get "$RATINGS" Key)" absent "Content Advisor off: the password deleted"
 check "$(reg_get "$SYSTEM" DisableTaskmgr)" "REG_DWORD 0x1" "user.disable-task-manager on"
 check "$(reg_get "$EXPLORER_U" NoLogOff)" absent "user.disable-logoff absent (a **del. record)"
-check "$(reg_get "$MAIN" "Start Page")" "REG_SZ https://example.org/café" "the start page's text"
+# reg query prints in the console's code page: the text is read from an export (UTF-16LE).
+wreg export "$MAIN" "$(winpath "$E2E_TMP/main.reg")" /y </dev/null >/dev/null 2>&1
+check "$(iconv -f UTF-16LE -t UTF-8 "$E2E_TMP/main.reg" | tr -d '\r' | grep '^"Start Page"=')" \
+  '"Start Page"="https://example.org/café"' "the start page's text"
 for half in Machine User; do
   rc=0
   cli check "$(winpath "$gpo/$half/Registry.pol")" >/dev/null || rc=$?
@@ -126,10 +129,13 @@ prefixes = ("software\\policies\\", "software\\microsoft\\windows\\currentversio
 def name(id):
     return "_".join("".join(w[:1].upper() + w[1:] for w in part.split("-")) for part in id.split("."))
 expected = []
-for line in open(described, encoding="utf-8"):
-    if not line.strip():
-        continue
-    s = json.loads(line)["setting"]
+text, at, documents = open(described, encoding="utf-8").read(), 0, []
+while text[at:].strip():
+    at += len(text[at:]) - len(text[at:].lstrip())
+    document, at = json.JSONDecoder().raw_decode(text, at)
+    documents.append(document)
+for document in documents:
+    s = document["setting"]
     keys = [v.split("\\", 1)[1].lower() for v in s["values"]]
     if all(k.startswith(prefixes) for k in keys):
         expected.append(name(s["id"]))
