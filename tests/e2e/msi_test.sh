@@ -6,8 +6,8 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init
 
-build=$(cd "$(dirname "$EXE")/../../.." && pwd)
-msi=$(ls "$build"/installer/marrowfen-*.msi 2>/dev/null | head -1)
+build=$(cd "$(dirname "$EXE")/../.." && pwd)
+msi=$(ls "$build"/installer/marrowfen-*.msi 2>/dev/null | head -1 || true)
 [ -n "$msi" ] || { echo "  FAIL $E2E_NAME: no installer package under $build/installer"; exit 1; }
 version=$(basename "$msi" | sed -E 's/^marrowfen-([0-9.]+)-.*$/\1/')
 arch=$(basename "$msi" .msi | sed -E 's/^.*-//')
@@ -55,6 +55,8 @@ rc=0
 out=$(wine "$dir/marrowfen-cli.exe" list </dev/null 2>/dev/null) || rc=$?
 check "$rc" 0 "the installed console program runs"
 check "$(tr -d '\r' <<<"$out" | grep -c '^computer\.disable-shutdown')" 1 "its list names the settings"
+check "$(wine "$dir/marrowfen-cli.exe" --version </dev/null 2>/dev/null | tr -d '\r')" "$version.0" \
+  "its version resource carries the package's version"
 
 check "$(msiexec /x "$msi" /qn)" 0 "msiexec /x removes the package"
 check "$(ls -A "$dir" 2>/dev/null | wc -l)" 0 "no file is left behind"
