@@ -66,6 +66,15 @@ def utf16_file(text: str, bom: bool = True) -> bytes:
     return (b"\xff\xfe" if bom else b"") + text.encode("utf-16-le", "surrogatepass")
 
 
+def pol_file(records) -> bytes:
+    out = b"PReg\x01\0\0\0"
+    for key, name, kind, data in records:
+        out += "[".encode("utf-16-le") + (key + "\0;" + name + "\0;").encode("utf-16-le", "surrogatepass")
+        out += kind.to_bytes(4, "little") + ";".encode("utf-16-le")
+        out += len(data).to_bytes(4, "little") + ";".encode("utf-16-le") + data + "]".encode("utf-16-le")
+    return out
+
+
 V5 = "Windows Registry Editor Version 5.00\r\n\r\n"
 
 FILE_SEEDS = {
@@ -117,6 +126,28 @@ FILE_SEEDS = {
         b'{"marrowfen": 1, "settings": {"n": -9223372036854775808, "m": 18446744073709551615}}',
         b'{\n  "marrowfen": 1,\n  "settings": {"a" "on"}\n',
         b"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",
+    ],
+    "policy_file": [
+        pol_file([
+            ("Software\\Policies\\Microsoft\\Windows\\System", "DisableCMD", 4, b"\x02\0\0\0"),
+            ("P", "**del.NoRun", 1, " \0".encode("utf-16-le")),
+            ("\u00e9\U0001F600", "", 3, b"\xab"),
+            ("K", "**DeleteValues", 1, "a;b\0".encode("utf-16-le")),
+        ]),
+        pol_file([]),
+        pol_file([("K", "v", 4, b"\x01\0\0\0")])[:-1],
+        b"PReg\x02\0\0\0",
+    ],
+    # The first byte: 1 the machine half changed, 2 the user half, 3 both.
+    "gpt_ini": [
+        b"\x01",
+        b"\x03[General]\r\ngPCMachineExtensionNames=[{827D319E-6EAC-11D2-A4EA-00C04F79F83A}"
+        b"{803E14A0-B4FB-11D0-A0D0-00A0C90F574B}]\r\nVersion=65535\r\ndisplayName=Caf\xe9\r\n",
+        b"\x02stray\n[general]\nversion = 7\nVersion=9\n[Other]\nx=1",
+        b"\x01[General]\r\ngPCMachineExtensionNames=garbage[{35378eac-683f-11d2-a89a-00c04fbbcfa2}"
+        b"{d02b1f72-3407-48ae-ba88-e8213c6761f1}][unclosed\r\n",
+        b"\x03" + utf16_file("[General]\r\nVersion=4294967295\r\n"),
+        b"\x00[Other]",
     ],
 }
 

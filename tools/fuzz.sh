@@ -39,9 +39,11 @@ declare -A sources=(
   [command_line]=src/browser/command_line.cpp
   [manifest_path]=src/manifest/manifest_path.cpp
   [reg_file]="src/formats/reg_file_reader.cpp src/formats/reg_file_writer.cpp src/formats/reg_root.cpp $formats_text"
+  [policy_file]="src/formats/policy_file.cpp src/registry/value_text.cpp $formats_text"
+  [gpt_ini]="src/formats/gpt_ini.cpp $formats_text"
   [profile]="src/formats/profile.cpp src/formats/utf8.cpp $formats_text"
 )
-targets=(registry_path percent command_line manifest_path reg_file profile)
+targets=(registry_path percent command_line manifest_path reg_file policy_file gpt_ini profile)
 
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all

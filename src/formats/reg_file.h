@@ -77,6 +77,9 @@ struct RegKey {
   friend bool operator==(const RegKey&, const RegKey&) = default;
 };
 
+// "HKEY_CURRENT_USER\Software\X", or the root's name alone when the key is empty.
+[[nodiscard]] std::wstring KeyPath(const RegKey& key);
+
 enum class RegFormat : std::uint8_t { Version5, Regedit4 };
 
 struct RegFile {
@@ -104,9 +107,9 @@ struct RegWriteError {
 //   anything else, including REG_SZ bytes that a quoted string would not
 //   give back exactly (odd length, no or inner NUL, CR, LF)               -> hex(N):..
 // Hex lists wrap before 80 columns with a trailing backslash, the next line indented by two
-// blanks. Value names are quoted with \\ and \" escaped, and CR and LF as \r and \n (which
-// Wine reads; Windows has no way to write such a name). Refused, with nothing written: a key
-// containing a line feed, which no key line can hold; a key path with an empty component;
+// blanks. Value names are quoted with \\ and \" escaped, and CR and LF as \r and \n (Wine
+// reads these; Registry Editor has no spelling for such a name). Refused, with nothing written: a
+// key containing a line feed, which no key line can hold; a key path with an empty component;
 // values under a key being deleted; a file larger than the reader accepts.
 [[nodiscard]] Result<std::vector<std::uint8_t>, RegWriteError> WriteRegFile(const RegFile& file);
 

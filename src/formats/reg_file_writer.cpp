@@ -124,7 +124,7 @@ void AppendValue(std::u16string& text, const RegValue& value) {
 Result<std::vector<std::uint8_t>, RegWriteError> WriteRegFile(const RegFile& file) {
   std::u16string text = u"Windows Registry Editor Version 5.00\r\n\r\n";
   for (const RegKey& key : file.keys) {
-    const std::wstring path = std::wstring(RootName(key.root)) + L"\\" + key.key;
+    const std::wstring path = KeyPath(key);
     if (key.key.find(L'\n') != std::wstring::npos) {
       return RegWriteError{L"the key name holds a line feed, which a .reg file cannot: " + path};
     }
@@ -135,11 +135,7 @@ Result<std::vector<std::uint8_t>, RegWriteError> WriteRegFile(const RegFile& fil
       return RegWriteError{L"values are given under a key that the file deletes: " + path};
     }
     text += key.remove ? u"[-" : u"[";
-    text += ToUnits(RootName(key.root));
-    if (!key.key.empty()) {
-      text.push_back(u'\\');
-      text += ToUnits(key.key);
-    }
+    text += ToUnits(path);
     text += u"]\r\n";
     for (const RegValue& value : key.values) AppendValue(text, value);
     text += u"\r\n";

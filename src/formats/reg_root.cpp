@@ -33,6 +33,12 @@ std::optional<registry::Hive> HiveOf(RegRoot root) noexcept {
   return std::nullopt;
 }
 
+std::wstring KeyPath(const RegKey& key) {
+  std::wstring path(RootName(key.root));
+  if (!key.key.empty()) path += L"\\" + key.key;
+  return path;
+}
+
 RegRoot RootOf(registry::Hive hive) noexcept {
   switch (hive) {
     case registry::Hive::ClassesRoot:

@@ -7,6 +7,7 @@
 
 #include "formats/text_units.h"
 #include "registry/value_text.h"
+#include "test_text.h"
 
 namespace mf::formats {
 namespace {
@@ -16,16 +17,8 @@ using namespace std::string_view_literals;
 using registry::RawValue;
 using registry::ValueType;
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes Utf16(std::u16string_view text, bool bom = true) {
-  Bytes bytes;
-  if (bom) bytes = {0xFF, 0xFE};
-  for (const char16_t c : text) {
-    bytes.push_back(static_cast<std::uint8_t>(c & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>(c >> 8));
-  }
-  return bytes;
-}
+using test::Narrow;
+using test::Utf16;
 
 Bytes Ansi(std::string_view text) {
   return Bytes(text.begin(), text.end());
@@ -41,12 +34,6 @@ RawValue Dword(std::uint32_t n) {
   return Raw(ValueType::Dword,
              {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
               static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 24)});
-}
-
-std::string Narrow(std::wstring_view w) {
-  std::string s;
-  for (const wchar_t c : w) s.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-  return s;
 }
 
 constexpr std::u16string_view kHeader = u"Windows Registry Editor Version 5.00\r\n\r\n";
@@ -169,6 +156,8 @@ TEST(RegFileRead, KeysInOrderWhateverTheLineEndsAndByteOrderMark) {
     EXPECT_EQ(parsed->format, RegFormat::Version5);
     EXPECT_EQ(parsed->keys, expected.keys);
   }
+  EXPECT_EQ(KeyPath(expected.keys[0]), L"HKEY_CURRENT_USER\\Software\\A");
+  EXPECT_EQ(KeyPath(expected.keys[2]), L"HKEY_CLASSES_ROOT");
   EXPECT_EQ(HiveOf(RegRoot::CurrentUser), registry::Hive::CurrentUser);
   EXPECT_EQ(HiveOf(RegRoot::LocalMachine), registry::Hive::LocalMachine);
   EXPECT_EQ(HiveOf(RegRoot::ClassesRoot), registry::Hive::ClassesRoot);

@@ -14,6 +14,7 @@
 
 #include "formats/reg_file.h"
 #include "registry/value_text.h"
+#include "test_text.h"
 
 namespace mf::formats {
 namespace {
@@ -21,6 +22,7 @@ namespace {
 using registry::RawValue;
 using registry::ValueType;
 using Bytes = std::vector<std::uint8_t>;
+using test::Narrow;
 
 constexpr wchar_t kKey[] = L"Software\\MarrowfenTest\\Formats";
 const std::wstring kKeyPath = L"HKEY_CURRENT_USER\\Software\\MarrowfenTest\\Formats";
@@ -32,18 +34,7 @@ RawValue Text(ValueType type, std::wstring_view text) {
   return Raw(type, registry::StringValueBytes(text));
 }
 RawValue Units(ValueType type, std::u16string_view units) {
-  Bytes data;
-  for (const char16_t c : units) {
-    data.push_back(static_cast<std::uint8_t>(c & 0xFF));
-    data.push_back(static_cast<std::uint8_t>(c >> 8));
-  }
-  return Raw(type, data);
-}
-
-std::string Narrow(std::wstring_view w) {
-  std::string s;
-  for (const wchar_t c : w) s.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-  return s;
+  return Raw(type, test::Utf16(units, false));
 }
 
 class RegExe : public ::testing::Test {
