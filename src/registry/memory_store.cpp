@@ -81,6 +81,11 @@ Outcome MemoryStore::QueryValue(Hive hive, std::wstring_view key, std::wstring_v
   }
   auto v = Get(hive, key, name);
   if (!v) return {error::kNotFound};
+  if (v->data.size() > kMaxValueBytes) {
+    out.type = v->type;
+    out.data.clear();
+    return {error::kMoreData};
+  }
   out = std::move(*v);
   return {};
 }

@@ -145,11 +145,14 @@ void ComputerMiscPage::Load() {
 
   // The number read is what the registry holds, whether or not writing it back succeeds.
   // Text that is not a percentage writes nothing and leaves the bar where it stands.
-  const std::wstring percent = gateway().ReadValueText(kPercent.path);
-  const std::optional<int> read = ParsePercent(percent);
-  if (read) stored_percent_ = *read;
-  txtRBSpace_.Set(percent);
-  if (read) vscCompRB_.Set(*read);
+  // A value too large to be read leaves the number box and the bar as they are.
+  const auto stored = gateway().ReadText(kPercent.path);
+  if (stored.outcome.error != registry::error::kMoreData) {
+    const std::optional<int> read = ParsePercent(stored.text);
+    if (read) stored_percent_ = *read;
+    txtRBSpace_.Set(stored.text);
+    if (read) vscCompRB_.Set(*read);
+  }
 
   // Without a usable service name there is no adapter to read: the box stays as it is.
   if (const auto dhcp = computer_misc::DhcpPath(txtDHCPsn_.text())) {

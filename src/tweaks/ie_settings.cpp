@@ -195,8 +195,16 @@ HandlerResult IESettingsPage::Save(std::size_t i) {
 
 void IESettingsPage::Fill(std::size_t i) {
   const TextSetting& t = kTexts[i];
-  std::wstring value = gateway().ReadValueText(t.read_path);
-  if (value.empty() && !t.fallback_path.empty()) value = gateway().ReadValueText(t.fallback_path);
+  // A value too large to be read leaves the box as it is: showing an empty text instead
+  // would let a "Set" erase what is stored.
+  auto read = gateway().ReadText(t.read_path);
+  if (read.outcome.error == registry::error::kMoreData) return;
+  std::wstring value = std::move(read.text);
+  if (value.empty() && !t.fallback_path.empty()) {
+    read = gateway().ReadText(t.fallback_path);
+    if (read.outcome.error == registry::error::kMoreData) return;
+    value = std::move(read.text);
+  }
   if (t.holder.name.empty()) {
     texts_[i].Set(value);
   } else {

@@ -115,7 +115,8 @@ class ToggleSet {
   // The box named `name`; an unknown name is a programming error and throws.
   [[nodiscard]] CheckBox& operator[](std::wstring_view name);
 
-  // Reads one step through `probe` and sets the box by its texts.
+  // Reads one step through `probe` and sets the box by its texts. A value too large to be
+  // read (see registry::kMaxValueBytes) leaves the box and the probe as they are.
   void Read(const ReadStep& step, TextBox& probe);
 
  private:

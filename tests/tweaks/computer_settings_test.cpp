@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "page_fixture.h"
+#include "support/forwarding_store.h"
 #include "registry/value_text.h"
 
 namespace mf {
@@ -316,31 +317,19 @@ TEST_F(ComputerSettingsTest, UnreadableValueStopsACompoundChangeBeforeAnyWrite) 
 }
 
 // A store that refuses the writes a test picks, by the order in which they come.
-class PickyStore final : public registry::Store {
+class PickyStore final : public test::ForwardingStore {
  public:
-  explicit PickyStore(registry::Store& inner) : inner_(inner) {}
+  using ForwardingStore::ForwardingStore;
   std::function<bool(std::wstring_view name, int nth_write)> refuse;
 
-  registry::Outcome CreateKey(registry::Hive h, std::wstring_view k) noexcept override {
-    return inner_.CreateKey(h, k);
-  }
   registry::Outcome SetValue(registry::Hive h, std::wstring_view k, std::wstring_view n,
                              registry::ValueType t, const std::uint8_t* d,
                              std::size_t size) noexcept override {
     if (refuse && refuse(n, ++writes_)) return {registry::error::kAccessDenied};
-    return inner_.SetValue(h, k, n, t, d, size);
-  }
-  registry::Outcome QueryValue(registry::Hive h, std::wstring_view k, std::wstring_view n,
-                               registry::RawValue& out) noexcept override {
-    return inner_.QueryValue(h, k, n, out);
-  }
-  registry::Outcome DeleteValue(registry::Hive h, std::wstring_view k,
-                                std::wstring_view n) noexcept override {
-    return inner_.DeleteValue(h, k, n);
+    return ForwardingStore::SetValue(h, k, n, t, d, size);
   }
 
  private:
-  registry::Store& inner_;
   int writes_ = 0;
 };
 
