@@ -22,27 +22,17 @@
 #include "formats/utf8.h"
 #include "operations/files.h"
 #include "page_recording.h"
+#include "raw_registry_win32.h"
 #include "registry/recording_store.h"
-#include "registry/win32_root_win32.h"
 #include "registry/win32_store.h"
 #include "tweaks/settings_index.h"
 
 namespace {
 
+using mf::bench::NowMs;
+using mf::bench::RawQuery;
+using mf::bench::RawReplay;
 using mf::bench::RecordedOp;
-using mf::registry::RootOf;
-constexpr REGSAM kView = mf::registry::kRegistryView;
-
-double NowMs() {
-  static const double ticks_per_ms = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return static_cast<double>(f.QuadPart) / 1000.0;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / ticks_per_ms;
-}
 
 // Runs the bodies in turns, `runs` kept rounds after one warm-up round, and keeps each one's
 // times. Who goes first changes from round to round.
@@ -59,41 +49,6 @@ std::vector<double> Race(const std::vector<std::function<void()>>& bodies, int r
   std::vector<double> medians;
   for (auto& m : ms) medians.push_back(mf::bench::Median(m));
   return medians;
-}
-
-// --- The raw loop: each change as plainly as it goes, one open, one call, one close.
-
-void RawChange(const RecordedOp& op) {
-  HKEY key = nullptr;
-  if (op.kind == RecordedOp::Kind::SetValue) {
-    if (RegCreateKeyExW(RootOf(op.hive), op.key.c_str(), 0, nullptr, 0, KEY_SET_VALUE | kView,
-                        nullptr, &key, nullptr) != ERROR_SUCCESS) {
-      return;
-    }
-    RegSetValueExW(key, op.name.c_str(), 0, op.type, op.data.data(),
-                   static_cast<DWORD>(op.data.size()));
-  } else {
-    if (RegOpenKeyExW(RootOf(op.hive), op.key.c_str(), 0, KEY_SET_VALUE | kView, &key) !=
-        ERROR_SUCCESS) {
-      return;
-    }
-    RegDeleteValueW(key, op.name.c_str());
-  }
-  RegCloseKey(key);
-}
-
-// What a backup needs first: the value as it is.
-void RawRead(const RecordedOp& op) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(RootOf(op.hive), op.key.c_str(), 0, KEY_QUERY_VALUE | kView, &key) !=
-      ERROR_SUCCESS) {
-    return;
-  }
-  BYTE buffer[512];
-  DWORD type = 0;
-  DWORD size = sizeof buffer;
-  RegQueryValueExW(key, op.name.c_str(), nullptr, &type, buffer, &size);
-  RegCloseKey(key);
 }
 
 // --- The console program in process, its text thrown away.
@@ -230,13 +185,11 @@ int main(int argc, char** argv) {
     int state = 0;  // the profile the registry holds now
     const auto flip = [&state] { return state = 1 - state; };
     const auto apply = [&] { (void)RunCli(store, {L"apply", profiles[flip()]}, console); };
-    const auto raw_writes = [&] {
-      for (const RecordedOp& op : changes[flip()]) RawChange(op);
-    };
+    const auto raw_writes = [&] { RawReplay(changes[flip()]); };
     const auto raw_reads_and_writes = [&] {
       for (const RecordedOp& op : changes[flip()]) {
-        RawRead(op);
-        RawChange(op);
+        RawQuery(op);
+        RawReplay({op});
       }
     };
     // Without a folder for it, no backup file is written (and a warning is given).
