@@ -84,9 +84,11 @@ class Win32LaunchTest : public ::testing::Test {
     SetEnvironmentVariableW(L"MF_FAKE_BROWSER_LOG", nullptr);
     if (root_.empty()) return;
     // A started copy may still be on its way out and hold its exe: retry for a while.
+    std::vector<std::wstring> files = {browser_, decoy_, log_};
+    files.insert(files.end(), planted_.begin(), planted_.end());
     for (int attempt = 0; attempt < 100; ++attempt) {
       bool gone = true;
-      for (const auto& file : {browser_, decoy_, log_}) {
+      for (const auto& file : files) {
         if (DeleteFileW(file.c_str())) continue;
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) gone = false;
@@ -121,6 +123,7 @@ class Win32LaunchTest : public ::testing::Test {
   }
 
   std::wstring root_, browser_, decoy_, log_;
+  std::vector<std::wstring> planted_;
   Win32ProcessStarter starter_;
   registry::MemoryStore store_;
   registry::Gateway gateway_{store_};
@@ -145,6 +148,42 @@ TEST_F(Win32LaunchTest, StartsTheRegisteredBrowserMaximisedWithOneSafeArgument) 
   EXPECT_FALSE(SamePath(launches[0].module, decoy_));
   EXPECT_EQ(launches[0].show, std::to_wstring(SW_SHOWMAXIMIZED));
   EXPECT_EQ(launches[0].command_line, L"\"" + browser_ + L"\" http://example.test/a%20b%22c");
+}
+
+// With no program in the handler value, a stand-in browser planted as iexplore.exe beside
+// this program or in the current folder must never start: only the registered one may.
+TEST_F(Win32LaunchTest, FallbackNeverStartsAPlantedIexplore) {
+  wchar_t self[MAX_PATH];
+  const DWORD self_size = GetModuleFileNameW(nullptr, self, MAX_PATH);
+  ASSERT_GT(self_size, 0u);
+  const std::wstring own_folder(self, std::wstring_view(self, self_size).rfind(L'\\') + 1);
+  const std::wstring registered = root_ + L"Web Apps\\iexplore.exe";
+  ASSERT_TRUE(CopyFileW(browser_.c_str(), registered.c_str(), TRUE)) << GetLastError();
+  planted_.push_back(registered);
+  store_.PutString(registry::Hive::LocalMachine,
+                   L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\IEXPLORE.EXE", L"",
+                   registered);
+  wchar_t previous[MAX_PATH];
+  ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, previous), 0u);
+
+  for (const auto& [where, folder] :
+       {std::pair{"beside the program", own_folder}, std::pair{"in the current folder", root_}}) {
+    SCOPED_TRACE(where);
+    const std::wstring planted = folder + L"iexplore.exe";
+    ASSERT_TRUE(CopyFileW(browser_.c_str(), planted.c_str(), TRUE)) << GetLastError();
+    planted_.push_back(planted);
+    ASSERT_TRUE(SetCurrentDirectoryW(root_.c_str()));
+    const auto result = OpenUrlInDefaultBrowser(gateway_, starter_, L"http://example.test/");
+    SetCurrentDirectoryW(previous);
+    ASSERT_TRUE(result.ok) << std::string(result.reason.begin(), result.reason.end());
+    const auto launches = WaitForLaunches();
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_TRUE(SamePath(launches[0].module, registered)) << launches[0].module;
+    // The next case starts from an empty log and without this copy.
+    for (int attempt = 0;
+         attempt < 100 && !(DeleteFileW(planted.c_str()) && DeleteFileW(log_.c_str())); ++attempt)
+      Sleep(50);
+  }
 }
 
 TEST_F(Win32LaunchTest, MissingBrowserReturnsAReason) {
