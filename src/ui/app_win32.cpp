@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "browser/system_library_win32.h"
 #include "browser/win32_process_starter.h"
 #include "manifest/win32_platform.h"
 #include "registry/gateway.h"
@@ -26,14 +27,6 @@ void RestrictDllSearchPath() {
   if (set_dirs != nullptr) set_dirs(LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
-// shell32.dll from the system folder, by its full path.
-HMODULE LoadShellLibrary() {
-  wchar_t dir[MAX_PATH];
-  const UINT n = GetSystemDirectoryW(dir, MAX_PATH);
-  if (n == 0 || n >= MAX_PATH) return nullptr;
-  return LoadLibraryW((std::wstring(dir, n) + L"\\shell32.dll").c_str());
-}
-
 // A second copy activates the running copy's main window (found by class and title, so
 // an unrelated window titled "Marrowfen" is not picked) and ends without showing one.
 // The mutex lives as long as this process.
@@ -52,7 +45,7 @@ void EnsureSingleInstance() {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   // Form_Initialize.
   RestrictDllSearchPath();
-  const HMODULE shell = LoadShellLibrary();
+  const HMODULE shell = mf::browser::LoadSystemLibrary(L"shell32.dll");
   (void)mf::manifest::WriteVisualStyleManifestForThisProcess();
   INITCOMMONCONTROLSEX controls{sizeof controls,
                                 ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
