@@ -6,7 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init
 
-FAKE="$MF_ROOT/build/win64/tests/browser/fake_browser/fake_browser.exe"
+FAKE=$FAKE_BROWSER
 [ -x "$FAKE" ] || { echo "$E2E_NAME: build fake_browser first ($FAKE missing)"; exit 1; }
 
 ABOUT='About Marrowfen 0.3'

@@ -4,9 +4,19 @@
 set -euo pipefail
 MF_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$MF_ROOT/tools/wine-common.sh"
-EXE="$MF_ROOT/build/win64/src/ui/marrowfen.exe"
-PROBE="$MF_ROOT/build/win64/tests/e2e/probe/probe.exe"
-E2E_NAME=$(basename "$0" .sh)
+# The build under test: MF_E2E_ARCH=win64 (x86-64, the default) or win32 (i686). Both write
+# the registry's 64-bit view, so every check reads that view whichever build runs.
+MF_E2E_ARCH=${MF_E2E_ARCH:-win64}
+case "$MF_E2E_ARCH" in
+  win64) MANIFEST_ARCH=amd64 ;;
+  win32) MANIFEST_ARCH=X86 ;;
+  *) echo "MF_E2E_ARCH must be win64 or win32, not $MF_E2E_ARCH" >&2; exit 2 ;;
+esac
+BUILD="$MF_ROOT/build/$MF_E2E_ARCH"
+EXE="$BUILD/src/ui/marrowfen.exe"
+PROBE="$BUILD/tests/e2e/probe/probe.exe"
+FAKE_BROWSER="$BUILD/tests/browser/fake_browser/fake_browser.exe"
+E2E_NAME="$(basename "$0" .sh) ($MF_E2E_ARCH)"
 E2E_FAILS=0
 E2E_CHECKS=0
 APP_PID=""
@@ -24,7 +34,7 @@ e2e_cleanup() {
 }
 
 e2e_init() {
-  [ -x "$EXE" ] || { echo "$E2E_NAME: build win64 first ($EXE missing)"; exit 1; }
+  [ -x "$EXE" ] || { echo "$E2E_NAME: build $MF_E2E_ARCH first ($EXE missing)"; exit 1; }
   if [ -z "${DISPLAY:-}" ]; then
     mf_display_start
     E2E_OWN_DISPLAY=1
