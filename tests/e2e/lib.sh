@@ -79,9 +79,28 @@ reg_get() {  # KEY NAME
   echo "${out% }"
 }
 
+# Puts a key's default value back, as it is now, when the test ends.
+E2E_KEPT_KEYS=()
+E2E_KEPT_VALUES=()
+keep_default() {  # KEY
+  E2E_KEPT_KEYS+=("$1")
+  E2E_KEPT_VALUES+=("$(wreg query "$1" /ve </dev/null 2>/dev/null | tr -d '\r' | awk -F'    ' \
+    '$2 == "(Default)" && $3 ~ /^REG_/ { print $3 "\t" $4; found = 1 } END { if (!found) print "absent" }')")
+  on_exit "restore_default $((${#E2E_KEPT_KEYS[@]} - 1))"
+}
+restore_default() {  # INDEX into the kept values
+  local key=${E2E_KEPT_KEYS[$1]} saved=${E2E_KEPT_VALUES[$1]}
+  if [ "$saved" = absent ]; then
+    wreg delete "$key" /ve /f </dev/null >/dev/null 2>&1
+  else
+    wreg add "$key" /ve /t "${saved%%$'\t'*}" /d "${saved#*$'\t'}" /f </dev/null >/dev/null 2>&1
+  fi
+}
+
 # --- the program
-app_start() {
-  wine "$EXE" </dev/null >/dev/null 2>&1 &
+# Starts the program (or EXE, a Windows path, from the current folder) and waits for its window.
+app_start() {  # [EXE]
+  wine "${1:-$EXE}" </dev/null >/dev/null 2>&1 &
   APP_PID=$!
   WIN=$(timeout 60 xdotool search --sync --name '^Marrowfen$' 2>/dev/null | head -1 || true)
   if [ -z "$WIN" ]; then
