@@ -201,7 +201,11 @@ std::function<void(std::wstring_view control)> SideActions(AboutWindow& about,
     } else if (control == L"imgDonate" || control == L"lblDonate") {
       const browser::LaunchResult result =
           browser::OpenUrlInDefaultBrowser(gateway, starter, kDonationAddress);
-      if (!result.ok) status.Report(L"Donate: " + result.reason);
+      if (result.ok) {
+        status.Clear();
+      } else {
+        status.Report(L"Donate: " + result.reason);
+      }
     }
   };
 }
