@@ -1,0 +1,25 @@
+#include "ui/single_instance_win32.h"
+
+namespace mf::ui {
+
+Instance ClaimSingleInstance(const wchar_t* mutex_name, const wchar_t* window_class,
+                             const wchar_t* title, DWORD wait) noexcept {
+  // The handle is never closed: the name stays held until this process ends.
+  const HANDLE mutex = CreateMutexW(nullptr, FALSE, mutex_name);
+  if (mutex == nullptr || GetLastError() != ERROR_ALREADY_EXISTS) return Instance::Alone;
+
+  constexpr DWORD kStep = 50;
+  const ULONGLONG until = GetTickCount64() + wait;
+  for (;;) {
+    if (const HWND running = FindWindowW(window_class, title)) {
+      if (IsIconic(running)) ShowWindow(running, SW_RESTORE);
+      SetForegroundWindow(running);
+      return Instance::OtherActivated;
+    }
+    const ULONGLONG now = GetTickCount64();
+    if (now >= until) return Instance::NameHeldNoWindow;
+    Sleep(static_cast<DWORD>(until - now < kStep ? until - now : kStep));
+  }
+}
+
+}  // namespace mf::ui
