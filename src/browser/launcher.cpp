@@ -1,5 +1,7 @@
 #include "browser/launcher.h"
 
+#include <array>
+
 #include "browser/command_line.h"
 #include "registry/registry_path.h"
 #include "registry/value_text.h"
@@ -19,7 +21,7 @@ LaunchResult StartWith(ProcessStarter& system, const std::wstring& program,
 // Internet Explorer by a full path to an existing file: its registration, then its usual
 // place. The empty text when neither is there.
 std::wstring FindIexplore(registry::Gateway& gateway, ProcessStarter& system) {
-  std::wstring candidates[] = {
+  std::array<std::wstring, 2> candidates = {
       ProgramPathFromHandler(ReadCommandValue(gateway, system, kIexploreRegistration)),
       system.ExpandEnvironment(kIexploreInProgramFiles).value_or(std::wstring{}),
   };

@@ -30,7 +30,8 @@ void EnsureSingleInstance() {
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_line*/,
+                    int /*show*/) {
   // Form_Initialize.
   (void)mf::ui::RestrictDllSearchPath(GetModuleHandleW(L"kernel32.dll"));
   const HMODULE shell = mf::browser::LoadSystemLibrary(L"shell32.dll");

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr IMAGE_LOAD_CONFIG_DIRECTORY LoadConfiguration() {
+constexpr IMAGE_LOAD_CONFIG_DIRECTORY LoadConfiguration() noexcept {
   IMAGE_LOAD_CONFIG_DIRECTORY config{};
 #if defined(_WIN64)
   config.Size = sizeof(IMAGE_LOAD_CONFIG_DIRECTORY64);
