@@ -25,14 +25,6 @@ donate() {  # the number of browser starts expected afterwards
   click_at "${DONATE_LABEL[@]}"
   poll "$1" log_lines >/dev/null
 }
-ended() {  # PID: "ended" once the process is gone (up to about 10 s)
-  local i
-  for i in $(seq 1 50); do
-    kill -0 "$1" 2>/dev/null || { echo ended; return; }
-    sleep 0.2
-  done
-  echo running
-}
 
 rm -rf "$SCRATCH"
 mkdir -p "$SCRATCH/app" "$SCRATCH/cwd" "$SCRATCH/ie" "$SCRATCH/Web Apps"
@@ -50,7 +42,7 @@ APP_PID=$!
 check "$(poll 1 windows)" 1 "the program starts although the mutex is held"
 wine "$EXE" </dev/null >/dev/null 2>&1 &
 second=$!
-check "$(ended $second)" ended "a second copy still ends"
+check "$(wait_gone $second)" ended "a second copy still ends"
 check "$(windows)" 1 "one window remains"
 app_stop
 kill "$squatter" 2>/dev/null || true

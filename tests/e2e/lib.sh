@@ -109,6 +109,14 @@ app_start() {  # [EXE]
   fi
   sleep 0.5
 }
+wait_gone() {  # PID: waits up to 20 s for a process to end; prints "ended" or "running"
+  local i
+  for i in $(seq 1 100); do
+    kill -0 "$1" 2>/dev/null || { echo ended; return; }
+    sleep 0.2
+  done
+  echo running
+}
 app_stop() {
   if [ -n "$APP_PID" ]; then
     kill "$APP_PID" 2>/dev/null || true

@@ -5,14 +5,6 @@ source "$(dirname "$0")/lib.sh"
 e2e_init
 
 count_windows() { probe count MarrowfenMain Marrowfen; }
-wait_gone() {  # PID: waits up to 20 s for a process to end; prints "ended" or "running"
-  local i
-  for i in $(seq 1 100); do
-    kill -0 "$1" 2>/dev/null || { echo ended; return; }
-    sleep 0.2
-  done
-  echo running
-}
 
 # The default Wine version names itself "Windows Vista": no manifest is written.
 manifest="$EXE.manifest"
