@@ -8,17 +8,19 @@ Instance ClaimSingleInstance(const wchar_t* mutex_name, const wchar_t* window_cl
   const HANDLE mutex = CreateMutexW(nullptr, FALSE, mutex_name);
   if (mutex == nullptr || GetLastError() != ERROR_ALREADY_EXISTS) return Instance::Alone;
 
+  // GetTickCount, not GetTickCount64, which Windows XP lacks; the unsigned difference stays
+  // right across the counter's wrap.
   constexpr DWORD kStep = 50;
-  const ULONGLONG until = GetTickCount64() + wait;
+  const DWORD start = GetTickCount();
   for (;;) {
     if (const HWND running = FindWindowW(window_class, title)) {
       if (IsIconic(running)) ShowWindow(running, SW_RESTORE);
       SetForegroundWindow(running);
       return Instance::OtherActivated;
     }
-    const ULONGLONG now = GetTickCount64();
-    if (now >= until) return Instance::NameHeldNoWindow;
-    Sleep(static_cast<DWORD>(until - now < kStep ? until - now : kStep));
+    const DWORD elapsed = GetTickCount() - start;
+    if (elapsed >= wait) return Instance::NameHeldNoWindow;
+    Sleep(wait - elapsed < kStep ? wait - elapsed : kStep);
   }
 }
 
