@@ -197,7 +197,7 @@ HandlerResult ComputerMiscPage::OnDhcpClick() {
 
 HandlerResult ComputerMiscPage::OnPercentTextChange() {
   const std::optional<int> percent = ParsePercent(txtRBSpace_.text());
-  if (!percent) return {};
+  if (!percent) return kWroteNothing;
   const HandlerResult r =
       ResultOf(gateway().WriteDwordValue(kPercent, static_cast<std::int16_t>(*percent)), kPercent);
   percent_write_ = r;

@@ -10,12 +10,16 @@
 namespace mf::tweaks {
 
 struct HandlerResult {
-  registry::Outcome outcome;  // the first refused change, or success
-  bool machine_wide = false;  // that change was under HKEY_LOCAL_MACHINE
-  std::wstring_view reason;   // a fixed reason of the handler's own, instead of the outcome
+  registry::Outcome outcome;   // the first refused change, or success
+  bool machine_wide = false;   // that change was under HKEY_LOCAL_MACHINE
+  std::wstring_view reason;    // a fixed reason of the handler's own, instead of the outcome
+  bool wrote_nothing = false;  // there was nothing to save: the status line stays as it is
 
   [[nodiscard]] bool ok() const noexcept { return outcome.ok() && reason.empty(); }
 };
+
+// A handler's answer when the change gave it nothing to save (text that is no number).
+inline constexpr HandlerResult kWroteNothing{{}, false, {}, true};
 
 // The result of one change to `path`.
 [[nodiscard]] HandlerResult ResultOf(registry::Outcome outcome, std::wstring_view path) noexcept;
@@ -32,7 +36,7 @@ class StatusSink {
 };
 
 // Tells the status line how a change the user made ended: reported when refused,
-// cleared when it took effect.
+// cleared when it took effect, left alone when there was nothing to save.
 void Tell(StatusSink* status, std::wstring_view setting, const HandlerResult& r);
 
 }  // namespace mf::tweaks
