@@ -1,5 +1,5 @@
-// browser::ProgramPathFromHandler, EncodeAddress and BuildCommandLine. The input is two
-// texts cut at U+FFFF: a handler value (or a program path) and an address.
+// browser::ProgramPathFromHandler, IsFullPath, EncodeAddress and BuildCommandLine. The
+// input is two texts cut at U+FFFF: a handler value (or a program path) and an address.
 //
 // The command line is split again as Windows splits it (CommandLineToArgvW and the C
 // runtime agree for lines without quotation marks past the program), and must give back
@@ -86,8 +86,8 @@ bool IsBatchName(std::wstring_view program) {
 }
 
 void CheckProgramPath(std::wstring_view handler, const std::wstring& program) {
-  MF_FUZZ_CHECK(!program.empty());
-  if (program == browser::kFallbackProgram) return;
+  // The empty text: no program could be taken, and the launcher falls back.
+  if (program.empty()) return;
   // Always a piece of the handler value, never text of its own.
   MF_FUZZ_CHECK(handler.find(program) != std::wstring_view::npos);
   std::wstring_view rest = handler;
@@ -98,9 +98,25 @@ void CheckProgramPath(std::wstring_view handler, const std::wstring& program) {
     MF_FUZZ_CHECK(rest.substr(1, program.size()) == program);
     MF_FUZZ_CHECK(rest.size() > program.size() + 1 && rest[program.size() + 1] == L'"');
   } else {
-    // An unquoted one starts where the value does.
+    // An unquoted one starts where the value does, and a batch script named first in it is
+    // the program (so refused), whatever follows.
     MF_FUZZ_CHECK(rest.substr(0, program.size()) == program);
+    if (IsBatchName(rest.substr(0, rest.find_first_of(L" \t")))) {
+      MF_FUZZ_CHECK(!browser::WhyProgramIsRefused(program).empty());
+    }
   }
+}
+
+// A full path names a drive or a server; a refused program is never one that is started.
+void CheckFullPath(std::wstring_view path) {
+  if (!browser::IsFullPath(path)) return;
+  MF_FUZZ_CHECK(path.size() >= 3);
+  const bool separator0 = path[0] == L'\\' || path[0] == L'/';
+  const bool separator1 = path[1] == L'\\' || path[1] == L'/';
+  const bool separator2 = path[2] == L'\\' || path[2] == L'/';
+  const wchar_t drive = LowerAscii(path[0]);
+  MF_FUZZ_CHECK((separator0 && separator1) ||
+                (drive >= L'a' && drive <= L'z' && path[1] == L':' && separator2));
 }
 
 void CheckEncoded(std::wstring_view address, const std::optional<std::wstring>& encoded) {
@@ -166,6 +182,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::wstring program = browser::ProgramPathFromHandler(texts.first);
   mf::fuzz::Show(2, "program path", program);
   CheckProgramPath(texts.first, program);
+  CheckFullPath(program);
+  CheckFullPath(texts.first);
   CheckEncoded(texts.second, browser::EncodeAddress(texts.second));
   // The launcher's way (a program taken from a handler value) and any text as the program.
   CheckCommandLine(program, texts.second);

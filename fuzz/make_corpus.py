@@ -45,6 +45,9 @@ SEEDS = {
         "\"\" %1" + SEP + "file:///C:/a%20b/",
         "C:\\exe\\noext" + SEP + "\u007f\u001f\u00e9\u4e2d",
         "C:\\a.exefile.exe -x" + SEP + "trailing\\",
+        "C:\\My Tools\\open.bat.. %1 C:\\x.exe" + SEP + "http://host/",
+        "\\\\server\\share\\b.exe %1" + SEP + "HTTPS://host/",
+        "C:browser.exe" + SEP + "//host/",
     ],
     "manifest_path": [
         "C:\\Program Files\\Marrowfen\\marrowfen.exe",

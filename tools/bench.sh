@@ -4,7 +4,9 @@
 #   - under Wine, the real registry: the gateway and each loader beside raw Win32 loops over
 #     the same values and beside one WScript.Shell object per value;
 #   - under Wine, start-up to a visible window beside the least Win32 window program;
-#   - the exe's size, and its peak memory beside the least window program.
+#   - the exe's size, and its peak memory beside the least window program;
+#   - under Wine, the console program: `apply` of a profile of every setting beside a raw Win32
+#     loop making the same writes, and its start to exit beside the least console program.
 #
 #   tools/bench.sh [--quick]      # --quick: few rounds, for CI
 #
@@ -68,7 +70,7 @@ fi
 if cmake -S . -B "$win_dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release >/dev/null &&
   cmake --build "$win_dir" --target marrowfen registry_bench least_window peak_memory \
-    -j"$jobs" >/dev/null; then
+    marrowfen-cli cli_bench least_console -j"$jobs" >/dev/null; then
   built_win=1
 else
   echo "bench: win64 build FAILED"
@@ -105,12 +107,19 @@ if [ -n "$built_win" ]; then
   step registry_bench wine "$win_dir/bench/registry_bench.exe" --runs "$rounds" </dev/null
 
   echo
+  echo "-- the console program, under Wine"
+  step cli_bench wine "$win_dir/bench/cli_bench.exe" --runs "$rounds" \
+    --cli "$(winepath -w "$win_dir/src/cli/marrowfen-cli.exe" 2>/dev/null)" \
+    --least "$(winepath -w "$win_dir/bench/least_console.exe" 2>/dev/null)" </dev/null
+
+  echo
   echo "-- start-up, under Wine"
   step time_startup tools/time_startup.sh ${quick:+--quick}
 
   echo
   echo "-- size"
-  for exe in "$win_dir/src/ui/marrowfen.exe" "$win_dir/bench/least_window.exe"; do
+  for exe in "$win_dir/src/ui/marrowfen.exe" "$win_dir/bench/least_window.exe" \
+    "$win_dir/src/cli/marrowfen-cli.exe" "$win_dir/bench/least_console.exe"; do
     stripped=$(mktemp)
     x86_64-w64-mingw32-strip -o "$stripped" "$exe"
     printf '  %-17s %6d KiB as built, %6d KiB stripped (static, imports only system DLLs)\n' \

@@ -33,17 +33,25 @@ bool EndsWithIgnoringCase(std::wstring_view text, std::wstring_view lower) {
          EqualsIgnoringCase(text.substr(text.size() - lower.size()), lower);
 }
 
-// The text through the first ".exe" that is followed by a blank or ends the text.
-std::optional<std::wstring_view> UpToFirstExeFileName(std::wstring_view text) {
-  constexpr std::wstring_view kExe = L".exe";
-  for (std::size_t i = 0; i + kExe.size() <= text.size(); ++i) {
-    const std::size_t end = i + kExe.size();
-    if (EqualsIgnoringCase(text.substr(i, kExe.size()), kExe) &&
-        (end == text.size() || IsBlank(text[end]))) {
-      return text.substr(0, end);
+// The text through the first program or batch-script file name (".exe", ".bat", ".cmd",
+// any case, then any dots) that is followed by a blank or ends the text.
+std::optional<std::wstring_view> UpToFirstProgramFileName(std::wstring_view text) {
+  constexpr std::size_t kExtension = 4;
+  for (std::size_t i = 0; i + kExtension <= text.size(); ++i) {
+    const std::wstring_view extension = text.substr(i, kExtension);
+    if (!EqualsIgnoringCase(extension, L".exe") && !EqualsIgnoringCase(extension, L".bat") &&
+        !EqualsIgnoringCase(extension, L".cmd")) {
+      continue;
     }
+    std::size_t end = i + kExtension;
+    while (end < text.size() && text[end] == L'.') ++end;
+    if (end == text.size() || IsBlank(text[end])) return text.substr(0, end);
   }
   return std::nullopt;
+}
+
+bool IsSeparator(wchar_t c) {
+  return c == L'\\' || c == L'/';
 }
 
 std::wstring_view BeforeFirstBlank(std::wstring_view text) {
@@ -72,13 +80,28 @@ std::wstring ProgramPathFromHandler(std::wstring_view handler_value) {
   if (!value.empty() && value.front() == kQuote) {
     const auto close = value.find(kQuote, 1);
     if (close != std::wstring_view::npos) path.assign(value.substr(1, close - 1));
-  } else if (const auto exe = UpToFirstExeFileName(value)) {
-    path.assign(*exe);
+  } else if (const auto name = UpToFirstProgramFileName(value)) {
+    path.assign(*name);
   } else {
     path.assign(BeforeFirstBlank(TrimAfterLastExe(value)));
   }
-  if (path.empty()) path.assign(kFallbackProgram);
   return path;
+}
+
+bool IsFullPath(std::wstring_view path) noexcept {
+  const bool from_drive = path.size() >= 3 && FoldAscii(path[0]) >= L'a' &&
+                          FoldAscii(path[0]) <= L'z' && path[1] == L':' && IsSeparator(path[2]);
+  const bool from_server = path.size() >= 3 && IsSeparator(path[0]) && IsSeparator(path[1]);
+  return from_drive || from_server;
+}
+
+bool IsWebAddress(std::wstring_view address) noexcept {
+  constexpr std::wstring_view kHttp = L"http://";
+  constexpr std::wstring_view kHttps = L"https://";
+  return (address.size() > kHttp.size() &&
+          EqualsIgnoringCase(address.substr(0, kHttp.size()), kHttp)) ||
+         (address.size() > kHttps.size() &&
+          EqualsIgnoringCase(address.substr(0, kHttps.size()), kHttps));
 }
 
 std::wstring WhyProgramIsRefused(std::wstring_view program) {

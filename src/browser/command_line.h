@@ -10,10 +10,6 @@
 
 namespace mf::browser {
 
-// Started when no program path can be taken from the handler value: a bare file name,
-// found by the system's program search.
-inline constexpr std::wstring_view kFallbackProgram = L"iexplore.exe";
-
 // The text cut after the last "exe" (any letter case) and the one character that follows
 // it: the closing quotation mark of a quoted path, or the blank before the options. When
 // "exe" ends the text, the whole text; when it does not occur, the empty text.
@@ -23,11 +19,24 @@ inline constexpr std::wstring_view kFallbackProgram = L"iexplore.exe";
 // Blanks (space, tab) before the value are skipped. Then:
 // - a value that begins with a quotation mark gives the text inside its first pair of
 //   quotation marks, whatever follows (an opening mark alone gives nothing);
-// - otherwise the text up to the end of the first ".exe" (any case) that is followed by a
-//   blank or ends the value, so "C:\Program Files\App\app.exe -x" keeps its spaces;
+// - otherwise the text up to the end of the first program or batch-script file name
+//   (".exe", ".bat" or ".cmd", any case, trailing dots allowed) that is followed by a blank
+//   or ends the value, so "C:\Program Files\App\app.exe -x" keeps its spaces and
+//   "C:\Tools\open.bat %1" names the script (which WhyProgramIsRefused then refuses);
 // - otherwise the text before the first blank of TrimAfterLastExe(value).
-// When that leaves nothing, kFallbackProgram. Never empty.
+// The empty text when no program path can be taken from the value.
 [[nodiscard]] std::wstring ProgramPathFromHandler(std::wstring_view handler_value);
+
+// Whether `path` names its folder from a drive ("C:\...", "C:/...") or a server ("\\..."):
+// only such a path is started as it is. Any other path ("browser.exe", "Apps\browser.exe",
+// "\Apps\browser.exe", "C:browser.exe") would be looked for relative to the program's own or
+// the current folder, where anyone may have put a file of that name.
+[[nodiscard]] bool IsFullPath(std::wstring_view path) noexcept;
+
+// Whether `address` is a web address: it begins with "http://" or "https://" (any case).
+// Only such an address is handed to the system's own handling of addresses, which would
+// otherwise open a file or start a program named by it.
+[[nodiscard]] bool IsWebAddress(std::wstring_view address) noexcept;
 
 // Why `program` must not be started, or the empty text when it may be:
 // - empty;

@@ -1,8 +1,9 @@
 // set, apply and undo: the verbs that change the registry, each through a plan (see
-// changes.h).
+// changes.h), over one cache of the values the run reads and writes (see run_cache.h).
 #include "cli/changes.h"
 #include "cli/exit_code.h"
 #include "cli/input_file.h"
+#include "cli/run_cache.h"
 #include "cli/settings_file.h"
 #include "cli/verbs.h"
 #include "operations/backup.h"
@@ -20,19 +21,21 @@ int Fail(const PlanFault& fault, Report& report, const std::wstring& file = {}) 
 
 int ChangeSettings(std::span<const WantedSetting> wanted, bool dry_run, Context& context,
                    Report& report) {
-  const auto plan = PlanSettings(wanted, context.store);
+  const auto plan = PlanSettings(wanted, context);
   if (!plan) return Fail(plan.error(), report);
-  return Carry(*plan, MakeSettings(*plan, wanted), dry_run, context, report);
+  return Carry(*plan, dry_run, context, report);
 }
 
 int ImportValues(const std::wstring& path, std::span<const std::uint8_t> bytes, bool dry_run,
                  Context& context, Report& report) {
   const auto plan = PlanRegFile(bytes, context);
   if (!plan) return Fail(plan.error(), report, path);
-  return Carry(*plan, MakeRegFile(bytes), dry_run, context, report);
+  return Carry(*plan, dry_run, context, report);
 }
 
-int ApplyFile(const std::wstring& path, bool dry_run, Context& context, Report& report) {
+int ApplyFile(const std::wstring& path, bool dry_run, Context& outer, Report& report) {
+  RunCache cache(outer.store);
+  Context context{cache, outer.console, outer.env, outer.settings};
   const auto wants = ReadSettingsFile(path, context, report);
   if (!wants) return exit_code::kBadInput;
   report.document()["file"] = JsonText(path);
@@ -44,12 +47,14 @@ int ApplyFile(const std::wstring& path, bool dry_run, Context& context, Report& 
 
 }  // namespace
 
-int Set(const Command& command, Context& context, Report& report) {
-  const auto wanted = FromAssignments(command.operands, context.settings);
+int Set(const Command& command, Context& outer, Report& report) {
+  const auto wanted = FromAssignments(command.operands, outer.settings);
   if (!wanted) {
     for (const std::wstring& fault : wanted.error()) report.Error(fault);
     return exit_code::kBadInput;
   }
+  RunCache cache(outer.store);
+  Context context{cache, outer.console, outer.env, outer.settings};
   return ChangeSettings(*wanted, command.dry_run, context, report);
 }
 

@@ -1,17 +1,19 @@
 #include "cli/changes.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "cli/ascii_case.h"
 #include "cli/exit_code.h"
 #include "cli/setting_text.h"
+#include "cli/value_index.h"
 #include "operations/backup.h"
 #include "operations/import_settings.h"
 #include "operations/reg_values.h"
 #include "registry/gateway.h"
 #include "registry/journal.h"
-#include "registry/transaction.h"
 #include "tweaks/setting_access.h"
 #include "tweaks/setting_group.h"
 #include "tweaks/status.h"
@@ -42,27 +44,44 @@ std::wstring Unreadable(const std::pair<registry::ValuePath, registry::Outcome>&
          std::to_wstring(value.second.error) + L"), so its change could not be taken back";
 }
 
-// The setting that writes a value: from the run's settings, else from all of them.
-const tweaks::Setting* OwnerOf(const registry::ValuePath& path, const Context& context) {
+// The plan of a preview's changes, each with the setting that writes its value: the first of
+// the run's settings, else of all settings, that declares it.
+formats::Result<Plan, PlanFault> PlanOf(const PreviewStore& preview, const Context& context) {
   registry::Gateway gateway(context.store);
+  std::unordered_map<std::wstring, const tweaks::Setting*> owners;
   for (const auto settings : {context.settings, tweaks::AllSettings()}) {
     for (const tweaks::Setting& s : settings) {
       for (const registry::ValuePath& v : tweaks::WrittenValues(s, gateway)) {
-        if (operations::SameValue(v, path)) return &s;
+        owners.emplace(ValueIndex(v.hive, v.key, v.value), &s);
       }
     }
   }
-  return nullptr;
+  Plan plan;
+  for (ValueChange& change : preview.Changes()) {
+    const auto& p = change.path;
+    const auto owner = owners.find(ValueIndex(p.hive, p.key, p.value));
+    if (owner == owners.end()) {
+      return PlanFault{exit_code::kBadInput, {ValuePathText(p) + L" is not a setting's value"}};
+    }
+    plan.changes.push_back({std::move(change), owner->second});
+  }
+  return plan;
 }
 
 void Print(const Plan& plan, Report& report, bool dry_run) {
+  if (!report.json()) {
+    for (const PlannedChange& planned : plan.changes) {
+      const ValueChange& c = planned.value;
+      report.Line(std::wstring(planned.setting->id) + L"  " + ValuePathText(c.path) + L": " +
+                  ValueOrAbsent(c.before) + L" -> " + ValueOrAbsent(c.after));
+    }
+    return;
+  }
   Json changes = Json::array();
-  for (const ValueChange& c : plan.changes) {
-    const tweaks::Setting& setting = *plan.settings[c.owner];
-    report.Line(std::wstring(setting.id) + L"  " + ValuePathText(c.path) + L": " +
-                ValueOrAbsent(c.before) + L" -> " + ValueOrAbsent(c.after));
+  for (const PlannedChange& planned : plan.changes) {
+    const ValueChange& c = planned.value;
     Json change = Json::object();
-    change["id"] = JsonText(setting.id);
+    change["id"] = JsonText(planned.setting->id);
     change["path"] = JsonText(ValuePathText(c.path));
     change["before"] = JsonText(ValueOrAbsent(c.before));
     change["after"] = JsonText(ValueOrAbsent(c.after));
@@ -77,19 +96,19 @@ void Print(const Plan& plan, Report& report, bool dry_run) {
 std::vector<std::wstring> NeedingAdmin(const Plan& plan, Environment& env) {
   std::set<std::wstring> checked;
   std::vector<std::wstring> needing;
-  for (const ValueChange& c : plan.changes) {
-    if (c.path.hive != registry::Hive::LocalMachine) continue;
-    if (!checked.insert(FoldedAscii(c.path.key)).second) continue;
-    if (!env.CheckWritable(c.path.hive, c.path.key).access_denied()) continue;
-    needing.push_back(std::wstring(plan.settings[c.owner]->id) + L" (" + ValuePathText(c.path) +
-                      L")");
+  for (const PlannedChange& planned : plan.changes) {
+    const registry::ValuePath& p = planned.value.path;
+    if (p.hive != registry::Hive::LocalMachine) continue;
+    if (!checked.insert(FoldedAscii(p.key)).second) continue;
+    if (!env.CheckWritable(p.hive, p.key).access_denied()) continue;
+    needing.push_back(std::wstring(planned.setting->id) + L" (" + ValuePathText(p) + L")");
   }
   return needing;
 }
 
 bool NeedsRestart(const Plan& plan) {
-  return std::any_of(plan.changes.begin(), plan.changes.end(), [&plan](const ValueChange& c) {
-    return plan.settings[c.owner]->notes().effect == tweaks::Effect::Restart;
+  return std::any_of(plan.changes.begin(), plan.changes.end(), [](const PlannedChange& c) {
+    return c.setting->notes().effect == tweaks::Effect::Restart;
   });
 }
 
@@ -105,24 +124,19 @@ class RunBackup final : public registry::JournalListener {
         report.document()["backup_error"] = JsonText(news.message);
       }
     };
-    for (const ValueChange& c : plan.changes) {
-      earlier_.push_back({c.path, c.before.has_value(), c.before.value_or(registry::RawValue{})});
+    for (const PlannedChange& planned : plan.changes) {
+      const ValueChange& c = planned.value;
+      Add({c.path, c.before.has_value(), c.before.value_or(registry::RawValue{})});
     }
     backup_.Kept(earlier_);
   }
 
+  // The journal hands over every value it keeps, in the order kept: only those after the
+  // ones seen before are new to it.
   void Kept(std::span<const registry::EarlierValue> kept) noexcept override {
     try {
       bool grew = false;
-      for (const registry::EarlierValue& k : kept) {
-        const bool known = std::any_of(earlier_.begin(), earlier_.end(), [&k](const auto& e) {
-          return operations::SameValue(e.path, k.path);
-        });
-        if (!known) {
-          earlier_.push_back(k);
-          grew = true;
-        }
-      }
+      for (; seen_ < kept.size(); ++seen_) grew = Add(kept[seen_]) || grew;
       if (grew) backup_.Kept(earlier_);
     } catch (...) {
       // Out of memory: the backup keeps what it had.
@@ -132,8 +146,17 @@ class RunBackup final : public registry::JournalListener {
   [[nodiscard]] const std::wstring& path() const noexcept { return backup_.path(); }
 
  private:
+  bool Add(const registry::EarlierValue& value) {
+    const auto& p = value.path;
+    if (!backed_up_.insert(ValueIndex(p.hive, p.key, p.value)).second) return false;
+    earlier_.push_back(value);
+    return true;
+  }
+
   operations::Backup backup_;
   std::vector<registry::EarlierValue> earlier_;
+  std::set<std::wstring> backed_up_;  // hive, folded key and name of each value in `earlier_`
+  std::size_t seen_ = 0;              // how many of the journal's values were looked at
 };
 
 std::wstring NotPutBack(const std::vector<registry::RestoreFailure>& failures) {
@@ -147,67 +170,38 @@ std::wstring NotPutBack(const std::vector<registry::RestoreFailure>& failures) {
 }  // namespace
 
 formats::Result<Plan, PlanFault> PlanSettings(std::span<const WantedSetting> wanted,
-                                              registry::Store& store) {
-  PreviewStore preview(store);
+                                              const Context& context) {
+  PreviewStore preview(context.store);
   registry::Gateway gateway(preview);
-  Plan plan;
+  // Runs of settings with states go to the handlers together; the changes keep the order in
+  // which the settings were given.
+  std::vector<tweaks::SettingChange> handled;
+  const auto hand_over = [&]() -> std::optional<PlanFault> {
+    const tweaks::GroupResult result = tweaks::ApplyAll(handled, gateway);
+    handled.clear();
+    if (result.ok()) return std::nullopt;
+    return PlanFault{exit_code::kRefused, {result.message}};
+  };
   for (const WantedSetting& w : wanted) {
-    const tweaks::Setting& setting = *w.setting;
-    if (tweaks::ReadSetting(setting, gateway).SameAs(w.state)) continue;
-    preview.SetOwner(plan.settings.size());
-    plan.settings.push_back(&setting);
-    tweaks::HandlerResult result;
-    if (w.state.kind == tweaks::StateKind::Absent) {
-      registry::ValuePath failed;
-      const registry::Outcome outcome = DeleteAll(setting, gateway, failed);
-      if (!outcome.ok()) result = tweaks::ResultOf(outcome, ValuePathText(failed));
-    } else {
-      result = tweaks::ApplySetting(setting, w.state, gateway);
+    if (w.state.kind != tweaks::StateKind::Absent) {
+      handled.push_back({w.setting, w.state});
+      continue;
     }
+    if (auto fault = hand_over()) return std::move(*fault);
+    registry::ValuePath failed;
+    const registry::Outcome outcome = DeleteAll(*w.setting, gateway, failed);
     if (const auto& unreadable = preview.unreadable()) {
       return PlanFault{exit_code::kRefused,
-                       {std::wstring(setting.id) + L": " + Unreadable(*unreadable)}};
+                       {std::wstring(w.setting->id) + L": " + Unreadable(*unreadable)}};
     }
-    if (!result.ok()) {
-      return PlanFault{exit_code::kRefused, {tweaks::RefusalMessage(setting.caption, result)}};
-    }
-  }
-  plan.changes = preview.Changes();
-  return plan;
-}
-
-Maker MakeSettings(const Plan& plan, std::span<const WantedSetting> wanted) {
-  std::vector<WantedSetting> changing;
-  for (const WantedSetting& w : wanted) {
-    if (std::find(plan.settings.begin(), plan.settings.end(), w.setting) != plan.settings.end()) {
-      changing.push_back(w);
+    if (!outcome.ok()) {
+      return PlanFault{exit_code::kRefused,
+                       {tweaks::RefusalMessage(w.setting->caption,
+                                               tweaks::ResultOf(outcome, ValuePathText(failed)))}};
     }
   }
-  return [changing = std::move(changing)](registry::Store& through) -> Made {
-    registry::Transaction group(through);
-    registry::Gateway gateway(group);
-    std::vector<tweaks::SettingChange> handled;
-    for (const WantedSetting& w : changing) {
-      if (w.state.kind != tweaks::StateKind::Absent) {
-        handled.push_back({w.setting, w.state});
-        continue;
-      }
-      registry::ValuePath failed;
-      const registry::Outcome outcome = DeleteAll(*w.setting, gateway, failed);
-      if (!outcome.ok()) {
-        return {false,
-                tweaks::RefusalMessage(w.setting->caption,
-                                       tweaks::ResultOf(outcome, ValuePathText(failed))),
-                group.Rollback()};
-      }
-    }
-    const tweaks::GroupResult result = tweaks::ApplyAll(handled, gateway);
-    if (result.ok()) return {};
-    Made made{false, result.message, group.Rollback()};
-    made.not_put_back.insert(made.not_put_back.begin(), result.not_put_back.begin(),
-                             result.not_put_back.end());
-    return made;
-  };
+  if (auto fault = hand_over()) return std::move(*fault);
+  return PlanOf(preview, context);
 }
 
 formats::Result<Plan, PlanFault> PlanRegFile(std::span<const std::uint8_t> bytes,
@@ -234,30 +228,41 @@ formats::Result<Plan, PlanFault> PlanRegFile(std::span<const std::uint8_t> bytes
     return PlanFault{exit_code::kRefused, {Unreadable(*unreadable)}};
   }
   if (!imported.ok()) return PlanFault{exit_code::kRefused, {imported.message}};
+  return PlanOf(preview, context);
+}
 
-  Plan plan;
-  plan.changes = preview.Changes();
-  for (ValueChange& c : plan.changes) {
-    c.owner = plan.settings.size();
-    plan.settings.push_back(OwnerOf(c.path, context));
-    if (plan.settings.back() == nullptr) {
-      return PlanFault{exit_code::kBadInput,
-                       {ValuePathText(c.path) + L" is not a setting's value"}};
+Made MakePlan(const Plan& plan, registry::Store& through) {
+  // The plan holds what each value held before: a refusal puts back those already changed,
+  // newest first, with nothing more to read.
+  for (std::size_t done = 0; done < plan.changes.size(); ++done) {
+    const PlannedChange& planned = plan.changes[done];
+    const ValueChange& c = planned.value;
+    const auto& p = c.path;
+    registry::Outcome outcome =
+        c.after ? through.SetValue(p.hive, p.key, p.value,
+                                   static_cast<registry::ValueType>(c.after->type),
+                                   c.after->data.data(), c.after->data.size())
+                : through.DeleteValue(p.hive, p.key, p.value);
+    if (!c.after && outcome.error == error::kNotFound) outcome = {};
+    if (outcome.ok()) continue;
+    Made refused{false,
+                 tweaks::RefusalMessage(planned.setting->caption,
+                                        tweaks::ResultOf(outcome, ValuePathText(p))),
+                 {}};
+    while (done-- > 0) {
+      const ValueChange& made = plan.changes[done].value;
+      const registry::EarlierValue earlier{made.path, made.before.has_value(),
+                                           made.before.value_or(registry::RawValue{})};
+      if (const registry::Outcome put = registry::Restore(through, earlier); !put.ok()) {
+        refused.not_put_back.push_back({made.path, put});
+      }
     }
+    return refused;
   }
-  return plan;
+  return {};
 }
 
-Maker MakeRegFile(std::span<const std::uint8_t> bytes) {
-  return [bytes](registry::Store& through) -> Made {
-    registry::Gateway gateway(through);
-    operations::ImportResult imported = operations::ImportRegFile(bytes, gateway);
-    if (imported.ok()) return {};
-    return {false, std::move(imported.message), std::move(imported.not_put_back)};
-  };
-}
-
-int Carry(const Plan& plan, const Maker& make, bool dry_run, Context& context, Report& report) {
+int Carry(const Plan& plan, bool dry_run, Context& context, Report& report) {
   if (plan.changes.empty()) {
     Print(plan, report, dry_run);
     report.Line(L"Nothing to change: every value already holds what was asked for.");
@@ -282,7 +287,7 @@ int Carry(const Plan& plan, const Maker& make, bool dry_run, Context& context, R
   journal.SetListener(&backup);
   Made made;
   try {
-    made = make(journal);
+    made = MakePlan(plan, journal);
   } catch (...) {
     made = {false, L"stopped: out of memory", journal.Undo().failures};
   }

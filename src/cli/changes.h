@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,9 +18,14 @@
 
 namespace mf::cli {
 
+// A value to change and the setting it belongs to.
+struct PlannedChange {
+  ValueChange value;
+  const tweaks::Setting* setting = nullptr;
+};
+
 struct Plan {
-  std::vector<ValueChange> changes;              // in the order of their first change
-  std::vector<const tweaks::Setting*> settings;  // ValueChange::owner indexes this
+  std::vector<PlannedChange> changes;  // in the order of their first change
 };
 
 struct PlanFault {
@@ -36,32 +40,28 @@ struct Made {
   std::vector<registry::RestoreFailure> not_put_back;
 };
 
-// Makes a plan's changes through `through` (the run's journal), all or nothing.
-using Maker = std::function<Made(registry::Store& through)>;
-
-// The changes of giving each setting its wanted state: the window's own handlers (for Absent,
-// deletions of the setting's values) over a preview. A handler that refuses (no network
-// adapter for the DHCP box, say) or a value whose state cannot be read stops the plan with
-// exit 3.
+// The changes of giving each setting its wanted state: the settings given all at once to the
+// window's own handlers (ApplyAll; for Absent, deletions of the setting's values) over a
+// preview, which keeps what they write. A handler that refuses (no network adapter for the
+// DHCP box, say) or a value whose state cannot be read stops the plan with exit 3.
 [[nodiscard]] formats::Result<Plan, PlanFault> PlanSettings(std::span<const WantedSetting> wanted,
-                                                            registry::Store& store);
-// Makes them: the settings that change, through their handlers, as one group.
-[[nodiscard]] Maker MakeSettings(const Plan& plan, std::span<const WantedSetting> wanted);
+                                                            const Context& context);
 
 // The changes of importing a .reg file, as the window's Import makes them, over a preview. A
 // file that does not parse or names values no setting writes stops the plan with exit 2, one
 // whose values cannot be read first with exit 3.
 [[nodiscard]] formats::Result<Plan, PlanFault> PlanRegFile(std::span<const std::uint8_t> bytes,
                                                            const Context& context);
-// Makes them: the file imported through the journal.
-[[nodiscard]] Maker MakeRegFile(std::span<const std::uint8_t> bytes);
+
+// Makes exactly the plan's changes through `through` (the run's journal), as one group: on
+// the first refusal, every change made is put back as the plan found it.
+[[nodiscard]] Made MakePlan(const Plan& plan, registry::Store& through);
 
 // Lists the plan's changes, one line per value, and with `dry_run` stops there (exit 0, or 4
 // when administrator rights would be needed). Otherwise checks that every machine-wide key may
 // be changed (exit 4 when one may not, before anything is written), writes the backup of the
 // values to change, makes the changes through the run's journal (exit 3 when one is refused)
 // and returns 3010 when a setting changed takes effect only after a restart, 0 otherwise.
-[[nodiscard]] int Carry(const Plan& plan, const Maker& make, bool dry_run, Context& context,
-                        Report& report);
+[[nodiscard]] int Carry(const Plan& plan, bool dry_run, Context& context, Report& report);
 
 }  // namespace mf::cli

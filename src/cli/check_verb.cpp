@@ -60,8 +60,9 @@ int Check(const Command& command, Context& context, Report& report) {
                                                            : exit_code::kBadInput;
     }
     compared = ValueCount(wants->reg_bytes);
-    for (const ValueChange& c : plan->changes) {
-      const tweaks::Setting& setting = *plan->settings[c.owner];
+    for (const PlannedChange& planned : plan->changes) {
+      const ValueChange& c = planned.value;
+      const tweaks::Setting& setting = *planned.setting;
       report.Line(ValuePathText(c.path) + L" (" + std::wstring(setting.id) + L"): is " +
                   ValueOrAbsent(c.before) + L"; the file has " + ValueOrAbsent(c.after));
       Json difference = Json::object();

@@ -1,6 +1,6 @@
 #include "cli/preview_store.h"
 
-#include "cli/ascii_case.h"
+#include "cli/value_index.h"
 
 namespace mf::cli {
 namespace {
@@ -8,31 +8,20 @@ namespace {
 using registry::Outcome;
 namespace error = registry::error;
 
-// Registry names compare without regard to letter case.
-std::wstring IndexKey(registry::Hive hive, std::wstring_view key, std::wstring_view name) {
-  std::wstring out = std::to_wstring(static_cast<std::uint32_t>(hive));
-  out += L'|';
-  out += key;
-  out += L'|';
-  out += name;
-  return FoldedAscii(out);
-}
-
 }  // namespace
 
 const ValueChange* PreviewStore::Find(registry::Hive hive, std::wstring_view key,
                                       std::wstring_view name) const {
-  const auto it = index_.find(IndexKey(hive, key, name));
+  const auto it = index_.find(ValueIndex(hive, key, name));
   return it == index_.end() ? nullptr : &entries_[it->second];
 }
 
 ValueChange* PreviewStore::Touch(registry::Hive hive, std::wstring_view key,
                                  std::wstring_view name) {
-  const std::wstring index = IndexKey(hive, key, name);
+  const std::wstring index = ValueIndex(hive, key, name);
   if (const auto it = index_.find(index); it != index_.end()) return &entries_[it->second];
   ValueChange entry;
   entry.path = {hive, std::wstring(key), std::wstring(name)};
-  entry.owner = owner_;
   registry::RawValue raw;
   const Outcome read = below_.QueryValue(hive, key, name, raw);
   if (read.ok()) {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,15 +20,11 @@ struct ValueChange {
   registry::ValuePath path;
   std::optional<registry::RawValue> before;
   std::optional<registry::RawValue> after;
-  std::size_t owner = 0;  // who made the change first (see PreviewStore::SetOwner)
 };
 
 class PreviewStore final : public registry::Store {
  public:
   explicit PreviewStore(registry::Store& below) noexcept : below_(below) {}
-
-  // Changes made from now on are marked with `owner` (a setting's place in a list, say).
-  void SetOwner(std::size_t owner) noexcept { owner_ = owner; }
 
   registry::Outcome CreateKey(registry::Hive hive, std::wstring_view key) noexcept override;
   registry::Outcome SetValue(registry::Hive hive, std::wstring_view key, std::wstring_view name,
@@ -57,9 +53,8 @@ class PreviewStore final : public registry::Store {
                                         std::wstring_view name) const;
 
   registry::Store& below_;
-  std::size_t owner_ = 0;
-  std::vector<ValueChange> entries_;           // in the order of first change
-  std::map<std::wstring, std::size_t> index_;  // by folded hive, key and name
+  std::vector<ValueChange> entries_;                     // in the order of first change
+  std::unordered_map<std::wstring, std::size_t> index_;  // by folded hive, key and name
   std::optional<std::pair<registry::ValuePath, registry::Outcome>> unreadable_;
 };
 

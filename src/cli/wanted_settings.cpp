@@ -9,19 +9,39 @@
 namespace mf::cli {
 namespace {
 
-// Adds the wanted state unless the setting is there already: the same state twice counts
-// once, two different ones are a fault.
-void Add(std::vector<WantedSetting>& out, Faults& faults, const tweaks::Setting& setting,
-         tweaks::SettingState state) {
-  for (const WantedSetting& w : out) {
-    if (w.setting != &setting) continue;
-    if (!w.state.SameAs(state)) {
-      faults.push_back(std::wstring(setting.id) + L" is given two different values");
+// The settings asked for so far, and every fault met on the way.
+struct Collected {
+  std::vector<WantedSetting> wanted;
+  Faults faults;
+
+  // Adds the setting of `id` in the state `state_of` makes of it, unless the id is unknown or
+  // the value does not fit. The same state twice counts once, two different ones are a fault.
+  void Add(std::wstring_view id, std::span<const tweaks::Setting> settings, auto&& state_of) {
+    const tweaks::Setting* setting = FindIn(settings, id);
+    if (setting == nullptr) {
+      faults.push_back(UnknownId(id, settings));
+      return;
     }
-    return;
+    Wanted state = state_of(*setting);
+    if (!state) {
+      faults.push_back(state.error());
+      return;
+    }
+    for (const WantedSetting& w : wanted) {
+      if (w.setting != setting) continue;
+      if (!w.state.SameAs(*state)) {
+        faults.push_back(std::wstring(setting->id) + L" is given two different values");
+      }
+      return;
+    }
+    wanted.push_back({setting, std::move(*state)});
   }
-  out.push_back({&setting, std::move(state)});
-}
+
+  formats::Result<std::vector<WantedSetting>, Faults> Result() && {
+    if (!faults.empty()) return std::move(faults);
+    return std::move(wanted);
+  }
+};
 
 }  // namespace
 
@@ -61,50 +81,28 @@ formats::Result<std::vector<const tweaks::Setting*>, Faults> FindAll(
 
 formats::Result<std::vector<WantedSetting>, Faults> FromAssignments(
     std::span<const std::wstring> assignments, std::span<const tweaks::Setting> settings) {
-  std::vector<WantedSetting> wanted;
-  Faults faults;
+  Collected collected;
   for (const std::wstring& assignment : assignments) {
     const auto equals = assignment.find(L'=');
     if (equals == std::wstring::npos) {
-      faults.push_back(Quote(assignment) + L" is not ID=VALUE");
+      collected.faults.push_back(Quote(assignment) + L" is not ID=VALUE");
       continue;
     }
-    const std::wstring_view id = std::wstring_view(assignment).substr(0, equals);
-    const tweaks::Setting* setting = FindIn(settings, id);
-    if (setting == nullptr) {
-      faults.push_back(UnknownId(id, settings));
-      continue;
-    }
-    auto state = WantedFromText(*setting, std::wstring_view(assignment).substr(equals + 1));
-    if (!state) {
-      faults.push_back(state.error());
-      continue;
-    }
-    Add(wanted, faults, *setting, std::move(*state));
+    const std::wstring_view value = std::wstring_view(assignment).substr(equals + 1);
+    collected.Add(std::wstring_view(assignment).substr(0, equals), settings,
+                  [value](const tweaks::Setting& s) { return WantedFromText(s, value); });
   }
-  if (!faults.empty()) return faults;
-  return wanted;
+  return std::move(collected).Result();
 }
 
 formats::Result<std::vector<WantedSetting>, Faults> FromProfile(
     const formats::Profile& profile, std::span<const tweaks::Setting> settings) {
-  std::vector<WantedSetting> wanted;
-  Faults faults;
+  Collected collected;
   for (const formats::ProfileEntry& entry : profile.settings) {
-    const tweaks::Setting* setting = FindIn(settings, entry.id);
-    if (setting == nullptr) {
-      faults.push_back(UnknownId(entry.id, settings));
-      continue;
-    }
-    auto state = WantedFromProfile(*setting, entry.value);
-    if (!state) {
-      faults.push_back(state.error());
-      continue;
-    }
-    Add(wanted, faults, *setting, std::move(*state));
+    collected.Add(entry.id, settings,
+                  [&entry](const tweaks::Setting& s) { return WantedFromProfile(s, entry.value); });
   }
-  if (!faults.empty()) return faults;
-  return wanted;
+  return std::move(collected).Result();
 }
 
 }  // namespace mf::cli

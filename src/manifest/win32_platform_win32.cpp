@@ -39,7 +39,7 @@ class FileHandle {
 bool WriteAll(HANDLE file, std::string_view bytes) noexcept {
   while (!bytes.empty()) {
     constexpr std::size_t kChunk = 1u << 20;
-    const DWORD chunk = static_cast<DWORD>(bytes.size() < kChunk ? bytes.size() : kChunk);
+    const auto chunk = static_cast<DWORD>(bytes.size() < kChunk ? bytes.size() : kChunk);
     DWORD written = 0;
     if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
     bytes.remove_prefix(written);
@@ -77,7 +77,7 @@ std::wstring ThisExecutablePath() noexcept {
     // A path longer than MAX_PATH is truncated silently: grow the buffer until it fits.
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
-      const DWORD size = static_cast<DWORD>(buffer.size());
+      const auto size = static_cast<DWORD>(buffer.size());
       const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), size);
       if (length == 0) return {};
       if (length < size) {

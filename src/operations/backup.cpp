@@ -1,7 +1,6 @@
 #include "operations/backup.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "formats/reg_file.h"
 #include "operations/reg_values.h"
@@ -14,10 +13,13 @@ constexpr int kMaxSameSecond = 100;
 }  // namespace
 
 std::wstring BackupBaseName(const Stamp& s) {
-  wchar_t text[32];
-  std::swprintf(text, 32, L"%04d-%02d-%02d-%02d%02d%02d", s.year, s.month, s.day, s.hour, s.minute,
-                s.second);
-  return text;
+  const auto digits = [](int n, std::size_t width) {
+    std::wstring text = std::to_wstring(n < 0 ? 0 : n);
+    if (text.size() < width) text.insert(0, width - text.size(), L'0');
+    return text;
+  };
+  return digits(s.year, 4) + L"-" + digits(s.month, 2) + L"-" + digits(s.day, 2) + L"-" +
+         digits(s.hour, 2) + digits(s.minute, 2) + digits(s.second, 2);
 }
 
 Backup::Backup(Files& files, std::wstring folder, std::function<Stamp()> clock)
@@ -79,7 +81,7 @@ void Backup::Kept(std::span<const registry::EarlierValue> earlier) noexcept {
   }
 }
 
-void Backup::Tell(BackupNews news) noexcept {
+void Backup::Tell(const BackupNews& news) const noexcept {
   try {
     if (on_news) on_news(news);
   } catch (...) {

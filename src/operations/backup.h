@@ -55,7 +55,7 @@ class Backup final : public registry::JournalListener {
 
  private:
   std::uint32_t Claim();
-  void Tell(BackupNews news) noexcept;
+  void Tell(const BackupNews& news) const noexcept;
 
   static inline const std::wstring kNone;
   Files& files_;

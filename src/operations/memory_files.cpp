@@ -48,7 +48,7 @@ std::uint32_t MemoryFiles::Remove(std::wstring_view path) noexcept {
   return files_.erase(std::wstring(path)) > 0 ? file_error::kSuccess : file_error::kNotFound;
 }
 
-std::uint32_t MemoryFiles::CreateFolders(std::wstring_view) noexcept {
+std::uint32_t MemoryFiles::CreateFolders(std::wstring_view /*path*/) noexcept {
   if (const auto e = Fault(Call::CreateFolders)) return *e;
   return file_error::kSuccess;
 }

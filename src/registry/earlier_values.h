@@ -38,7 +38,7 @@ class EarlierValues {
     Failed,   // not kept: its state could not be read (see the outcome)
   };
   struct KeepResult {
-    Kept kept;
+    Kept kept = Kept::Failed;
     Outcome outcome;  // why it could not be read, when Failed
   };
 

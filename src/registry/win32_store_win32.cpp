@@ -20,7 +20,7 @@ class KeyHandle {
     if (key_ != nullptr) RegCloseKey(key_);
   }
   HKEY* out() noexcept { return &key_; }
-  HKEY get() const noexcept { return key_; }
+  [[nodiscard]] HKEY get() const noexcept { return key_; }
 
  private:
   HKEY key_ = nullptr;
@@ -46,7 +46,7 @@ class Terminated {
   [[nodiscard]] const wchar_t* c_str() const noexcept { return text_; }
 
  private:
-  std::array<wchar_t, 256> inline_;
+  std::array<wchar_t, 256> inline_{};
   std::wstring heap_;
   const wchar_t* text_ = nullptr;
 };
@@ -114,7 +114,7 @@ Outcome Win32Store::QueryValue(Hive hive, std::wstring_view key, std::wstring_vi
     // Larger ones are sized and read again; the loop covers a value that grows between
     // the two calls.
     {
-      std::array<BYTE, 256> small;
+      std::array<BYTE, 256> small{};
       DWORD type = 0;
       auto size = static_cast<DWORD>(small.size());
       rc = RegQueryValueExW(handle.get(), value_name.c_str(), nullptr, &type, small.data(), &size);

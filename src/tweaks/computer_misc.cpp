@@ -173,7 +173,7 @@ HandlerResult ComputerMiscPage::OnDhcpClick() {
 
 HandlerResult ComputerMiscPage::OnPercentTextChange() {
   const std::optional<int> percent = ParsePercent(txtRBSpace_.text());
-  if (!percent) return {};
+  if (!percent) return kWroteNothing;
   const HandlerResult r = computer_misc::WritePercent(gateway(), *percent);
   percent_write_ = r;
   if (r.ok()) stored_percent_ = *percent;

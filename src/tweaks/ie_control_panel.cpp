@@ -63,6 +63,7 @@ static_assert(WellFormed());
 
 std::vector<std::wstring> ButtonItems() {
   std::vector<std::wstring> items;
+  items.reserve(kButtons.size());
   for (const auto& button : kButtons) items.emplace_back(button.name);
   return items;
 }

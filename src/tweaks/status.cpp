@@ -50,7 +50,7 @@ std::wstring RefusalMessage(std::wstring_view setting, const HandlerResult& r) {
 }
 
 void Tell(StatusSink* status, std::wstring_view setting, const HandlerResult& r) {
-  if (status == nullptr) return;
+  if (status == nullptr || r.wrote_nothing) return;
   if (r.ok()) {
     status->Clear();
   } else {

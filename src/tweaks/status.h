@@ -11,9 +11,10 @@
 namespace mf::tweaks {
 
 struct HandlerResult {
-  registry::Outcome outcome;  // the first refused change, or success
-  bool machine_wide = false;  // that change was under HKEY_LOCAL_MACHINE
-  std::wstring_view reason;   // a fixed reason of the handler's own, instead of the outcome
+  registry::Outcome outcome;   // the first refused change, or success
+  bool machine_wide = false;   // that change was under HKEY_LOCAL_MACHINE
+  std::wstring_view reason;    // a fixed reason of the handler's own, instead of the outcome
+  bool wrote_nothing = false;  // there was nothing to save: the status line stays as it is
   // The change was not started: what a value held before could not be read (`outcome`
   // says why), so it could not have been put back.
   bool earlier_unreadable = false;
@@ -22,6 +23,9 @@ struct HandlerResult {
 
   [[nodiscard]] bool ok() const noexcept { return outcome.ok() && reason.empty(); }
 };
+
+// A handler's answer when the change gave it nothing to save (text that is no number).
+inline constexpr HandlerResult kWroteNothing{{}, false, {}, true};
 
 // The result of one change to `path`.
 [[nodiscard]] HandlerResult ResultOf(registry::Outcome outcome, std::wstring_view path) noexcept;
@@ -42,7 +46,7 @@ class StatusSink {
 };
 
 // Tells the status line how a change the user made ended: reported when refused,
-// cleared when it took effect.
+// cleared when it took effect, left alone when there was nothing to save.
 void Tell(StatusSink* status, std::wstring_view setting, const HandlerResult& r);
 
 }  // namespace mf::tweaks

@@ -29,9 +29,9 @@ constexpr wchar_t kDisclaimer[] =
     L"Use it at your own risk: it comes with no warranty.";
 
 struct Label {
-  const wchar_t* text;
+  const wchar_t* text = nullptr;
   Rect rect;
-  DWORD align;
+  DWORD align = 0;
 };
 
 // In the window's definition order; "Ok" comes first and is the only tab stop.
@@ -42,7 +42,7 @@ constexpr std::array<Label, 3> kLabels{{
 }};
 
 struct Picture {
-  int bitmap;
+  int bitmap = 0;
   Rect rect;
 };
 
@@ -69,13 +69,14 @@ struct AboutWindow::Impl {
     }
   }
 
-  RECT Place(const Rect& r) const {
+  [[nodiscard]] RECT Place(const Rect& r) const {
     const int left = TwipsToPixels(r.left, dpi);
     const int top = TwipsToPixels(r.top, dpi);
     return {left, top, left + TwipsToPixels(r.width, dpi), top + TwipsToPixels(r.height, dpi)};
   }
 
-  HWND AddChild(const wchar_t* cls, const wchar_t* text, DWORD style, const Rect& rect, int id) {
+  HWND AddChild(const wchar_t* cls, const wchar_t* text, DWORD style, const Rect& rect,
+                int id) const {
     const RECT r = Place(rect);
     return CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top,
                            r.right - r.left, r.bottom - r.top, hwnd,
@@ -201,7 +202,11 @@ std::function<void(std::wstring_view control)> SideActions(AboutWindow& about,
     } else if (control == L"imgDonate" || control == L"lblDonate") {
       const browser::LaunchResult result =
           browser::OpenUrlInDefaultBrowser(gateway, starter, kDonationAddress);
-      if (!result.ok) status.Report(L"Donate: " + result.reason);
+      if (result.ok) {
+        status.Clear();
+      } else {
+        status.Report(L"Donate: " + result.reason);
+      }
     }
   };
 }

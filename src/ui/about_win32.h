@@ -42,7 +42,8 @@ class AboutWindow {
 // The handler of the side-panel clicks that navigation leaves to the window:
 // - imgMarrowfenCup2 and lblAbout show `about`;
 // - imgDonate and lblDonate open kDonationAddress in the default browser; a start that
-//   failed is told on `status`, a start that worked leaves it as it is;
+//   failed is told on `status`, a start that worked clears it, as a change that took
+//   effect does;
 // - any other control does nothing.
 // The references must outlive the handler.
 [[nodiscard]] std::function<void(std::wstring_view control)> SideActions(

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "browser/system_library_win32.h"
 #include "browser/win32_process_starter.h"
 #include "manifest/win32_platform.h"
 #include "operations/backup.h"
@@ -12,42 +13,22 @@
 #include "registry/journal.h"
 #include "registry/win32_store.h"
 #include "ui/about_win32.h"
+#include "ui/dll_search_win32.h"
 #include "ui/main_window_win32.h"
+#include "ui/single_instance_win32.h"
 
 namespace {
 
 constexpr wchar_t kInstanceMutex[] = L"Local\\Marrowfen.SingleInstance";
 
-// Libraries loaded by bare name may otherwise be searched for in the program's folder
-// first. Older Windows lacks the call, so it is looked up rather than imported.
-void RestrictDllSearchPath() {
-  using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
-  const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-  if (kernel == nullptr) return;
-  const auto set_dirs = reinterpret_cast<SetDefaultDllDirectoriesFn>(
-      reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")));
-  if (set_dirs != nullptr) set_dirs(LOAD_LIBRARY_SEARCH_SYSTEM32);
-}
-
-// shell32.dll from the system folder, by its full path.
-HMODULE LoadShellLibrary() {
-  wchar_t dir[MAX_PATH];
-  const UINT n = GetSystemDirectoryW(dir, MAX_PATH);
-  if (n == 0 || n >= MAX_PATH) return nullptr;
-  return LoadLibraryW((std::wstring(dir, n) + L"\\shell32.dll").c_str());
-}
-
-// A second copy activates the running copy's main window (found by class and title, so
-// an unrelated window titled "Marrowfen" is not picked) and ends without showing one.
-// The mutex lives as long as this process.
+// A second copy activates the running copy's main window and ends without showing one. A
+// mutex held by some other process of the session, with no window of ours to activate,
+// does not stop the start.
 void EnsureSingleInstance() {
-  const HANDLE mutex = CreateMutexW(nullptr, FALSE, kInstanceMutex);
-  if (mutex == nullptr || GetLastError() != ERROR_ALREADY_EXISTS) return;
-  if (const HWND running = FindWindowW(mf::ui::kMainClass, mf::ui::kTitle)) {
-    if (IsIconic(running)) ShowWindow(running, SW_RESTORE);
-    SetForegroundWindow(running);
+  if (mf::ui::ClaimSingleInstance(kInstanceMutex, mf::ui::kMainClass, mf::ui::kTitle) ==
+      mf::ui::Instance::OtherActivated) {
+    ExitProcess(0);
   }
-  ExitProcess(0);
 }
 
 // News of the run's backup comes in the middle of a change, whose own outcome then sets the
@@ -80,10 +61,11 @@ class DeferredStatus {
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_line*/,
+                    int /*show*/) {
   // Form_Initialize.
-  RestrictDllSearchPath();
-  const HMODULE shell = LoadShellLibrary();
+  (void)mf::ui::RestrictDllSearchPath(GetModuleHandleW(L"kernel32.dll"));
+  const HMODULE shell = mf::browser::LoadSystemLibrary(L"shell32.dll");
   (void)mf::manifest::WriteVisualStyleManifestForThisProcess();
   INITCOMMONCONTROLSEX controls{sizeof controls,
                                 ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};

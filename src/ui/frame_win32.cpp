@@ -109,7 +109,7 @@ FrameView::Child* FrameView::Find(HWND hwnd) {
 }
 
 void FrameView::AddPage(tweaks::Page& page) {
-  const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE));
+  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE));
   ++mirroring_;  // creation notifications are not user input
   for (const auto& binding : page.bindings()) {
     const tweaks::ControlSpec& spec = *binding.spec;
@@ -207,7 +207,7 @@ void FrameView::AddPage(tweaks::Page& page) {
 }
 
 HWND FrameView::AddChrome(const ChromeItem& item) {
-  const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE));
+  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE));
   const RECT r = Place(item.rect);
   auto child = std::make_unique<Child>();
   child->name.assign(item.name);

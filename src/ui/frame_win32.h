@@ -79,7 +79,7 @@ class FrameView {
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
   void Paint();
-  RECT Place(const tweaks::Rect& rect) const;
+  [[nodiscard]] RECT Place(const tweaks::Rect& rect) const;
   Child* Find(HWND hwnd);
   void Mirror(Child& child);
   void OnCommand(HWND control, UINT code);

@@ -65,9 +65,9 @@ constexpr std::array<ChromeItem, 10> kSideItems{{
 }};
 
 struct StripItems {
-  Frame frame;
+  Frame frame{};
   std::array<ChromeItem, 4> items;
-  std::size_t count;
+  std::size_t count = 0;
 };
 
 constexpr std::array<StripItems, 3> kStripItems{{

@@ -5,6 +5,7 @@
 
 #include "cli/exit_code.h"
 #include "cli_fixture.h"
+#include "support/forwarding_store.h"
 #include "formats/reg_file.h"
 #include "tweaks/setting_access.h"
 
@@ -113,12 +114,47 @@ TEST_F(Change, ARefusalPutsBackEveryChangeOfTheRunAndExitsThree) {
   EXPECT_EQ(Show(Value(kPercent)), "absent");
 }
 
+// Writes succeed until the given one; from then on every write is refused.
+class FailFrom final : public ForwardingStore {
+ public:
+  FailFrom(registry::Store& inner, int first_refused)
+      : ForwardingStore(inner), left_(first_refused) {}
+  registry::Outcome SetValue(Hive h, std::wstring_view k, std::wstring_view n,
+                             registry::ValueType t, const std::uint8_t* d,
+                             std::size_t size) noexcept override {
+    if (--left_ <= 0) return {registry::error::kAccessDenied};
+    return ForwardingStore::SetValue(h, k, n, t, d, size);
+  }
+
+ private:
+  int left_;
+};
+
+TEST_F(Change, ChangesThatCannotBePutBackAreNamed) {
+  Put(kNoClose, Dword(0));
+  FailFrom failing(store, 2);  // the first change is made, then nothing, not even its undoing
+  const Ran ran =
+      RunCli({L"set", L"computer.disable-shutdown=on", L"user.disable-task-manager=on"}, &failing);
+  EXPECT_EQ(ran.exit, exit_code::kRefused);
+  EXPECT_NE(ran.err.find(L"Not saved: Disable Task Manager"), std::wstring::npos)
+      << Narrow(ran.err);
+  EXPECT_NE(ran.err.find(L"could not be put back:\n  " + std::wstring(kNoClose) + L" (error 5)"),
+            std::wstring::npos)
+      << Narrow(ran.err);
+  EXPECT_EQ(ran.err.find(L"Nothing was changed"), std::wstring::npos) << Narrow(ran.err);
+  EXPECT_EQ(Show(Value(kNoClose)), Show(Dword(1)));
+  ASSERT_EQ(Backups().size(), 1u);  // it holds what NoClose was before: undo can put it back
+  EXPECT_EQ(RunCli({L"undo"}).exit, exit_code::kSuccess);
+  EXPECT_EQ(Show(Value(kNoClose)), Show(Dword(0)));
+}
+
 TEST_F(Change, AValueWhoseEarlierStateCannotBeReadStopsTheRunBeforeAnyWrite) {
   store.RefuseReads(Hive::CurrentUser, kSystemPolicies);
   const Ran ran =
       RunCli({L"set", L"computer.disable-shutdown=on", L"user.disable-task-manager=on"});
   EXPECT_EQ(ran.exit, exit_code::kRefused);
-  EXPECT_NE(ran.err.find(L"cannot be read (error 5)"), std::wstring::npos) << Narrow(ran.err);
+  EXPECT_NE(ran.err.find(L"could not be read first (error 5)"), std::wstring::npos)
+      << Narrow(ran.err);
   EXPECT_TRUE(store.journal().empty());
 }
 

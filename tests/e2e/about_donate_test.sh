@@ -6,7 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init
 
-FAKE="$MF_ROOT/build/win64/tests/browser/fake_browser/fake_browser.exe"
+FAKE=$FAKE_BROWSER
 [ -x "$FAKE" ] || { echo "$E2E_NAME: build fake_browser first ($FAKE missing)"; exit 1; }
 
 ABOUT='About Marrowfen 0.3'
@@ -44,17 +44,7 @@ set_handler() {  # DATA: the default value of the web-address open command
   [ "$back" = "$1" ] || { echo "  FAIL $E2E_NAME: handler reads back as [$back]"; exit 1; }
 }
 
-# The handler as it was, put back at the end.
-saved=$(wreg query "$HANDLER" /ve </dev/null 2>/dev/null | tr -d '\r' |
-  awk -F'    ' '$2 == "(Default)" { print $3 "\t" $4; found = 1 } END { if (!found) print "absent" }')
-restore_handler() {
-  if [ "$saved" = absent ]; then
-    wreg delete "$HANDLER" /ve /f </dev/null >/dev/null 2>&1
-  else
-    wreg add "$HANDLER" /ve /t "${saved%%$'\t'*}" /d "${saved#*$'\t'}" /f </dev/null >/dev/null 2>&1
-  fi
-}
-on_exit restore_handler
+keep_default "$HANDLER"
 on_exit "rm -rf '$SCRATCH' '$WINEPREFIX/drive_c/Web Apps' '$WINEPREFIX/drive_c/Web.exe'"
 
 # The stand-in browser at a path with a space, and a second copy at the path that an

@@ -4,9 +4,19 @@
 set -euo pipefail
 MF_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$MF_ROOT/tools/wine-common.sh"
-EXE="$MF_ROOT/build/win64/src/ui/marrowfen.exe"
-PROBE="$MF_ROOT/build/win64/tests/e2e/probe/probe.exe"
-E2E_NAME=$(basename "$0" .sh)
+# The build under test: MF_E2E_ARCH=win64 (x86-64, the default) or win32 (i686). Both write
+# the registry's 64-bit view, so every check reads that view whichever build runs.
+MF_E2E_ARCH=${MF_E2E_ARCH:-win64}
+case "$MF_E2E_ARCH" in
+  win64) MANIFEST_ARCH=amd64 ;;
+  win32) MANIFEST_ARCH=X86 ;;
+  *) echo "MF_E2E_ARCH must be win64 or win32, not $MF_E2E_ARCH" >&2; exit 2 ;;
+esac
+BUILD="$MF_ROOT/build/$MF_E2E_ARCH"
+EXE="$BUILD/src/ui/marrowfen.exe"
+PROBE="$BUILD/tests/e2e/probe/probe.exe"
+FAKE_BROWSER="$BUILD/tests/browser/fake_browser/fake_browser.exe"
+E2E_NAME="$(basename "$0" .sh) ($MF_E2E_ARCH)"
 E2E_FAILS=0
 E2E_CHECKS=0
 APP_PID=""
@@ -24,7 +34,7 @@ e2e_cleanup() {
 }
 
 e2e_init() {
-  [ -x "$EXE" ] || { echo "$E2E_NAME: build win64 first ($EXE missing)"; exit 1; }
+  [ -x "$EXE" ] || { echo "$E2E_NAME: build $MF_E2E_ARCH first ($EXE missing)"; exit 1; }
   if [ -z "${DISPLAY:-}" ]; then
     mf_display_start
     E2E_OWN_DISPLAY=1
@@ -69,9 +79,28 @@ reg_get() {  # KEY NAME
   echo "${out% }"
 }
 
+# Puts a key's default value back, as it is now, when the test ends.
+E2E_KEPT_KEYS=()
+E2E_KEPT_VALUES=()
+keep_default() {  # KEY
+  E2E_KEPT_KEYS+=("$1")
+  E2E_KEPT_VALUES+=("$(wreg query "$1" /ve </dev/null 2>/dev/null | tr -d '\r' | awk -F'    ' \
+    '$2 == "(Default)" && $3 ~ /^REG_/ { print $3 "\t" $4; found = 1 } END { if (!found) print "absent" }')")
+  on_exit "restore_default $((${#E2E_KEPT_KEYS[@]} - 1))"
+}
+restore_default() {  # INDEX into the kept values
+  local key=${E2E_KEPT_KEYS[$1]} saved=${E2E_KEPT_VALUES[$1]}
+  if [ "$saved" = absent ]; then
+    wreg delete "$key" /ve /f </dev/null >/dev/null 2>&1
+  else
+    wreg add "$key" /ve /t "${saved%%$'\t'*}" /d "${saved#*$'\t'}" /f </dev/null >/dev/null 2>&1
+  fi
+}
+
 # --- the program
-app_start() {
-  wine "$EXE" </dev/null >/dev/null 2>&1 &
+# Starts the program (or EXE, a Windows path, from the current folder) and waits for its window.
+app_start() {  # [EXE]
+  wine "${1:-$EXE}" </dev/null >/dev/null 2>&1 &
   APP_PID=$!
   WIN=$(timeout 60 xdotool search --sync --name '^Marrowfen$' 2>/dev/null | head -1 || true)
   if [ -z "$WIN" ]; then
@@ -79,6 +108,14 @@ app_start() {
     exit 1
   fi
   sleep 0.5
+}
+wait_gone() {  # PID: waits up to 20 s for a process to end; prints "ended" or "running"
+  local i
+  for i in $(seq 1 100); do
+    kill -0 "$1" 2>/dev/null || { echo ended; return; }
+    sleep 0.2
+  done
+  echo running
 }
 app_stop() {
   if [ -n "$APP_PID" ]; then

@@ -5,14 +5,6 @@ source "$(dirname "$0")/lib.sh"
 e2e_init
 
 count_windows() { probe count MarrowfenMain Marrowfen; }
-wait_gone() {  # PID: waits up to 20 s for a process to end; prints "ended" or "running"
-  local i
-  for i in $(seq 1 100); do
-    kill -0 "$1" 2>/dev/null || { echo ended; return; }
-    sleep 0.2
-  done
-  echo running
-}
 
 # The default Wine version names itself "Windows Vista": no manifest is written.
 manifest="$EXE.manifest"
@@ -64,8 +56,8 @@ check "$(test -f "$written" && echo present || echo absent)" present "manifest w
 check "$(wc -l <"$written" 2>/dev/null | tr -d ' ')" 22 "22 lines"
 check "$(grep -c $'\r$' "$written" 2>/dev/null)" 22 "every line ends in CR LF"
 check "$(tail -c 2 "$written" 2>/dev/null | od -An -c | tr -d ' ')" '\r\n' "the file ends in CR LF"
-check "$(grep -c 'processorArchitecture="amd64"' "$written" 2>/dev/null)" 2 \
-  "the 64-bit build names its own architecture"
+check "$(grep -c "processorArchitecture=\"$MANIFEST_ARCH\"" "$written" 2>/dev/null)" 2 \
+  "the build names its own architecture"
 attrs=$(wine cmd /c attrib 'C:\mf-startup-scratch\mfxpcopy.exe.manifest' </dev/null 2>/dev/null |
   tr -d '\r' | awk '{ print substr($0, 1, 12) }' | tr -cd 'ASHR' | fold -w1 | sort | tr -d '\n')
 check "$attrs" AHRS "read-only, hidden, system and archive"

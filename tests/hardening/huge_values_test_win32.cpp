@@ -50,6 +50,9 @@ TEST(HugeValuesWin32, APageOverSixteenMebibyteValuesLeavesItsControlsAlone) {
   for (const auto& t : tweaks::IESettingsPage::Texts()) page.text(t.box.name).Type(L"as it was");
   page.boxes().box(0).Set(1);
   recorder.Clear();
+  for (const auto& t : tweaks::IESettingsPage::Texts()) {
+    EXPECT_EQ(gateway.ReadText(t.read_path).outcome.error, registry::error::kMoreData);
+  }
   page.Load();
   for (const auto& t : tweaks::IESettingsPage::Texts()) {
     EXPECT_EQ(page.text(t.box.name).text(), L"as it was");

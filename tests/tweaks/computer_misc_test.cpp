@@ -351,6 +351,11 @@ TEST_F(ComputerMiscTest, RefusedPercentWritePutsTheBarBackAndSaysWhy) {
   EXPECT_EQ(status.line, kRefusedPercent);
   EXPECT_EQ(Attempts(), (std::vector<std::wstring>{Dword(kPercent, 25)}));
 
+  // Text that is no number saves nothing, so the refusal stays on the status line.
+  text.Type(L"25x");
+  EXPECT_EQ(status.line, kRefusedPercent);
+  EXPECT_EQ(Attempts(), std::vector<std::wstring>{});
+
   // From the bar: it returns to 10 without 10 being written again.
   bar.Scroll(11);
   EXPECT_EQ(bar.position(), 10);

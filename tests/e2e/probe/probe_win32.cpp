@@ -21,6 +21,9 @@
 // And of a file:
 //   probe version PATH             the numeric file and product version, the translation,
 //                                  then "Name=Value" for each string of the version record
+// And as a squatter:
+//   probe holdmutex NAME           creates and owns the named mutex, prints "held", and
+//                                  keeps it until the process is ended
 #include <windows.h>
 #include <commctrl.h>
 #include <sddl.h>
@@ -185,6 +188,12 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (cmd == L"version" && argc == 3) return Version(argv[2]);
+  if (cmd == L"holdmutex" && argc == 3) {
+    if (CreateMutexW(nullptr, TRUE, argv[2]) == nullptr) return Fail("cannot create the mutex");
+    std::printf("held\n");
+    std::fflush(stdout);
+    Sleep(INFINITE);
+  }
   if ((cmd == L"close" || cmd == L"focus" || cmd == L"window") && argc == 3) {
     const HWND top = FindWindowW(nullptr, argv[2]);
     if (top == nullptr) return Fail("no window with that title");
