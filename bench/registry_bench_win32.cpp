@@ -18,10 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "operations/export_settings.h"
 #include "page_recording.h"
-#include "registry/win32_root_win32.h"
 #include "registry/gateway.h"
+#include "registry/journal.h"
+#include "registry/recording_store.h"
+#include "registry/win32_root_win32.h"
 #include "registry/win32_store.h"
+#include "tweaks/setting_access.h"
+#include "tweaks/settings_index.h"
 
 namespace {
 
@@ -473,6 +478,88 @@ int main(int argc, char** argv) {
     PrintRow({"load " + mf::bench::Narrow(recording.caption),
               Describe(mf::bench::Count(recording.ops)), ours.median(), raw.median(),
               g_shell ? shell.median() : 0});
+  }
+
+  // A full export: every value of every setting read, and the .reg file made of them,
+  // beside a raw loop of the same reads.
+  {
+    mf::registry::RecordingStore recorder(store);
+    mf::registry::Gateway recorded(recorder);
+    (void)mf::operations::ExportSettings(recorded);
+    const std::vector<RecordedOp> reads = recorder.ops();
+    std::size_t sink = 0;
+    Contender ours{nullptr, [&] { sink += mf::operations::ExportSettings(gateway).bytes.size(); }};
+    Contender raw{nullptr, [&] { RawReplay(reads); }};
+    Race({&ours, &raw}, runs);
+    PrintRow(
+        {"export every setting", Describe(mf::bench::Count(reads)), ours.median(), raw.median()});
+    if (sink == 0) std::printf("(the export made no file)\n");
+  }
+
+  // Undo of a whole page's changes: every setting of the IE Control Panel page switched
+  // (untimed), then the journal's undo, beside a raw loop making the undo's writes and
+  // deletions.
+  {
+    const auto change_page = [&](mf::registry::Store& via) {
+      mf::registry::Gateway g(via);
+      for (const auto& s : mf::tweaks::AllSettings()) {
+        if (s.page != mf::tweaks::PageId::IEControlPanel) continue;
+        const auto now = mf::tweaks::ReadSetting(s, g);
+        (void)mf::tweaks::ApplySetting(s,
+                                       now.kind == mf::tweaks::StateKind::On
+                                           ? mf::tweaks::SettingState::Off()
+                                           : mf::tweaks::SettingState::On(),
+                                       g);
+      }
+    };
+    mf::registry::RecordingStore recorder(store);
+    std::vector<RecordedOp> undo_ops;
+    {
+      mf::registry::Journal journal(recorder);
+      change_page(journal);
+      recorder.Clear();
+      (void)journal.Undo();
+      undo_ops = recorder.ops();
+    }
+    std::unique_ptr<mf::registry::Journal> journal;
+    Contender ours{[&] {
+                     journal = std::make_unique<mf::registry::Journal>(store);
+                     change_page(*journal);
+                   },
+                   [&] { (void)journal->Undo(); }};
+    Contender raw{[&] { change_page(store); }, [&] { RawReplay(undo_ops); }};
+    Race({&ours, &raw}, runs);
+    PrintRow({"undo a page's changes", Describe(mf::bench::Count(undo_ops)), ours.median(),
+              raw.median()});
+  }
+
+  // Each page shown over values of 16 MiB: a value that large is not read, so the page
+  // shows in about the time of a normal showing (goal: under 100 ms). One page at a time,
+  // to keep the registry's memory in bounds.
+  std::printf("\n%-28s %8s  (goal: under 100 ms)\n", "page shown, values at 16 MiB", "ms");
+  {
+    const std::vector<std::uint8_t> huge(std::size_t{16} << 20, 'z');
+    for (std::size_t i = 0; i < settled.size(); ++i) {
+      const auto page_values = mf::bench::DistinctReads({settled[i]});
+      for (const auto& v : page_values) {
+        (void)store.SetValue(v.hive, v.key, v.name, mf::registry::ValueType::String, huge.data(),
+                             huge.size());
+      }
+      std::unique_ptr<mf::bench::PageSet> fresh;
+      Contender show{[&] {
+                       fresh.reset();
+                       fresh = std::make_unique<mf::bench::PageSet>(store);
+                     },
+                     [&] { fresh->page(i).Load(); }};
+      Race({&show}, runs);
+      std::printf("%-28s %8.2f  %s\n", mf::bench::Narrow(settled[i].caption).c_str(), show.median(),
+                  show.median() < 100 ? "met" : "MISSED");
+      std::fflush(stdout);
+      for (const auto& v : page_values) {
+        const std::uint8_t one[4] = {1, 0, 0, 0};
+        (void)store.SetValue(v.hive, v.key, v.name, mf::registry::ValueType::Dword, one, 4);
+      }
+    }
   }
 
   int missed = 0;

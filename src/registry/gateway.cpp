@@ -46,14 +46,27 @@ Outcome Gateway::WriteStringValue(std::wstring_view path, std::wstring_view text
 }
 
 std::wstring Gateway::ReadValueText(std::wstring_view path) noexcept {
+  return ReadText(path).text;
+}
+
+Gateway::TextRead Gateway::ReadText(std::wstring_view path) noexcept {
+  try {
+    RawValue raw;
+    const Outcome outcome = ReadValue(path, raw);
+    if (!outcome.ok()) return {outcome, {}};
+    return {outcome, ValueText(raw)};
+  } catch (...) {
+    return {{error::kNotEnoughMemory}, {}};
+  }
+}
+
+Outcome Gateway::ReadValue(std::wstring_view path, RawValue& out) noexcept {
   try {
     const auto parsed = ParseRegistryPath(path);
-    if (!parsed) return {};
-    RawValue raw;
-    if (!store_.QueryValue(parsed->hive, parsed->key, parsed->value, raw).ok()) return {};
-    return ValueText(raw);
+    if (!parsed) return {error::kBadPathname};
+    return store_.QueryValue(parsed->hive, parsed->key, parsed->value, out);
   } catch (...) {
-    return {};
+    return {error::kNotEnoughMemory};
   }
 }
 

@@ -26,6 +26,15 @@ class Gateway {
   [[nodiscard]] Outcome WriteStringValue(std::wstring_view path, std::wstring_view text) noexcept;
   // The value as text (see ValueText); the empty text when it is missing or unreadable.
   [[nodiscard]] std::wstring ReadValueText(std::wstring_view path) noexcept;
+  // The same with the outcome of the read, for callers that must tell a value that is
+  // missing or unreadable from one that holds the empty text.
+  struct TextRead {
+    Outcome outcome;
+    std::wstring text;
+  };
+  [[nodiscard]] TextRead ReadText(std::wstring_view path) noexcept;
+  // A value's type and exact bytes, by full path.
+  [[nodiscard]] Outcome ReadValue(std::wstring_view path, RawValue& out) noexcept;
   // Removes a value. A missing key or value is success: there is nothing to remove.
   [[nodiscard]] Outcome DeleteRegistryValue(std::uint32_t hive_handle, std::wstring_view subkey,
                                             std::wstring_view value_name) noexcept;

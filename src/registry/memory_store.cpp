@@ -75,8 +75,17 @@ Outcome MemoryStore::SetValue(Hive hive, std::wstring_view key, std::wstring_vie
 
 Outcome MemoryStore::QueryValue(Hive hive, std::wstring_view key, std::wstring_view name,
                                 RawValue& out) noexcept {
+  const auto folded = Fold(key);
+  for (const auto& r : read_refusals_) {
+    if (r.hive == hive && IsAtOrBelow(folded, r.key)) return {r.error};
+  }
   auto v = Get(hive, key, name);
   if (!v) return {error::kNotFound};
+  if (v->data.size() > kMaxValueBytes) {
+    out.type = v->type;
+    out.data.clear();
+    return {error::kMoreData};
+  }
   out = std::move(*v);
   return {};
 }
@@ -101,6 +110,10 @@ void MemoryStore::Put(Hive hive, std::wstring_view key, std::wstring_view name, 
   const auto folded = Fold(key);
   EnsureKey(hive, folded);
   keys_[{hive, folded}].values[Fold(name)] = std::move(value);
+}
+
+void MemoryStore::RefuseReads(Hive hive, std::wstring_view key, std::uint32_t error) {
+  read_refusals_.push_back({Op::SetValue, hive, Fold(key), error});
 }
 
 void MemoryStore::PutDword(Hive hive, std::wstring_view key, std::wstring_view name,

@@ -33,7 +33,13 @@ class MemoryStore final : public Store {
 
   // Refuses with `error` every change of `op` kind on `key` and on the keys below it.
   void Refuse(Op op, Hive hive, std::wstring_view key, std::uint32_t error = error::kAccessDenied);
-  void ClearRefusals() { refusals_.clear(); }
+  // Refuses with `error` every read of a value in `key` and the keys below it, present or
+  // not, as a key that denies reading its values does.
+  void RefuseReads(Hive hive, std::wstring_view key, std::uint32_t error = error::kAccessDenied);
+  void ClearRefusals() {
+    refusals_.clear();
+    read_refusals_.clear();
+  }
 
   // Seeding and inspection for tests; these bypass refusals and the journal.
   void Put(Hive hive, std::wstring_view key, std::wstring_view name, RawValue value);
@@ -63,6 +69,7 @@ class MemoryStore final : public Store {
 
   std::map<std::pair<Hive, std::wstring>, Key> keys_;  // by hive and folded key path
   std::vector<Refusal> refusals_;
+  std::vector<Refusal> read_refusals_;  // their `op` is unused
   std::vector<Change> journal_;
 };
 

@@ -60,6 +60,20 @@ std::optional<ValuePath> ParseRegistryPath(std::wstring_view path) {
   return out;
 }
 
+std::wstring ValuePathText(const ValuePath& path) {
+  std::wstring text;
+  for (const auto& h : kHives) {
+    if (h.hive == path.hive) text = h.name;
+  }
+  text += L'\\';
+  if (!path.key.empty()) {
+    text += path.key;
+    text += L'\\';
+  }
+  text += path.value;
+  return text;
+}
+
 std::optional<Hive> HiveFromHandle(std::uint32_t handle) noexcept {
   if (handle == kCurrentUserHandle) return Hive::CurrentUser;
   if (handle == kLocalMachineHandle) return Hive::LocalMachine;

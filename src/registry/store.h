@@ -1,6 +1,7 @@
 // The storage interface under the gateway: a real Win32 registry or an in-memory one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,8 +35,10 @@ namespace error {
 inline constexpr std::uint32_t kSuccess = 0;
 inline constexpr std::uint32_t kNotFound = 2;
 inline constexpr std::uint32_t kAccessDenied = 5;
+inline constexpr std::uint32_t kNotEnoughMemory = 8;
 inline constexpr std::uint32_t kInvalidParameter = 87;
 inline constexpr std::uint32_t kBadPathname = 161;
+inline constexpr std::uint32_t kMoreData = 234;  // a value larger than kMaxValueBytes
 }  // namespace error
 
 // The outcome of a registry change: 0 when it took effect, otherwise a Win32 error code.
@@ -49,6 +52,10 @@ struct Outcome {
   friend constexpr bool operator==(Outcome, Outcome) = default;
 };
 
+// The largest value a store reads: a text of 32,768 UTF-16 units and its terminating NUL.
+// Nothing the pages show or write back is longer; a larger value is not copied at all.
+inline constexpr std::size_t kMaxValueBytes = 32768 * 2 + 2;
+
 // All operations are noexcept and report failures through their result.
 class Store {
  public:
@@ -58,7 +65,8 @@ class Store {
   // Creates the key path if needed and replaces the value whatever its previous type.
   virtual Outcome SetValue(Hive hive, std::wstring_view key, std::wstring_view name, ValueType type,
                            const std::uint8_t* data, std::size_t size) noexcept = 0;
-  // Reads a value's type and exact bytes.
+  // Reads a value's type and exact bytes. A value larger than kMaxValueBytes is not read:
+  // the result is error::kMoreData, with the value's type in `out` and no bytes.
   virtual Outcome QueryValue(Hive hive, std::wstring_view key, std::wstring_view name,
                              RawValue& out) noexcept = 0;
   virtual Outcome DeleteValue(Hive hive, std::wstring_view key,

@@ -64,6 +64,12 @@ Outcome Create(Hive hive, std::wstring_view key, REGSAM access, KeyHandle& handl
   }
 }
 
+Outcome TooLarge(DWORD type, RawValue& out) noexcept {
+  out.type = type;
+  out.data.clear();
+  return {error::kMoreData};
+}
+
 }  // namespace
 
 Outcome Win32Store::CreateKey(Hive hive, std::wstring_view key) noexcept {
@@ -121,6 +127,8 @@ Outcome Win32Store::QueryValue(Hive hive, std::wstring_view key, std::wstring_vi
         out.data.clear();
         return {static_cast<std::uint32_t>(rc)};
       }
+      // The call gave the value's size without its bytes: a value too large is never copied.
+      if (size > kMaxValueBytes) return TooLarge(type, out);
       out.data.resize(static_cast<std::size_t>(size) + 2);
     }
     for (int attempt = 0; attempt < 8; ++attempt) {
@@ -134,6 +142,7 @@ Outcome Win32Store::QueryValue(Hive hive, std::wstring_view key, std::wstring_vi
         return {};
       }
       if (rc != ERROR_MORE_DATA) break;
+      if (size > kMaxValueBytes) return TooLarge(type, out);
       out.data.resize(static_cast<std::size_t>(size) + 2);
     }
     out.data.clear();

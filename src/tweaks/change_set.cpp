@@ -1,55 +1,51 @@
 #include "tweaks/change_set.h"
 
-#include "registry/registry_path.h"
+#include "registry/transaction.h"
 
 namespace mf::tweaks {
-
-void ChangeSet::Remember(registry::Hive hive, std::wstring_view key, std::wstring_view name) {
-  Before before{hive, std::wstring(key), std::wstring(name), false, {}};
-  before.existed = gateway_.store().QueryValue(hive, key, name, before.value).ok();
-  undo_.push_back(std::move(before));
+void ChangeSet::WriteDword(std::wstring_view path, std::int16_t value) {
+  steps_.push_back({false, std::wstring(path), 0, {}, {}, value});
 }
 
-bool ChangeSet::WriteDword(std::wstring_view path, std::int16_t value) {
-  if (failed_) return false;
-  if (const auto parsed = registry::ParseRegistryPath(path)) {
-    Remember(parsed->hive, parsed->key, parsed->value);
-  }
-  const auto outcome = gateway_.WriteDwordValue(path, value);
-  if (outcome.ok()) return true;
-  if (!undo_.empty()) undo_.pop_back();  // the refused change made nothing to undo
-  failure_ = ResultOf(outcome, path);
-  failed_ = true;
-  return false;
-}
-
-bool ChangeSet::Delete(std::uint32_t hive_handle, std::wstring_view subkey,
+void ChangeSet::Delete(std::uint32_t hive_handle, std::wstring_view subkey,
                        std::wstring_view name) {
-  if (failed_) return false;
-  const auto hive = registry::HiveFromHandle(hive_handle);
-  if (hive) Remember(*hive, subkey, name);
-  const auto outcome = gateway_.DeleteRegistryValue(hive_handle, subkey, name);
-  if (outcome.ok()) return true;
-  if (hive) undo_.pop_back();
-  failure_ = {outcome, hive == registry::Hive::LocalMachine, {}};
-  failed_ = true;
-  return false;
+  steps_.push_back({true, {}, hive_handle, std::wstring(subkey), std::wstring(name), 0});
 }
 
 HandlerResult ChangeSet::Finish() {
-  if (!failed_) return {};
-  for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) {
-    auto& store = gateway_.store();
-    if (it->existed) {
-      (void)store.SetValue(it->hive, it->key, it->name,
-                           static_cast<registry::ValueType>(it->value.type), it->value.data.data(),
-                           it->value.data.size());
+  registry::Transaction group(gateway_.store());
+  registry::Gateway through(group);
+
+  // Every earlier state first: a change that could not be put back is not started.
+  for (const Step& step : steps_) {
+    std::optional<registry::ValuePath> at;
+    if (step.deletes) {
+      if (const auto hive = registry::HiveFromHandle(step.hive_handle)) {
+        at = registry::ValuePath{*hive, step.subkey, step.name};
+      }
     } else {
-      (void)store.DeleteValue(it->hive, it->key, it->name);
+      at = registry::ParseRegistryPath(step.path);
+    }
+    if (!at) continue;  // the write itself reports the bad path
+    const registry::Outcome read = group.Keep(at->hive, at->key, at->value);
+    if (!read.ok()) return UnreadableBefore(read, at->hive == registry::Hive::LocalMachine);
+  }
+
+  for (const Step& step : steps_) {
+    HandlerResult r;
+    if (step.deletes) {
+      const registry::Outcome outcome =
+          through.DeleteRegistryValue(step.hive_handle, step.subkey, step.name);
+      r = {outcome, step.hive_handle == registry::kLocalMachineHandle, {}};
+    } else {
+      r = ResultOf(through.WriteDwordValue(step.path, step.value), step.path);
+    }
+    if (!r.ok()) {
+      r.not_put_back = group.Rollback().size();
+      return r;
     }
   }
-  undo_.clear();
-  return failure_;
+  return {};
 }
 
 }  // namespace mf::tweaks

@@ -1,6 +1,7 @@
-// A group of registry changes made by one click that take effect together or not at all:
-// each value is read before it is changed, and when a change is refused the ones already
-// made are put back as they were.
+// A group of registry changes made by one click that take effect together or not at all.
+// The changes are listed first and made by Finish: it reads what every value holds before
+// writing any (one that cannot be read stops the click before anything is written), makes
+// the changes in order, and on the first refusal puts the ones already made back.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "registry/gateway.h"
+#include "registry/registry_path.h"
 #include "tweaks/status.h"
 
 namespace mf::tweaks {
@@ -19,27 +21,26 @@ class ChangeSet {
   ChangeSet(const ChangeSet&) = delete;
   ChangeSet& operator=(const ChangeSet&) = delete;
 
-  // Each returns false once a change has been refused; later calls then do nothing.
-  bool WriteDword(std::wstring_view path, std::int16_t value);
-  bool Delete(std::uint32_t hive_handle, std::wstring_view subkey, std::wstring_view name);
+  void WriteDword(std::wstring_view path, std::int16_t value);
+  // A missing value is no refusal: there is nothing to delete.
+  void Delete(std::uint32_t hive_handle, std::wstring_view subkey, std::wstring_view name);
 
-  // Success, or the first refusal after the earlier changes have been undone.
+  // Makes the listed changes: success, or why none (or, when putting back failed too, not
+  // all) of them took effect.
   [[nodiscard]] HandlerResult Finish();
 
  private:
-  struct Before {
-    registry::Hive hive;
-    std::wstring key;
+  struct Step {
+    bool deletes = false;
+    std::wstring path;              // a write's full path
+    std::uint32_t hive_handle = 0;  // a deletion's key and value
+    std::wstring subkey;
     std::wstring name;
-    bool existed;
-    registry::RawValue value;
+    std::int16_t value = 0;
   };
-  void Remember(registry::Hive hive, std::wstring_view key, std::wstring_view name);
 
   registry::Gateway& gateway_;
-  std::vector<Before> undo_;
-  HandlerResult failure_;
-  bool failed_ = false;
+  std::vector<Step> steps_;
 };
 
 }  // namespace mf::tweaks

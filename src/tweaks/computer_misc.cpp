@@ -4,87 +4,74 @@
 #include <array>
 #include <vector>
 
+#include "registry/value_text.h"
+#include "tweaks/computer_misc_catalogue.h"
 #include "tweaks/percent.h"
 
 namespace mf::tweaks {
+
+namespace computer_misc {
+namespace {
+constexpr std::wstring_view kNoAdapter = L"no network adapter was found";
+}  // namespace
+
+std::optional<std::wstring> DhcpPath(std::wstring_view name) {
+  // A key name holds no backslash: such a name would reach another key of the tree.
+  if (name.empty() || name.find(L'\\') != std::wstring_view::npos) return std::nullopt;
+  std::wstring path(kDhcpPathTemplate);
+  path.replace(path.find(kServiceNamePlaceholder), kServiceNamePlaceholder.size(), name);
+  return path;
+}
+
+std::optional<std::wstring> CurrentDhcpPath(registry::Gateway& gateway) {
+  return DhcpPath(gateway.ReadValueText(kServiceName));
+}
+
+HandlerResult WriteDhcp(registry::Gateway& gateway, std::wstring_view name, bool checked) {
+  const auto path = DhcpPath(name);
+  if (!path) return {{}, false, kNoAdapter};
+  return ResultOf(gateway.WriteDwordValue(*path, checked ? 1 : 0), *path);
+}
+
+HandlerResult SetDhcpOfServiceName(PageContext& context, bool checked) {
+  return WriteDhcp(context.gateway, context.gateway.ReadValueText(kServiceName), checked);
+}
+
+// Without an adapter there is no value to read: the page leaves the box as it is.
+SettingState ReadDhcp(registry::Gateway& gateway) {
+  const auto path = CurrentDhcpPath(gateway);
+  if (!path) return {};
+  return ReadToggleValue(gateway, *path, L"1", L"0");
+}
+
+HandlerResult WritePercent(registry::Gateway& gateway, int percent) {
+  return ResultOf(gateway.WriteDwordValue(kPercent.path, static_cast<std::int16_t>(percent)),
+                  kPercent.path);
+}
+
+// A stored text that is not a percentage is shown but never taken as one.
+SettingState ReadPercent(registry::Gateway& gateway) {
+  SettingState state = ReadStoredValue(gateway, kPercent.path);
+  if (state.kind != StateKind::Other) return state;
+  if (const auto n = ParsePercent(registry::ValueText(state.raw))) {
+    state.kind = StateKind::Number;
+    state.number = *n;
+  }
+  return state;
+}
+
+}  // namespace computer_misc
+
 namespace {
 
-constexpr std::wstring_view kServiceName =
-    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\NetworkCards\\2\\"
-    L"ServiceName";
-constexpr std::wstring_view kServices =
-    L"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\";
-constexpr std::wstring_view kDhcpTail = L"\\Parameters\\Tcpip\\EnableDHCP";
-constexpr std::wstring_view kPercent =
-    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\BitBucket\\"
-    L"Percent";
-constexpr std::wstring_view kPercentSetting = L"Maximum Recycle Bin Space";
-constexpr std::wstring_view kNoAdapter = L"no network adapter was found";
-constexpr std::wstring_view kDhcpBox = L"chkMiscDHCP";
+using computer_misc::kDhcpBox;
+using computer_misc::kInfo;
+using computer_misc::kPercent;
+using computer_misc::kRows;
+using computer_misc::kServiceName;
+
 // The percentage starts as the number box's initial text.
 constexpr int kInitialPercent = 1;
-
-// The DHCP box's path depends on the service name read at load, so its handler is a
-// member of the page (see the constructor) rather than a free compound handler.
-constexpr std::array<ToggleRow, 15> kRows{{
-    Compound(Box(kDhcpBox, L"Enable DHCP", 240, 360, 1575, 17), nullptr),
-    DwordDirect(Box(L"chkMiscRemoveFiles", L"Destroy Files (Instead of Recycle Bin)", 240, 720,
-                    4815, 18, {}, 375),
-                L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\"
-                L"BitBucket\\NukeOnDelete"),
-    DwordDirect(Box(L"chkCompDisableNetMeeting", L"Disable Net Meeting Remote Desktop", 240, 1920,
-                    4815, 21),
-                L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Policies\\Microsoft\\Conferencing\\NoRDS"),
-    DwordValued(Box(L"chkCompDisableMessenger", L"Disable Windows Messenger", 240, 2280, 4815, 22),
-                L"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Messenger\\Start", 4,
-                L"4", 2, L"2"),
-    DwordValued(
-        Box(L"chkCompDisableWindowsInstaller", L"Disable Windows Installer", 240, 2880, 4815, 23),
-        L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Policies\\Microsoft\\Windows\\Installer\\"
-        L"DisableMSI",
-        2, L"2", 0, L"0"),
-    DwordDirect(Box(L"chkCompDisableInstallerPatching", L"Disable Windows Installer's Patching",
-                    240, 3240, 4815, 24),
-                L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Policies\\Microsoft\\Windows\\Installer\\"
-                L"DisablePatch"),
-    DwordDirect(
-        Box(L"chkCompWIIWEP", L"Always Install With Elevated Privileges", 240, 3600, 4815, 25),
-        L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Policies\\Microsoft\\Windows\\Installer\\"
-        L"AlwaysInstallElevated"),
-    StringTextOrEmpty(Box(L"chkCompDisableWindowsInstallerLogging",
-                          L"Disable Windows Installer Logging", 240, 3960, 4815, 26),
-                      L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Policies\\Microsoft\\Windows\\Installer\\"
-                      L"Logging",
-                      L"hvsdflzgypc"),
-    DwordDirect(
-        Box(L"chkCompDisableTaskDeletion", L"Disable Windows Task Deletion", 240, 4560, 4815, 27),
-        L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Policies\\Microsoft\\Windows\\Task Scheduler5.0\\"
-        L"Task Deletion"),
-    DwordDirect(
-        Box(L"chkCompDisableTaskCreation", L"Disable Windows Task Creation", 240, 4920, 4815, 28),
-        L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Policies\\Microsoft\\Windows\\Task Scheduler5.0\\"
-        L"Task Creation"),
-    DwordDirect(Box(L"chkCompDisableTaskDragandDrop", L"Disable Windows Task Drag-And-Drop", 240,
-                    5280, 4815, 29),
-                L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Policies\\Microsoft\\Windows\\Task Scheduler5.0\\"
-                L"DragAndDrop"),
-    DwordDirect(
-        Box(L"chkCompDisableTaskExec", L"Disable Windows Task Execution", 240, 5640, 4815, 30),
-        L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Policies\\Microsoft\\Windows\\Task Scheduler5.0\\"
-        L"Execution"),
-    DwordDirect(
-        Box(L"chkCompDisableTaskProp", L"Disable Windows Task Properties", 240, 6000, 4815, 31),
-        L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Policies\\Microsoft\\Windows\\Task Scheduler5.0\\"
-        L"Property Pages"),
-    DwordDirect(Box(L"chkCompDisableTaskAdvanced", L"Disable Windows Task Advanced Menu", 5160, 480,
-                    4695, 32),
-                L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Policies\\Microsoft\\Windows\\Task Scheduler5.0\\"
-                L"Disable Advanced"),
-    DwordDirect(
-        Box(L"chkCompDisableTaskBrowse", L"Disable Windows Task Browsing", 5160, 840, 4695, 33),
-        L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Policies\\Microsoft\\Windows\\Task Scheduler5.0\\"
-        L"Allow Browse"),
-}};
 
 // In this order: the number box, its scroll bar, the hidden service name, the labels.
 constexpr std::array<ControlSpec, 5> kOther{{
@@ -116,8 +103,6 @@ constexpr bool UniqueAcrossPage() {
 }
 static_assert(UniqueAcrossPage());
 
-constexpr PageInfo kInfo{L"FraCompMisc", L"Computer Miscellaneous", L"COMPMISC"};
-
 }  // namespace
 
 std::span<const ToggleRow> ComputerMiscPage::Catalogue() {
@@ -127,20 +112,11 @@ std::span<const ControlSpec> ComputerMiscPage::OtherControls() {
   return kOther;
 }
 
-std::optional<std::wstring> ComputerMiscPage::DhcpPath(std::wstring_view name) {
-  // A key name holds no backslash: such a name would reach another key of the tree.
-  if (name.empty() || name.find(L'\\') != std::wstring_view::npos) return std::nullopt;
-  std::wstring path(kServices);
-  path += name;
-  path += kDhcpTail;
-  return path;
-}
-
 ComputerMiscPage::ComputerMiscPage(PageContext& context)
     : Page(context),
       boxes_(kRows, context),
-      txtRBSpace_(kPercentSetting),
-      vscCompRB_(kPercentSetting, 0, 100, kInitialPercent),
+      txtRBSpace_(kPercent.caption),
+      vscCompRB_(kPercent.caption, 0, 100, kInitialPercent),
       stored_percent_(kInitialPercent) {
   txtRBSpace_.Set(kOther[0].caption);  // before its handler is wired: writes nothing
   boxes_[kDhcpBox].on_click = [this] { return OnDhcpClick(); };
@@ -169,14 +145,17 @@ void ComputerMiscPage::Load() {
 
   // The number read is what the registry holds, whether or not writing it back succeeds.
   // Text that is not a percentage writes nothing and leaves the bar where it stands.
-  const std::wstring percent = gateway().ReadValueText(kPercent);
-  const std::optional<int> read = ParsePercent(percent);
-  if (read) stored_percent_ = *read;
-  txtRBSpace_.Set(percent);
-  if (read) vscCompRB_.Set(*read);
+  // A value too large to be read leaves the number box and the bar as they are.
+  const auto stored = gateway().ReadText(kPercent.path);
+  if (stored.outcome.error != registry::error::kMoreData) {
+    const std::optional<int> read = ParsePercent(stored.text);
+    if (read) stored_percent_ = *read;
+    txtRBSpace_.Set(stored.text);
+    if (read) vscCompRB_.Set(*read);
+  }
 
   // Without a usable service name there is no adapter to read: the box stays as it is.
-  if (const auto dhcp = DhcpPath(txtDHCPsn_.text())) {
+  if (const auto dhcp = computer_misc::DhcpPath(txtDHCPsn_.text())) {
     boxes_.Read({kDhcpBox, *dhcp, L"1", L"0"}, probe);
   } else {
     probe.Set({});
@@ -189,17 +168,13 @@ void ComputerMiscPage::Load() {
 }
 
 HandlerResult ComputerMiscPage::OnDhcpClick() {
-  const auto path = DhcpPath(txtDHCPsn_.text());
-  if (!path) return {{}, false, kNoAdapter};
-  const std::int16_t value = boxes_[kDhcpBox].checked() ? 1 : 0;
-  return ResultOf(gateway().WriteDwordValue(*path, value), *path);
+  return computer_misc::WriteDhcp(gateway(), txtDHCPsn_.text(), boxes_[kDhcpBox].checked());
 }
 
 HandlerResult ComputerMiscPage::OnPercentTextChange() {
   const std::optional<int> percent = ParsePercent(txtRBSpace_.text());
   if (!percent) return kWroteNothing;
-  const HandlerResult r =
-      ResultOf(gateway().WriteDwordValue(kPercent, static_cast<std::int16_t>(*percent)), kPercent);
+  const HandlerResult r = computer_misc::WritePercent(gateway(), *percent);
   percent_write_ = r;
   if (r.ok()) stored_percent_ = *percent;
   // The bar follows a stored number and goes back to the old one after a refusal; either

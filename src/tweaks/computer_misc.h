@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "tweaks/computer_misc_catalogue.h"
 #include "tweaks/toggle.h"
 
 namespace mf::tweaks {
@@ -31,9 +32,6 @@ class ComputerMiscPage final : public Page {
   // The controls that are not check boxes: number box, scroll bar, hidden service name,
   // labels.
   [[nodiscard]] static std::span<const ControlSpec> OtherControls();
-  // "HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Services\<name>\Parameters\Tcpip\EnableDHCP",
-  // or nothing when `name` cannot name an adapter's service (empty, or holding a backslash).
-  [[nodiscard]] static std::optional<std::wstring> DhcpPath(std::wstring_view name);
 
  private:
   HandlerResult OnDhcpClick();

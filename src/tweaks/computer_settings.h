@@ -6,6 +6,7 @@
 #include <array>
 #include <span>
 
+#include "tweaks/computer_settings_catalogue.h"
 #include "tweaks/toggle.h"
 
 namespace mf::tweaks {

@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "tweaks/ie_control_panel_catalogue.h"
 #include "tweaks/toggle.h"
 
 namespace mf::tweaks {

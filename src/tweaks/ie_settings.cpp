@@ -4,122 +4,50 @@
 #include <stdexcept>
 #include <utility>
 
+#include "registry/value_text.h"
+
 namespace mf::tweaks {
+
+HandlerResult SaveText(registry::Gateway& gateway, const TextSetting& setting,
+                       std::wstring_view text) {
+  HandlerResult first{};
+  for (std::wstring_view path : setting.write_paths) {
+    if (path.empty()) continue;
+    const HandlerResult r = ResultOf(gateway.WriteStringValue(path, text), path);
+    if (first.ok() && !r.ok()) first = r;
+  }
+  return first;
+}
+
+SettingState ReadText(registry::Gateway& gateway, const TextSetting& setting) {
+  const auto as_text = [&gateway](std::wstring_view path) {
+    SettingState state = ReadStoredValue(gateway, path);
+    const auto type = static_cast<registry::ValueType>(state.raw.type);
+    const bool has_text = type == registry::ValueType::String ||
+                          type == registry::ValueType::ExpandString ||
+                          type == registry::ValueType::Dword;
+    if (state.kind == StateKind::Other && has_text) {
+      state.kind = StateKind::Text;
+      state.text = registry::ValueText(state.raw);
+    }
+    return state;
+  };
+  SettingState state = as_text(setting.read_path);
+  const bool shows_nothing =
+      state.kind == StateKind::Absent || (state.kind == StateKind::Text && state.text.empty());
+  if (shows_nothing && !setting.fallback_path.empty()) {
+    SettingState fallback = as_text(setting.fallback_path);
+    if (fallback.kind == StateKind::Text && !fallback.text.empty()) return fallback;
+  }
+  return state;
+}
+
 namespace {
 
-constexpr ControlSpec Label(std::wstring_view name, std::wstring_view caption, Rect rect, int tab) {
-  return {name, ControlType::Label, caption, rect, tab, {}, Weight::Regular};
-}
-constexpr ControlSpec Text(std::wstring_view name, Rect rect, int tab,
-                           std::wstring_view tooltip = {}) {
-  return {name, ControlType::TextBox, L"", rect, tab, tooltip, Weight::Regular};
-}
-constexpr ControlSpec SetButton(std::wstring_view name, Rect rect, int tab,
-                                std::wstring_view tooltip = {}) {
-  return {name, ControlType::Button, L"Set", rect, tab, tooltip, Weight::Regular};
-}
-constexpr ControlSpec Hidden(std::wstring_view name, Rect rect, int tab) {
-  return {name, ControlType::TextBox, L"", rect, tab, {}, Weight::Regular, false};
-}
-
-constexpr std::wstring_view kBackBitmapIE5 =
-    L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Toolbar\\BackBitmapIE5";
-constexpr std::wstring_view kBackBitmapIE6 =
-    L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Toolbar\\BackBitmapIE6";
-constexpr std::wstring_view kBackBitmapIE7 =
-    L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Toolbar\\BackBitmapIE7";
-
-// In display order: the upper part's rows, left to right.
-constexpr std::array<TextSetting, 5> kTexts{{
-    {Label(L"Label1", L"Start Page:", {120, 240, 1095, 255}, 108),
-     Text(L"txtStartPage", {120, 480, 3975, 285}, 73),
-     SetButton(L"cmdSet", {4200, 480, 615, 255}, 75),
-     Hidden(L"txtGetStartPage", {2880, -120, 855, 285}, 105),
-     L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\Start Page",
-     {},
-     {L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\Start Page"}},
-    // The trailing backslash addresses the key's default value.
-    {Label(L"Label2", L"Default HTML Editor:", {4920, 240, 1935, 255}, 107),
-     Text(L"txtDefaultHTMLEditor", {4920, 480, 4215, 285}, 76),
-     SetButton(L"cmdSetHTMLEditor", {9240, 480, 615, 255}, 77),
-     Hidden(L"txtGetDefaultHTMLEditor", {3840, -120, 855, 285}, 104),
-     L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Default HTML Editor\\shell\\"
-     L"edit\\command\\",
-     {},
-     {L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Default HTML Editor\\shell\\"
-      L"edit\\command\\"}},
-    {Label(L"Label3", L"Local Page:", {120, 960, 1215, 255}, 106),
-     Text(L"txtLocalPage", {120, 1200, 3975, 285}, 78, L"URL Or Path Goes here..."),
-     SetButton(L"cmdSetLocalPage", {4200, 1200, 615, 255}, 79, L"This Will Set The Local Page"),
-     Hidden(L"txtGetLocalPage", {1680, -120, 615, 285}, 102),
-     L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\Local Page",
-     {},
-     {L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\Local Page"}},
-    {Label(L"lblIETitle", L"IE Title:", {4920, 960, 1215, 255}, 125),
-     Text(L"txtIETitle", {4920, 1200, 4215, 285}, 80),
-     SetButton(L"cmdSetIETitle", {9240, 1200, 615, 255}, 81),
-     {},
-     L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\Window Title",
-     {},
-     {L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\Window Title"}},
-    // Read from IE6's value, or IE5's when that is empty; written to all three versions.
-    {Label(L"Label4", L"Tool Bar Picture:", {120, 1680, 1455, 255}, 126),
-     Text(L"txtIEToolBarPic", {1560, 1680, 7575, 285}, 82),
-     SetButton(L"cmdSetIEToolbarPic", {9240, 1680, 615, 255}, 83),
-     {},
-     kBackBitmapIE6,
-     kBackBitmapIE5,
-     {kBackBitmapIE5, kBackBitmapIE6, kBackBitmapIE7}},
-}};
-
-// Left column of twelve, then right column of three, each from the top. The four
-// "Disable ..." string boxes name their feature positively in the registry: checking one
-// stores "no".
-constexpr std::array<ToggleRow, 15> kRows{{
-    StringYesNo(Box(L"chkShowStatusBar", L"Show Status Bar", 120, 2040, 4695, 84),
-                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\Show_StatusBar"),
-    DwordDirect(Box(L"chkLockToolBar", L"Lock Tool Bar", 120, 2400, 4695, 85),
-                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Toolbar\\Locked"),
-    StringYesNo(Box(L"chkFullScreen", L"Full Screen", 120, 2760, 4695, 86),
-                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\FullScreen"),
-    StringNoYes(Box(L"chkDisplayGo", L"Disable Go Button", 120, 3240, 4695, 87),
-                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\ShowGoButton"),
-    StringNoYes(Box(L"chkDisableBS", L"Disable Background Sounds", 120, 3600, 4695, 88),
-                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\"
-                L"Play_Background_Sounds"),
-    StringNoYes(
-        Box(L"chkDisableAnimations", L"Disable Animations", 120, 3960, 4695, 89),
-        L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\Play_Animations"),
-    StringNoYes(Box(L"chkDisableBrowserExt", L"Disable Browser Extensions", 120, 4320, 4695, 90),
-                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\"
-                L"Enable Browser Extensions"),
-    DwordDirect(Box(L"chkDisableIEFileNew", L"Disable File New", 120, 4680, 4695, 91),
-                L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
-                L"Restrictions\\NoFileNew"),
-    DwordDirect(Box(L"chkDisableIEFileOpen", L"Disable File Open", 120, 5040, 4695, 92),
-                L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
-                L"Restrictions\\NoFileOpen"),
-    DwordDirect(Box(L"chkDisableIESaveAs", L"Disable File Save As", 120, 5400, 4695, 93),
-                L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
-                L"Restrictions\\NoBrowserSaveAs"),
-    DwordDirect(Box(L"chkDisableIEFavorites", L"Disable Favorites", 120, 5760, 4695, 94),
-                L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
-                L"Restrictions\\NoFavorites"),
-    DwordDirect(Box(L"chkDisableIEInetProps", L"Disable Internet Properties", 120, 6120, 4695, 95),
-                L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
-                L"Restrictions\\NoBrowserOptions"),
-    DwordDirect(Box(L"chkDisableIECloseButton", L"Disable Close Button", 4920, 2040, 4935, 96),
-                L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
-                L"Restrictions\\NoBrowserClose"),
-    DwordDirect(Box(L"chkDisableIERightClick", L"Disable Right Click", 4920, 2400, 4935, 97),
-                L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
-                L"Restrictions\\NoBrowserContextMenu"),
-    DwordDirect(Box(L"chkDisableIEDownloads", L"Disable Downloads", 4920, 2760, 4935, 98),
-                L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
-                L"Restrictions\\NoSelectDownloadDir"),
-}};
-
-static_assert(UniqueNamesAndTabs(kRows));
+using ie_settings::Hidden;
+using ie_settings::kInfo;
+using ie_settings::kRows;
+using ie_settings::kTexts;
 
 // The string boxes read through txtStringCheck, the others through txtCheck.
 constexpr std::array<ControlSpec, 2> kProbes{{
@@ -195,15 +123,6 @@ constexpr std::array<std::wstring_view, 3> kKeysCreated{
     L"Software\\Policies\\Microsoft\\Internet Explorer\\Control Panel",
 };
 
-constexpr PageInfo kInfo{L"fraIE", L"IE Settings", L"IE"};
-
-// "Start Page:" names the setting "Start Page".
-constexpr std::wstring_view SettingName(const TextSetting& t) {
-  std::wstring_view caption = t.label.caption;
-  if (caption.ends_with(L':')) caption.remove_suffix(1);
-  return caption;
-}
-
 bool IsString(Kind kind) {
   return kind == Kind::StringYesNo || kind == Kind::StringNoYes;
 }
@@ -271,22 +190,21 @@ Button& IESettingsPage::button(std::wstring_view name) {
 }
 
 HandlerResult IESettingsPage::Save(std::size_t i) {
-  // The text goes out as it stands: no trimming, no check, and an empty text is stored
-  // as an empty string, never as a deletion.
-  const std::wstring& value = texts_[i].text();
-  HandlerResult first{};
-  for (std::wstring_view path : kTexts[i].write_paths) {
-    if (path.empty()) continue;
-    const HandlerResult r = ResultOf(gateway().WriteStringValue(path, value), path);
-    if (first.ok() && !r.ok()) first = r;
-  }
-  return first;
+  return SaveText(gateway(), kTexts[i], texts_[i].text());
 }
 
 void IESettingsPage::Fill(std::size_t i) {
   const TextSetting& t = kTexts[i];
-  std::wstring value = gateway().ReadValueText(t.read_path);
-  if (value.empty() && !t.fallback_path.empty()) value = gateway().ReadValueText(t.fallback_path);
+  // A value too large to be read leaves the box as it is: showing an empty text instead
+  // would let a "Set" erase what is stored.
+  auto read = gateway().ReadText(t.read_path);
+  if (read.outcome.error == registry::error::kMoreData) return;
+  std::wstring value = std::move(read.text);
+  if (value.empty() && !t.fallback_path.empty()) {
+    read = gateway().ReadText(t.fallback_path);
+    if (read.outcome.error == registry::error::kMoreData) return;
+    value = std::move(read.text);
+  }
   if (t.holder.name.empty()) {
     texts_[i].Set(value);
   } else {

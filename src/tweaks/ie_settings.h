@@ -9,20 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "tweaks/ie_settings_catalogue.h"
 #include "tweaks/toggle.h"
 
 namespace mf::tweaks {
-
-// A text of the browser: its label, its box and "Set" button, and where it is kept.
-struct TextSetting {
-  ControlSpec label;   // "Start Page:"; refusals name it without the colon
-  ControlSpec box;     // the visible text box
-  ControlSpec button;  // its "Set" button
-  ControlSpec holder;  // a hidden box the loader reads into first; no name when there is none
-  std::wstring_view read_path;
-  std::wstring_view fallback_path;               // read instead when read_path gives the empty text
-  std::array<std::wstring_view, 3> write_paths;  // written in order; unused ones empty
-};
 
 class IESettingsPage final : public Page {
  public:
@@ -46,8 +36,7 @@ class IESettingsPage final : public Page {
   [[nodiscard]] static std::span<const ControlSpec> ProbeSpecs();
 
  private:
-  // Writes the text of setting `i` to each of its paths; one refusal does not stop the
-  // others, and the first refusal is the result.
+  // Writes the text of setting `i` (see SaveText).
   HandlerResult Save(std::size_t i);
   // Fills the box of setting `i` from the registry, through its holder when it has one.
   void Fill(std::size_t i);

@@ -2,6 +2,7 @@
 // when a change the user asked for could not be saved.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,11 @@ struct HandlerResult {
   bool machine_wide = false;   // that change was under HKEY_LOCAL_MACHINE
   std::wstring_view reason;    // a fixed reason of the handler's own, instead of the outcome
   bool wrote_nothing = false;  // there was nothing to save: the status line stays as it is
+  // The change was not started: what a value held before could not be read (`outcome`
+  // says why), so it could not have been put back.
+  bool earlier_unreadable = false;
+  // How many changes made before the refusal could not be put back: not nothing was saved.
+  std::size_t not_put_back = 0;
 
   [[nodiscard]] bool ok() const noexcept { return outcome.ok() && reason.empty(); }
 };
@@ -23,6 +29,10 @@ inline constexpr HandlerResult kWroteNothing{{}, false, {}, true};
 
 // The result of one change to `path`.
 [[nodiscard]] HandlerResult ResultOf(registry::Outcome outcome, std::wstring_view path) noexcept;
+
+// A change not started because what a value held before could not be read (`read` says
+// why): it could not have been put back.
+[[nodiscard]] HandlerResult UnreadableBefore(registry::Outcome read, bool machine_wide) noexcept;
 
 // "Not saved: Disable Windows Shutdown needs administrator rights", and the like.
 [[nodiscard]] std::wstring RefusalMessage(std::wstring_view setting, const HandlerResult& r);

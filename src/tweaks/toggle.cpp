@@ -39,7 +39,10 @@ CheckBox& ToggleSet::operator[](std::wstring_view name) {
 
 void ToggleSet::Read(const ReadStep& step, TextBox& probe) {
   CheckBox& target = (*this)[step.box];
-  probe.Set(context_.gateway.ReadValueText(step.path));
+  auto read = context_.gateway.ReadText(step.path);
+  // A value too large to read is neither of the box's texts, nor the empty one.
+  if (read.outcome.error == registry::error::kMoreData) return;
+  probe.Set(read.text);
   if (probe.text() == step.checks_text) {
     target.Set(1);
   } else if (probe.text() == step.unchecks_text) {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "tweaks/page.h"
+#include "tweaks/setting_notes.h"
+#include "tweaks/setting_state.h"
 
 namespace mf::tweaks {
 
@@ -29,11 +31,13 @@ struct Stored {
   std::wstring_view text;
 };
 
-struct ToggleRow;
 // A compound toggle's handler: all of its changes take effect, or none.
 using CompoundHandler = HandlerResult (*)(PageContext& context, bool checked);
+// A compound toggle's state as its page's loader would show it, read without writing.
+using CompoundReader = SettingState (*)(registry::Gateway& gateway);
 
 struct ToggleRow {
+  std::wstring_view id;  // the setting's stable id, "page.slug"
   ControlSpec ui;
   Kind kind = Kind::DwordDirect;
   std::wstring_view path;  // written on click; empty for Compound
@@ -42,31 +46,43 @@ struct ToggleRow {
   std::wstring_view checks_text;
   std::wstring_view unchecks_text;
   CompoundHandler compound = nullptr;
+  CompoundReader read = nullptr;                   // Compound only
+  std::span<const std::wstring_view> writes = {};  // Compound only: every value it may change
+  SettingNotes notes = {};
+
+  // The same row with its notes.
+  [[nodiscard]] constexpr ToggleRow With(SettingNotes n) const {
+    ToggleRow row = *this;
+    row.notes = n;
+    return row;
+  }
 };
 
-constexpr ToggleRow DwordDirect(ControlSpec ui, std::wstring_view path) {
-  return {ui, Kind::DwordDirect, path, {false, 1, {}}, {false, 0, {}}, L"1", L"0"};
+constexpr ToggleRow DwordDirect(std::wstring_view id, ControlSpec ui, std::wstring_view path) {
+  return {id, ui, Kind::DwordDirect, path, {false, 1, {}}, {false, 0, {}}, L"1", L"0"};
 }
-constexpr ToggleRow DwordInverted(ControlSpec ui, std::wstring_view path) {
-  return {ui, Kind::DwordInverted, path, {false, 0, {}}, {false, 1, {}}, L"0", L"1"};
+constexpr ToggleRow DwordInverted(std::wstring_view id, ControlSpec ui, std::wstring_view path) {
+  return {id, ui, Kind::DwordInverted, path, {false, 0, {}}, {false, 1, {}}, L"0", L"1"};
 }
-constexpr ToggleRow DwordValued(ControlSpec ui, std::wstring_view path, std::int16_t on,
-                                std::wstring_view on_text, std::int16_t off,
+constexpr ToggleRow DwordValued(std::wstring_view id, ControlSpec ui, std::wstring_view path,
+                                std::int16_t on, std::wstring_view on_text, std::int16_t off,
                                 std::wstring_view off_text) {
-  return {ui, Kind::DwordValued, path, {false, on, {}}, {false, off, {}}, on_text, off_text};
+  return {id, ui, Kind::DwordValued, path, {false, on, {}}, {false, off, {}}, on_text, off_text};
 }
-constexpr ToggleRow StringYesNo(ControlSpec ui, std::wstring_view path) {
-  return {ui, Kind::StringYesNo, path, {true, 0, L"yes"}, {true, 0, L"no"}, L"yes", L"no"};
+constexpr ToggleRow StringYesNo(std::wstring_view id, ControlSpec ui, std::wstring_view path) {
+  return {id, ui, Kind::StringYesNo, path, {true, 0, L"yes"}, {true, 0, L"no"}, L"yes", L"no"};
 }
-constexpr ToggleRow StringNoYes(ControlSpec ui, std::wstring_view path) {
-  return {ui, Kind::StringNoYes, path, {true, 0, L"no"}, {true, 0, L"yes"}, L"no", L"yes"};
+constexpr ToggleRow StringNoYes(std::wstring_view id, ControlSpec ui, std::wstring_view path) {
+  return {id, ui, Kind::StringNoYes, path, {true, 0, L"no"}, {true, 0, L"yes"}, L"no", L"yes"};
 }
-constexpr ToggleRow StringTextOrEmpty(ControlSpec ui, std::wstring_view path,
+constexpr ToggleRow StringTextOrEmpty(std::wstring_view id, ControlSpec ui, std::wstring_view path,
                                       std::wstring_view text) {
-  return {ui, Kind::StringTextOrEmpty, path, {true, 0, text}, {true, 0, L""}, text, L""};
+  return {id, ui, Kind::StringTextOrEmpty, path, {true, 0, text}, {true, 0, L""}, text, L""};
 }
-constexpr ToggleRow Compound(ControlSpec ui, CompoundHandler handler) {
-  return {ui, Kind::Compound, {}, {}, {}, {}, {}, handler};
+// A row whose handler makes several changes; `writes` lists every value it may change.
+constexpr ToggleRow Compound(std::wstring_view id, ControlSpec ui, CompoundHandler handler,
+                             CompoundReader read, std::span<const std::wstring_view> writes) {
+  return {id, ui, Kind::Compound, {}, {}, {}, {}, {}, handler, read, writes};
 }
 
 // One step of a loader: read `path` through a probe; `checks_text` sets Value 1,
@@ -99,7 +115,8 @@ class ToggleSet {
   // The box named `name`; an unknown name is a programming error and throws.
   [[nodiscard]] CheckBox& operator[](std::wstring_view name);
 
-  // Reads one step through `probe` and sets the box by its texts.
+  // Reads one step through `probe` and sets the box by its texts. A value too large to be
+  // read (see registry::kMaxValueBytes) leaves the box and the probe as they are.
   void Read(const ReadStep& step, TextBox& probe);
 
  private:

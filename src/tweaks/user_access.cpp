@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "tweaks/user_access_catalogue.h"
+
 namespace mf::tweaks {
 namespace {
 
@@ -13,72 +15,8 @@ constexpr std::wstring_view kSystemPolicies =
 constexpr std::wstring_view kExplorerPolicies =
     L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\";
 
-// Paths are spelled out in full so that each row reads as the value it writes.
-constexpr std::array<ToggleRow, 17> kRows{{
-    DwordDirect(Box(L"chkBack", L"Disable Backround Tab", 240, 360, 3975, 59),
-                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
-                L"System\\NoDispBackGroundPage"),
-    DwordDirect(Box(L"chkSS", L"Disable Screen Saver Tab", 240, 720, 3975, 60),
-                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
-                L"System\\NoDispScrSavPage"),
-    DwordDirect(Box(L"chkApperance", L"Disable Appearence Tab", 240, 1080, 3975, 61),
-                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
-                L"System\\NoDispAppearancePage"),
-    DwordDirect(Box(L"chkSettings", L"Disable Settings Tab", 240, 1440, 3975, 62),
-                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
-                L"System\\NoDispSettingsPage"),
-    DwordDirect(Box(L"chkFullAccess", L"Disable Full Access To Display Properties", 240, 1800, 3975,
-                    63, {}, 375),
-                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
-                L"System\\NoDispCPL"),
-    DwordDirect(Box(L"chkDisableActiveDesktop", L"Disable Active Desktop", 240, 2280, 3975, 64),
-                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
-                L"Explorer\\NoActiveDesktop"),
-    DwordDirect(Box(L"chkReg", L"Disable Registry Editing Tools", 240, 2880, 3975, 65),
-                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
-                L"System\\DisableRegistryTools"),
-    DwordDirect(Box(L"chkTaskmgr", L"Disable Task Manager", 240, 3240, 3975, 66),
-                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
-                L"System\\DisableTaskmgr"),
-    // The command prompt's policy lives under Software\Policies, not under the
-    // CurrentVersion policies the loader creates.
-    DwordDirect(Box(L"chkDisableCmdPrompt", L"Disable Command Prompt", 240, 3600, 3975, 67),
-                L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Windows\\System\\DisableCMD"),
-    DwordDirect(Box(L"chkNoFolderOptions", L"Disable Folder Options", 240, 3960, 3975, 68),
-                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
-                L"Explorer\\NoFolderOptions"),
-    DwordDirect(Box(L"chkLogOff", L"Disable Log Off Option", 240, 4440, 3975, 69),
-                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
-                L"Explorer\\NoLogOff"),
-    DwordDirect(Box(L"chkDontDisplayMyCompProps", L"Don't Display My Computer's Properties", 4200,
-                    360, 5655, 70),
-                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
-                L"Explorer\\NoPropertiesMyComputer"),
-    DwordDirect(Box(L"chkDontDisplayDocProps", L"Don't Display My Document's Properties", 4200, 720,
-                    5655, 71),
-                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
-                L"Explorer\\NoPropertiesMyDocuments"),
-    DwordDirect(Box(L"chkDontSaveSettingsOnExit", L"Don't Save Settings On Exit", 4200, 1080, 5655,
-                    131, {}, 375),
-                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
-                L"Explorer\\NoSaveSettings"),
-    DwordDirect(
-        Box(L"chkDisableChangePassButton", L"Disable Change Password Button On CTRL+ALT+DEL Screen",
-            4200, 1440, 5655, 132, {}, 495),
-        L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
-        L"System\\DisableChangePassword"),
-    DwordDirect(
-        Box(L"chkDisableLockCompButton", L"Disable Lock Computer Button On CTRL+ALT+DEL Screen",
-            4200, 1920, 5655, 133, {}, 495),
-        L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
-        L"System\\DisableLockWorkstation"),
-    // The value "Keyboard" of the key "ControlPanel\Microsoft\Input Devices" (no blank in
-    // "ControlPanel"). It is written on click and never read back.
-    DwordDirect(Box(L"chkStartUpNumLockOn", L"Enable NumLock On At Start Up", 4200, 2520, 5655, 72),
-                L"HKEY_CURRENT_USER\\ControlPanel\\Microsoft\\Input Devices\\Keyboard"),
-}};
-
-static_assert(UniqueNamesAndTabs(kRows));
+using user_access::kInfo;
+using user_access::kRows;
 
 constexpr ControlSpec kProbe{L"txtCheck", ControlType::TextBox, L"",  {3120, 0, 735, 285}, 110,
                              {},          Weight::Regular,      false};
@@ -136,8 +74,6 @@ constexpr std::array<std::wstring_view, 3> kKeysCreated{
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer",
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Network",
 };
-
-constexpr PageInfo kInfo{L"FraUserAccessSetup", L"User Access", L"FraUserAccessSetup"};
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "tweaks/user_access_catalogue.h"
 #include "tweaks/toggle.h"
 
 namespace mf::tweaks {

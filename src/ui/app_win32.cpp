@@ -7,7 +7,10 @@
 #include "browser/system_library_win32.h"
 #include "browser/win32_process_starter.h"
 #include "manifest/win32_platform.h"
+#include "operations/backup.h"
+#include "operations/win32_files.h"
 #include "registry/gateway.h"
+#include "registry/journal.h"
 #include "registry/win32_store.h"
 #include "ui/about_win32.h"
 #include "ui/dll_search_win32.h"
@@ -28,6 +31,34 @@ void EnsureSingleInstance() {
   }
 }
 
+// News of the run's backup comes in the middle of a change, whose own outcome then sets the
+// status line: a thread timer of no delay shows it once the change has ended.
+class DeferredStatus {
+ public:
+  explicit DeferredStatus(mf::tweaks::StatusSink& sink) : sink_(sink) { instance_ = this; }
+  DeferredStatus(const DeferredStatus&) = delete;
+  DeferredStatus& operator=(const DeferredStatus&) = delete;
+  ~DeferredStatus() { instance_ = nullptr; }
+
+  void Say(const std::wstring& message) {
+    if (!pending_.empty()) pending_ += L"; ";
+    pending_ += message;
+    SetTimer(nullptr, 0, 0, &Fire);
+  }
+
+ private:
+  static void CALLBACK Fire(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (instance_ == nullptr || instance_->pending_.empty()) return;
+    instance_->sink_.Report(instance_->pending_);
+    instance_->pending_.clear();
+  }
+
+  static inline DeferredStatus* instance_ = nullptr;
+  mf::tweaks::StatusSink& sink_;
+  std::wstring pending_;
+};
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_line*/,
@@ -42,9 +73,20 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
 
   // Form_Load.
   EnsureSingleInstance();
+  // Every write of the window goes through the run's journal, which keeps a backup of
+  // what each value held before.
   mf::registry::Win32Store store;
-  mf::registry::Gateway gateway(store);
+  mf::registry::Journal journal(store);
+  mf::operations::Win32Files files;
+  mf::operations::Backup backup(files, mf::operations::DefaultBackupFolder(),
+                                mf::operations::LocalTimeNow);
+  journal.SetListener(&backup);
+  mf::registry::Gateway gateway(journal);
   mf::ui::MainWindow window(instance, gateway);
+  DeferredStatus deferred(window);
+  backup.on_news = [&deferred](const mf::operations::BackupNews& news) {
+    deferred.Say(news.message);
+  };
   mf::browser::Win32ProcessStarter starter;
   mf::ui::AboutWindow about;
   window.on_side_action = mf::ui::SideActions(about, gateway, starter, window);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "formats/reg_file.h"
+#include "support/reg_exe.h"
 #include "registry/value_text.h"
 #include "test_text.h"
 
@@ -51,25 +52,7 @@ class RegExe : public ::testing::Test {
     RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\MarrowfenTest");
   }
 
-  // Runs reg.exe with the arguments and returns its exit code (or -1 when it did not start).
-  static long RunReg(const std::wstring& arguments) {
-    wchar_t system[MAX_PATH];
-    if (GetSystemDirectoryW(system, MAX_PATH) == 0) return -1;
-    std::wstring command = L"\"" + std::wstring(system) + L"\\reg.exe\" " + arguments;
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                        nullptr, &si, &pi)) {
-      return -1;
-    }
-    WaitForSingleObject(pi.hProcess, 60000);
-    DWORD code = 0;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return static_cast<long>(code);
-  }
+  static long RunReg(const std::wstring& arguments) { return test::RunRegExe(arguments); }
 
   void Save(const Bytes& bytes) const {
     std::ofstream out(std::filesystem::path(file_), std::ios::binary);

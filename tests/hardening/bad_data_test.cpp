@@ -43,7 +43,7 @@ TEST(BadRegistryDataPaths, TheLoadersReadEveryCataloguedPath) {
   const registry::RawValue text{1, registry::StringBytes(L"zq")};
   const Paths read_over_text = PathsTheLoadersRead(text);
   auto expected = CataloguedReads(false);
-  const std::wstring dhcp = *tweaks::ComputerMiscPage::DhcpPath(L"zq");
+  const std::wstring dhcp = *tweaks::computer_misc::DhcpPath(L"zq");
   expected.push_back(dhcp);
   EXPECT_GT(expected.size(), 80u);
   for (const auto path : expected) {

@@ -29,9 +29,11 @@ std::vector<std::uint8_t> Concat(std::vector<std::uint8_t> a, const std::vector<
 std::vector<OddValue> OddValues() {
   const RawValue zq = Raw(ValueType::String, registry::StringBytes(L"zq"));
   const auto one = registry::StringBytes(L"1");  // "1" and its NUL
-  // 1 MiB of bytes: 524287 letters and the terminator.
-  const RawValue mebibyte =
-      Raw(ValueType::String, registry::StringBytes(std::wstring((1u << 19) - 1, L'z')));
+  // The largest value a store reads: 32767 letters and the terminator. Larger ones are
+  // not read at all (see huge_values_test.cpp).
+  const RawValue largest =
+      Raw(ValueType::String,
+          registry::StringBytes(std::wstring(registry::kMaxValueBytes / 2 - 1, L'z')));
 
   return {
       {"None", Raw(ValueType::None, one), std::nullopt},
@@ -45,7 +47,7 @@ std::vector<OddValue> OddValues() {
       {"DwordBigEndian", Raw(ValueType::DwordBigEndian, {0, 0, 0, 1}), std::nullopt},
       {"MultiString", Raw(ValueType::MultiString, Concat(one, {0, 0})), std::nullopt},
       {"Qword", Raw(ValueType::Qword, {1, 0, 0, 0, 0, 0, 0, 0}), std::nullopt},
-      {"MebibyteString", mebibyte, mebibyte},
+      {"LargestReadableString", largest, largest},
       {"Unterminated", Raw(ValueType::String, Units(L"zq")), zq},
       {"OddByteCount", Raw(ValueType::String, Concat(Units(L"zq"), {'1'})), zq},
       {"EmbeddedNul", Raw(ValueType::String, Concat(registry::StringBytes(L"zq"), one)), zq},

@@ -19,11 +19,11 @@ struct OddValue {
   std::optional<registry::RawValue> reads_like;
 };
 
-// NONE, EXPAND_SZ, BINARY, DWORD of 0 to 3 bytes, big-endian DWORD, MULTI_SZ, QWORD, a
-// 1 MiB string, unterminated strings and strings with an embedded NUL. The bytes of the
-// kinds without text spell "1" (as a DWORD or as UTF-16) and the strings hide a "1" past
-// their end, so a reader that ignores the type or the stored size would check boxes. No
-// text form is any loader's checking text.
+// NONE, EXPAND_SZ, BINARY, DWORD of 0 to 3 bytes, big-endian DWORD, MULTI_SZ, QWORD, the
+// largest string a store reads, unterminated strings and strings with an embedded NUL. The bytes of
+// the kinds without text spell "1" (as a DWORD or as UTF-16) and the strings hide a "1" past their
+// end, so a reader that ignores the type or the stored size would check boxes. No text form is any
+// loader's checking text.
 std::vector<OddValue> OddValues();
 
 inline void PrintTo(const OddValue& odd, std::ostream* os) {

@@ -2,9 +2,11 @@
 
 #include <sddl.h>
 
+#include <cwchar>
+
 namespace mf::test {
 
-DenyValueChanges::DenyValueChanges(HKEY root, const std::wstring& subkey) {
+DenyValueChanges::DenyValueChanges(HKEY root, const std::wstring& subkey, DWORD denied) {
   if (RegCreateKeyExW(root, subkey.c_str(), 0, nullptr, 0,
                       READ_CONTROL | WRITE_DAC | KEY_WOW64_64KEY, nullptr, &key_,
                       nullptr) != ERROR_SUCCESS) {
@@ -19,8 +21,9 @@ DenyValueChanges::DenyValueChanges(HKEY root, const std::wstring& subkey) {
     saved_.clear();
   }
   PSECURITY_DESCRIPTOR sd = nullptr;
-  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(D;;0x10006;;;WD)(A;;KA;;;WD)",
-                                                            SDDL_REVISION_1, &sd, nullptr)) {
+  wchar_t sddl[64];
+  swprintf(sddl, 64, L"D:(D;;0x%lx;;;WD)(A;;KA;;;WD)", static_cast<unsigned long>(denied));
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &sd, nullptr)) {
     return;
   }
   active_ = RegSetKeySecurity(key_, DACL_SECURITY_INFORMATION, sd) == ERROR_SUCCESS;

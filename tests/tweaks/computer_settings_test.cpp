@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "page_fixture.h"
+#include "support/forwarding_store.h"
 #include "registry/value_text.h"
 
 namespace mf {
@@ -291,6 +294,62 @@ TEST_F(ComputerSettingsTest, RefusedCompoundChangesAllOrNothing) {
   }
   EXPECT_EQ(registry::ValueText(*Stored(kRatingsKey)), L"secret");
   EXPECT_EQ(status.line, L"Not saved: Disable Content Advisor needs administrator rights");
+}
+
+// A value whose earlier state cannot be read (its read is refused while writes are
+// allowed) could not be put back, so the compound change stops before writing anything.
+TEST_F(ComputerSettingsTest, UnreadableValueStopsACompoundChangeBeforeAnyWrite) {
+  SeedString(kSfc, L"keep-me");
+  store.RefuseReads(registry::Hive::LocalMachine,
+                    L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon");
+  for (const bool session_refused : {false, true}) {
+    SCOPED_TRACE(session_refused ? "a later write is refused too" : "every write is allowed");
+    if (session_refused) RefuseWritesTo(kSession);
+    store.ClearJournal();
+    page.boxes()[L"chkCompChkDskAtBoot"].Click();
+    EXPECT_EQ(page.boxes()[L"chkCompChkDskAtBoot"].value(), 0);
+    EXPECT_EQ(Writes(), std::vector<std::wstring>{});
+    EXPECT_EQ(registry::ValueText(*Stored(kSfc)), L"keep-me");
+    EXPECT_EQ(status.line,
+              L"Not saved: Enable CheckDisk at Bootup: a value it changes could not be read "
+              L"first (error 5), so nothing was changed");
+  }
+}
+
+// A store that refuses the writes a test picks, by the order in which they come.
+class PickyStore final : public test::ForwardingStore {
+ public:
+  using ForwardingStore::ForwardingStore;
+  std::function<bool(std::wstring_view name, int nth_write)> refuse;
+
+  registry::Outcome SetValue(registry::Hive h, std::wstring_view k, std::wstring_view n,
+                             registry::ValueType t, const std::uint8_t* d,
+                             std::size_t size) noexcept override {
+    if (refuse && refuse(n, ++writes_)) return {registry::error::kAccessDenied};
+    return ForwardingStore::SetValue(h, k, n, t, d, size);
+  }
+
+ private:
+  int writes_ = 0;
+};
+
+// When putting back an earlier change is refused too, the status line must not claim
+// that nothing was saved.
+TEST(ComputerSettingsRollback, ARefusedRestoreIsReported) {
+  test::PageFixture f;
+  f.SeedString(kSfc, L"keep-me");
+  PickyStore picky(f.store);
+  // The first write (SFCScan) passes; the second (Session Manager) and the restore of
+  // SFCScan are refused.
+  picky.refuse = [](std::wstring_view, int nth) { return nth >= 2; };
+  registry::Gateway gateway(picky);
+  tweaks::PageContext context{gateway, &f.status, f.probes};
+  ComputerSettingsPage page{context};
+  page.boxes()[L"chkCompChkDskAtBoot"].Click();
+  EXPECT_EQ(registry::ValueText(*f.Stored(kSfc)), L"1") << "the restore was refused";
+  EXPECT_EQ(f.status.line,
+            L"Partly saved: Enable CheckDisk at Bootup needs administrator rights, and 1 "
+            L"value it had already changed could not be put back");
 }
 
 }  // namespace

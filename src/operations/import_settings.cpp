@@ -1,0 +1,156 @@
+#include "operations/import_settings.h"
+
+#include <algorithm>
+
+#include "formats/reg_file.h"
+#include "operations/reg_values.h"
+#include "registry/transaction.h"
+#include "tweaks/settings_index.h"
+
+namespace mf::operations {
+namespace {
+
+using Status = ImportResult::Status;
+
+ImportResult Failed(Status status, std::wstring message) {
+  ImportResult r;
+  r.status = status;
+  r.message = std::move(message);
+  return r;
+}
+
+std::wstring KeyText(const formats::RegKey& k) {
+  return std::wstring(formats::RootName(k.root)) + (k.key.empty() ? L"" : L"\\" + k.key);
+}
+
+bool SameKey(const registry::ValuePath& v, registry::Hive hive, std::wstring_view key) {
+  return SameValue({v.hive, v.key, {}}, {hive, std::wstring(key), {}});
+}
+
+// One change the file asks for.
+struct Step {
+  registry::ValuePath path;
+  const formats::RegValue* entry;
+};
+
+// The file's changes of the settings' values; everything else it names goes to `foreign`.
+std::vector<Step> Sort(const formats::RegFile& file, const std::vector<registry::ValuePath>& ours,
+                       std::vector<std::wstring>& foreign) {
+  const auto known_key = [&ours](registry::Hive hive, std::wstring_view key) {
+    return std::any_of(ours.begin(), ours.end(),
+                       [&](const auto& v) { return SameKey(v, hive, key); });
+  };
+  const auto known_value = [&ours](const registry::ValuePath& path) {
+    return std::any_of(ours.begin(), ours.end(), [&](const auto& v) { return SameValue(v, path); });
+  };
+  std::vector<Step> steps;
+  for (const formats::RegKey& k : file.keys) {
+    const auto hive = k.hive();
+    if (k.remove) {
+      foreign.push_back(L"[-" + KeyText(k) + L"] (a key deletion)");
+    } else if (k.values.empty()) {
+      // A key line alone creates the key in Registry Editor; one of ours is there to take.
+      if (!hive || !known_key(*hive, k.key)) foreign.push_back(L"[" + KeyText(k) + L"]");
+    }
+    for (const formats::RegValue& entry : k.values) {
+      const registry::ValuePath path{hive.value_or(registry::Hive::ClassesRoot), k.key, entry.name};
+      if (hive && known_value(path)) {
+        steps.push_back({path, &entry});
+      } else {
+        foreign.push_back(KeyText(k) + L"\\" + (entry.name.empty() ? L"@" : entry.name));
+      }
+    }
+  }
+  return steps;
+}
+
+// Makes the changes all or nothing: every earlier state read first, and on the first
+// refusal the values already changed put back.
+ImportResult Apply(const std::vector<Step>& steps, registry::Gateway& gateway) {
+  ImportResult result;
+  registry::Transaction group(gateway.store());
+  for (const Step& s : steps) {
+    const registry::Outcome read = group.Keep(s.path.hive, s.path.key, s.path.value);
+    if (!read.ok()) {
+      return Failed(Status::Refused, L"Nothing was imported: " + registry::ValuePathText(s.path) +
+                                         L" could not be read first (error " +
+                                         std::to_wstring(read.error) + L")");
+    }
+  }
+  for (const Step& s : steps) {
+    const formats::RegValue& e = *s.entry;
+    registry::Outcome outcome = e.remove
+                                    ? group.DeleteValue(s.path.hive, s.path.key, s.path.value)
+                                    : group.SetValue(s.path.hive, s.path.key, s.path.value,
+                                                     static_cast<registry::ValueType>(e.value.type),
+                                                     e.value.data.data(), e.value.data.size());
+    if (e.remove && outcome.error == registry::error::kNotFound) outcome = {};
+    if (outcome.ok()) {
+      ++result.changed;
+      continue;
+    }
+    result.not_put_back = group.Rollback();
+    const bool partly = !result.not_put_back.empty();
+    result.status = partly ? Status::PartlyRestored : Status::Refused;
+    result.message = (partly ? L"Imported in part: " : L"Nothing was imported: ") +
+                     registry::ValuePathText(s.path) + L" was refused (error " +
+                     std::to_wstring(outcome.error) + L")";
+    if (partly) {
+      result.message += L", and " + std::to_wstring(result.not_put_back.size()) +
+                        L" values already written could not be put back";
+    }
+    return result;
+  }
+  result.message = L"Imported " + std::to_wstring(result.changed) + L" values";
+  return result;
+}
+
+}  // namespace
+
+ImportResult ImportRegFile(std::span<const std::uint8_t> bytes, registry::Gateway& gateway) {
+  auto parsed = formats::ParseRegFile(bytes);
+  if (!parsed.ok()) {
+    const auto& e = parsed.error();
+    return Failed(Status::BadFile, e.line == 0 ? L"The file was not read: " + e.message
+                                               : L"The file was not read: line " +
+                                                     std::to_wstring(e.line) + L": " + e.message);
+  }
+
+  // What the settings may write, on this machine now.
+  std::vector<registry::ValuePath> ours;
+  for (const tweaks::Setting& setting : tweaks::AllSettings()) {
+    for (auto& v : tweaks::WrittenValues(setting, gateway)) ours.push_back(std::move(v));
+  }
+
+  ImportResult result;
+  const std::vector<Step> steps = Sort(*parsed, ours, result.foreign);
+  if (!result.foreign.empty()) {
+    result.status = Status::Foreign;
+    result.message = L"Nothing was imported: the file names " +
+                     std::to_wstring(result.foreign.size()) +
+                     (result.foreign.size() == 1 ? L" key or value" : L" keys or values") +
+                     L" that no setting of Marrowfen writes, first " + result.foreign.front();
+    return result;
+  }
+  return Apply(steps, gateway);
+}
+
+ImportResult ImportSettingsFrom(registry::Gateway& gateway, Files& files, std::wstring_view path) {
+  std::vector<std::uint8_t> bytes;
+  if (const auto e = files.Read(path, formats::kMaxRegFileBytes, bytes);
+      e != file_error::kSuccess) {
+    return Failed(Status::BadFile, L"The file " + std::wstring(path) +
+                                       L" could not be read (error " + std::to_wstring(e) + L")");
+  }
+  return ImportRegFile(bytes, gateway);
+}
+
+ImportResult RestoreBackup(registry::Gateway& gateway, Files& files, std::wstring_view path) {
+  ImportResult r = ImportSettingsFrom(gateway, files, path);
+  if (r.ok()) {
+    r.message = L"Restored " + std::to_wstring(r.changed) + L" values from " + std::wstring(path);
+  }
+  return r;
+}
+
+}  // namespace mf::operations

@@ -1,0 +1,62 @@
+#include "registry/journal.h"
+
+namespace mf::registry {
+
+Outcome Journal::Change(Hive hive, std::wstring_view key, std::wstring_view name,
+                        const EarlierValues::Change& change, auto&& apply) noexcept {
+  try {
+    const auto kept = kept_.Keep(target_, hive, key, name, &change);
+    if (kept.kept == EarlierValues::Kept::Failed) return kept.outcome;
+    const Outcome outcome = apply();
+    if (kept.kept == EarlierValues::Kept::Now) {
+      if (!outcome.ok()) {
+        kept_.DropLast();  // nothing changed
+      } else if (listener_ != nullptr) {
+        listener_->Kept(kept_.all());
+      }
+    }
+    return outcome;
+  } catch (...) {
+    // Keeping the earlier state ran out of memory: the change is not made.
+    return {error::kNotEnoughMemory};
+  }
+}
+
+Outcome Journal::CreateKey(Hive hive, std::wstring_view key) noexcept {
+  return target_.CreateKey(hive, key);
+}
+
+Outcome Journal::SetValue(Hive hive, std::wstring_view key, std::wstring_view name, ValueType type,
+                          const std::uint8_t* data, std::size_t size) noexcept {
+  const EarlierValues::Change change{false, static_cast<std::uint32_t>(type), {data, size}};
+  return Change(hive, key, name, change,
+                [&] { return target_.SetValue(hive, key, name, type, data, size); });
+}
+
+Outcome Journal::QueryValue(Hive hive, std::wstring_view key, std::wstring_view name,
+                            RawValue& out) noexcept {
+  return target_.QueryValue(hive, key, name, out);
+}
+
+Outcome Journal::DeleteValue(Hive hive, std::wstring_view key, std::wstring_view name) noexcept {
+  const EarlierValues::Change change{true, 0, {}};
+  return Change(hive, key, name, change, [&] { return target_.DeleteValue(hive, key, name); });
+}
+
+const EarlierValue* Journal::EarlierOf(Hive hive, std::wstring_view key,
+                                       std::wstring_view name) const {
+  return kept_.Find(hive, key, name);
+}
+
+Journal::UndoResult Journal::Undo() noexcept {
+  UndoResult result;
+  try {
+    result.failures = kept_.RestoreAll(target_);
+  } catch (...) {
+    // Listing a failure ran out of memory; what was restored stays restored.
+  }
+  result.restored = kept_.all().size() - result.failures.size();
+  return result;
+}
+
+}  // namespace mf::registry

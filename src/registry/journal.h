@@ -1,0 +1,69 @@
+// The journal of a run: a store that passes every change on to the real one and keeps, at
+// the first change of each value, what the value held before (its type and bytes, or
+// absent), so that the run's changes can be undone and backed up. Everything the program
+// writes goes through it; pages have nothing to remember.
+//
+// A change that would leave a value exactly as it is is passed on but not kept. A value
+// whose earlier state cannot be read (the read is refused, or the value is too large) is
+// not changed: the write is refused with the read's answer, since it could not be undone.
+// Keys the program creates are not kept, and an undo leaves them: other programs may have
+// put values in them since.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "registry/earlier_values.h"
+#include "registry/store.h"
+
+namespace mf::registry {
+
+// Told each time the journal keeps a value it had not kept before, after that value's
+// change took effect, with every value kept so far in the order of first change.
+class JournalListener {
+ public:
+  virtual ~JournalListener() = default;
+  virtual void Kept(std::span<const EarlierValue> earlier) noexcept = 0;
+};
+
+class Journal final : public Store {
+ public:
+  explicit Journal(Store& target) noexcept : target_(target) {}
+
+  void SetListener(JournalListener* listener) noexcept { listener_ = listener; }
+
+  Outcome CreateKey(Hive hive, std::wstring_view key) noexcept override;
+  Outcome SetValue(Hive hive, std::wstring_view key, std::wstring_view name, ValueType type,
+                   const std::uint8_t* data, std::size_t size) noexcept override;
+  Outcome QueryValue(Hive hive, std::wstring_view key, std::wstring_view name,
+                     RawValue& out) noexcept override;
+  Outcome DeleteValue(Hive hive, std::wstring_view key, std::wstring_view name) noexcept override;
+
+  // Every value this run changed, with what it held before, in the order of first change.
+  [[nodiscard]] std::span<const EarlierValue> touched() const noexcept { return kept_.all(); }
+  // What one value held before this run first changed it, or null when it has not.
+  [[nodiscard]] const EarlierValue* EarlierOf(Hive hive, std::wstring_view key,
+                                              std::wstring_view name) const;
+
+  struct UndoResult {
+    std::size_t restored = 0;
+    std::vector<RestoreFailure> failures;  // what could not be put back
+  };
+  // Puts back every value this run changed, newest first: restores those that existed,
+  // deletes those that were absent. A refusal does not stop the others. What the journal
+  // keeps stays, so a later change and undo go back to the same earlier state.
+  [[nodiscard]] UndoResult Undo() noexcept;
+
+  [[nodiscard]] Store& target() noexcept { return target_; }
+
+ private:
+  Outcome Change(Hive hive, std::wstring_view key, std::wstring_view name,
+                 const EarlierValues::Change& change, auto&& apply) noexcept;
+
+  Store& target_;
+  EarlierValues kept_;
+  JournalListener* listener_ = nullptr;
+};
+
+}  // namespace mf::registry

@@ -1,0 +1,121 @@
+// The Computer Settings page's check boxes as data: one row per box, with its id, its
+// place on the page and the values it writes.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "tweaks/toggle.h"
+
+namespace mf::tweaks::computer_settings {
+
+inline constexpr std::wstring_view kSfcScan =
+    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon\\SFCScan";
+// No trailing backslash: a value named "Session Manager" in the Control key.
+inline constexpr std::wstring_view kSessionManager =
+    L"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Session Manager";
+inline constexpr std::wstring_view kShutdownPolicy =
+    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\policies\\system\\"
+    L"shutdownwithoutlogon";
+inline constexpr std::wstring_view kRatingsKeyName =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Ratings";
+inline constexpr std::wstring_view kRatingsEnabled =
+    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Ratings\\"
+    L".Default\\Enabled";
+inline constexpr std::wstring_view kRatingsSupervisorKey =
+    L"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Ratings\\Key";
+
+// Every value the two compound boxes may change. Content Advisor's first three are its
+// rating policies; the last two are removed when it is unchecked.
+inline constexpr std::array<std::wstring_view, 2> kCheckDiskWrites{kSfcScan, kSessionManager};
+inline constexpr std::array<std::wstring_view, 5> kContentAdvisorWrites{
+    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Ratings\\"
+    L".Default\\Allow_Unknowns",
+    kRatingsEnabled,
+    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Ratings\\"
+    L".Default\\PleaseMom",
+    kRatingsSupervisorKey,
+    L"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Ratings\\"
+    L"FileName0",
+};
+inline constexpr std::size_t kContentAdvisorPolicies = 3;
+
+HandlerResult CheckDiskAtBoot(PageContext& context, bool checked);
+SettingState ReadCheckDiskAtBoot(registry::Gateway& gateway);
+HandlerResult DisableContentAdvisor(PageContext& context, bool checked);
+SettingState ReadContentAdvisor(registry::Gateway& gateway);
+
+inline constexpr std::array<ToggleRow, 17> kRows{{
+    Compound(L"computer.check-disk-at-boot",
+             Box(L"chkCompChkDskAtBoot", L"Enable CheckDisk at Bootup", 240, 360, 5055, 0),
+             CheckDiskAtBoot, ReadCheckDiskAtBoot, kCheckDiskWrites),
+    DwordDirect(L"computer.hide-last-user-name",
+                Box(L"chkDontDisplayLastUserName", L"Don't Display Last User Name at Start Up", 240,
+                    720, 5055, 1),
+                L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\policies\\"
+                L"system\\dontdisplaylastusername"),
+    DwordDirect(L"computer.show-logon-options",
+                Box(L"chkLogonOptions", L"Show Logon Options", 240, 1080, 5055, 2),
+                L"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon\\"
+                L"ShowLogonOptions"),
+    DwordDirect(L"computer.disable-logon-cancel",
+                Box(L"chkCompStartUpCancelButton", L"Disable Cancel Button on Logon Screen", 240,
+                    1440, 5055, 3),
+                L"HKEY_LOCAL_MACHINE\\Network\\Logon\\MustBeValidated"),
+    DwordDirect(L"computer.shutdown-without-logon",
+                Box(L"chkShutdownWithoutLogon", L"Enable Shutdown on LogOn Screen", 240, 1800, 4935,
+                    4, L"This Is For Everyone On This Machine"),
+                kShutdownPolicy),
+    DwordInverted(
+        L"computer.require-ctrl-alt-del",
+        Box(L"chkCompCADatStartUp", L"Enable Ctrl+Alt+Del Screen At Start Up", 240, 2160, 5055, 5),
+        L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\policies\\"
+        L"system\\disablecad"),
+    DwordDirect(L"computer.password-expiry-warning",
+                Box(L"chkCompPWExpiryWarn", L"Enable Password Expiry Warning", 240, 2520, 5055, 6),
+                L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon\\"
+                L"passwordexpirywarning"),
+    DwordDirect(L"computer.disable-shutdown",
+                Box(L"chkCompSD", L"Disable Windows Shutdown", 240, 3120, 4935, 7),
+                L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\policies\\"
+                L"Explorer\\NoClose"),
+    DwordDirect(L"computer.disable-logoff",
+                Box(L"chkDisableLogOffButton", L"Disable Windows LogOff", 240, 3480, 4935, 8),
+                L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\policies\\"
+                L"Explorer\\NoLogoff"),
+    DwordDirect(L"computer.clear-page-file-at-shutdown",
+                Box(L"chkClearVirMemAtSD", L"Clear Virtual Memory At Shutdown", 240, 3840, 4935, 9),
+                L"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\SessionManager\\"
+                L"MemoryManagement\\ClearPageFileAtShutdown"),
+    DwordDirect(L"computer.disable-lm-hash",
+                Box(L"chkNoLMhash", L"Disable Lan Manager Hash", 5280, 360, 4575, 10),
+                L"HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Lsa\\NoLMHash"),
+    DwordDirect(L"computer.disable-windows-hotkeys",
+                Box(L"chkCompDisableHotkeys", L"Disable Windows HotKeys", 5280, 720, 4575, 11),
+                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
+                L"Explorer\\NoWinKeys"),
+    StringNoYes(L"computer.disable-net-message",
+                Box(L"chkDisableNetMessage", L"Disable Net Message", 5280, 1080, 4575, 12),
+                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows\\"
+                L"NetMessage"),
+    DwordInverted(L"computer.disable-cd-autorun",
+                  Box(L"chkCompDisableCDAutorun", L"Disable CD-ROM Autorun", 5280, 1440, 4575, 13),
+                  L"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Cdrom\\AutoRun"),
+    DwordDirect(L"computer.disable-run-once",
+                Box(L"chkCompRunOnceList", L"Disable Run Once List", 5280, 1800, 4575, 14),
+                L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\policies\\"
+                L"Explorer\\DisableLocalMachineRunOnce"),
+    Compound(L"computer.disable-content-advisor",
+             Box(L"chkDisableCA", L"Disable Content Advisor", 5280, 2160, 4575, 15),
+             DisableContentAdvisor, ReadContentAdvisor, kContentAdvisorWrites),
+    DwordDirect(L"computer.auto-restart-shell",
+                Box(L"chkCompAutoRestartShell", L"Auto Restart Explorer.exe", 5280, 2640, 4575, 16),
+                L"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon\\"
+                L"AutoRestartShell"),
+}};
+
+static_assert(UniqueNamesAndTabs(kRows));
+
+inline constexpr PageInfo kInfo{L"fraCompSettings", L"Computer Settings", L"COMPSET"};
+
+}  // namespace mf::tweaks::computer_settings

@@ -1,0 +1,98 @@
+// The User Access page's check boxes as data: one row per box, with its id, its place on
+// the page and the value it writes. Paths are spelled out in full so that each row reads
+// as the value it writes.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "tweaks/toggle.h"
+
+namespace mf::tweaks::user_access {
+
+inline constexpr std::array<ToggleRow, 17> kRows{{
+    DwordDirect(L"user.disable-background-tab",
+                Box(L"chkBack", L"Disable Backround Tab", 240, 360, 3975, 59),
+                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
+                L"System\\NoDispBackGroundPage"),
+    DwordDirect(L"user.disable-screen-saver-tab",
+                Box(L"chkSS", L"Disable Screen Saver Tab", 240, 720, 3975, 60),
+                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
+                L"System\\NoDispScrSavPage"),
+    DwordDirect(L"user.disable-appearance-tab",
+                Box(L"chkApperance", L"Disable Appearence Tab", 240, 1080, 3975, 61),
+                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
+                L"System\\NoDispAppearancePage"),
+    DwordDirect(L"user.disable-settings-tab",
+                Box(L"chkSettings", L"Disable Settings Tab", 240, 1440, 3975, 62),
+                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
+                L"System\\NoDispSettingsPage"),
+    DwordDirect(L"user.disable-display-properties",
+                Box(L"chkFullAccess", L"Disable Full Access To Display Properties", 240, 1800, 3975,
+                    63, {}, 375),
+                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
+                L"System\\NoDispCPL"),
+    DwordDirect(L"user.disable-active-desktop",
+                Box(L"chkDisableActiveDesktop", L"Disable Active Desktop", 240, 2280, 3975, 64),
+                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
+                L"Explorer\\NoActiveDesktop"),
+    DwordDirect(L"user.disable-registry-tools",
+                Box(L"chkReg", L"Disable Registry Editing Tools", 240, 2880, 3975, 65),
+                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
+                L"System\\DisableRegistryTools"),
+    DwordDirect(L"user.disable-task-manager",
+                Box(L"chkTaskmgr", L"Disable Task Manager", 240, 3240, 3975, 66),
+                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
+                L"System\\DisableTaskmgr"),
+    // The command prompt's policy lives under Software\Policies, not under the
+    // CurrentVersion policies the loader creates.
+    DwordDirect(L"user.disable-command-prompt",
+                Box(L"chkDisableCmdPrompt", L"Disable Command Prompt", 240, 3600, 3975, 67),
+                L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Windows\\System\\DisableCMD"),
+    DwordDirect(L"user.disable-folder-options",
+                Box(L"chkNoFolderOptions", L"Disable Folder Options", 240, 3960, 3975, 68),
+                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
+                L"Explorer\\NoFolderOptions"),
+    DwordDirect(L"user.disable-logoff",
+                Box(L"chkLogOff", L"Disable Log Off Option", 240, 4440, 3975, 69),
+                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
+                L"Explorer\\NoLogOff"),
+    DwordDirect(L"user.hide-my-computer-properties",
+                Box(L"chkDontDisplayMyCompProps", L"Don't Display My Computer's Properties", 4200,
+                    360, 5655, 70),
+                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
+                L"Explorer\\NoPropertiesMyComputer"),
+    DwordDirect(L"user.hide-my-documents-properties",
+                Box(L"chkDontDisplayDocProps", L"Don't Display My Document's Properties", 4200, 720,
+                    5655, 71),
+                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
+                L"Explorer\\NoPropertiesMyDocuments"),
+    DwordDirect(L"user.dont-save-settings-on-exit",
+                Box(L"chkDontSaveSettingsOnExit", L"Don't Save Settings On Exit", 4200, 1080, 5655,
+                    131, {}, 375),
+                L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
+                L"Explorer\\NoSaveSettings"),
+    DwordDirect(
+        L"user.disable-change-password",
+        Box(L"chkDisableChangePassButton", L"Disable Change Password Button On CTRL+ALT+DEL Screen",
+            4200, 1440, 5655, 132, {}, 495),
+        L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
+        L"System\\DisableChangePassword"),
+    DwordDirect(
+        L"user.disable-lock-computer",
+        Box(L"chkDisableLockCompButton", L"Disable Lock Computer Button On CTRL+ALT+DEL Screen",
+            4200, 1920, 5655, 133, {}, 495),
+        L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
+        L"System\\DisableLockWorkstation"),
+    // The value "Keyboard" of the key "ControlPanel\Microsoft\Input Devices" (no blank in
+    // "ControlPanel"). It is written on click and never read back.
+    DwordDirect(L"user.numlock-at-startup",
+                Box(L"chkStartUpNumLockOn", L"Enable NumLock On At Start Up", 4200, 2520, 5655, 72),
+                L"HKEY_CURRENT_USER\\ControlPanel\\Microsoft\\Input Devices\\Keyboard"),
+}};
+
+static_assert(UniqueNamesAndTabs(kRows));
+
+inline constexpr PageInfo kInfo{L"FraUserAccessSetup", L"User Access", L"FraUserAccessSetup"};
+
+}  // namespace mf::tweaks::user_access

@@ -1,0 +1,298 @@
+// Export, import, restoring a backup and undo, over the in-memory registry.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "formats/reg_file.h"
+#include "operations/backup.h"
+#include "operations/export_settings.h"
+#include "operations/import_settings.h"
+#include "operations/memory_files.h"
+#include "operations/undo_run.h"
+#include "registry/journal.h"
+#include "registry/memory_store.h"
+#include "registry/value_text.h"
+#include "tweaks/settings_index.h"
+
+namespace mf {
+namespace {
+
+using operations::ImportResult;
+using registry::Hive;
+using registry::RawValue;
+
+constexpr std::wstring_view kServiceName =
+    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\NetworkCards\\2\\"
+    L"ServiceName";
+const std::wstring kTaskmgrKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System";
+
+// Every value the settings write, as the store holds it, in the index's order.
+std::vector<std::optional<RawValue>> AllValues(registry::MemoryStore& store) {
+  registry::Gateway gateway(store);
+  std::vector<std::optional<RawValue>> out;
+  for (const auto& s : tweaks::AllSettings()) {
+    for (const auto& v : tweaks::WrittenValues(s, gateway)) {
+      out.push_back(store.Get(v.hive, v.key, v.value));
+    }
+  }
+  return out;
+}
+
+// A registry with every third value present, in turn a DWORD, a string and odd bytes.
+void SeedVaried(registry::MemoryStore& store) {
+  registry::Gateway gateway(store);
+  store.PutString(Hive::LocalMachine,
+                  L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\NetworkCards\\2",
+                  L"ServiceName", L"{ADAPTER}");
+  int n = 0;
+  for (const auto& s : tweaks::AllSettings()) {
+    for (const auto& v : tweaks::WrittenValues(s, gateway)) {
+      switch (n++ % 4) {
+        case 0:
+          store.PutDword(v.hive, v.key, v.value, static_cast<std::uint32_t>(n));
+          break;
+        case 1:
+          store.PutString(v.hive, v.key, v.value, L"text \"quoted\" \\ \x4E2D");
+          break;
+        case 2:
+          store.Put(v.hive, v.key, v.value, {7, {'a', 0, 'b', 0, 0, 0, 0, 0}});
+          break;
+        default:
+          break;  // absent
+      }
+    }
+  }
+}
+
+void ExpectSame(const std::vector<std::optional<RawValue>>& a,
+                const std::vector<std::optional<RawValue>>& b) {
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    ASSERT_EQ(a[i].has_value(), b[i].has_value()) << i;
+    if (a[i]) {
+      EXPECT_EQ(a[i]->type, b[i]->type) << i;
+      EXPECT_EQ(a[i]->data, b[i]->data) << i;
+    }
+  }
+}
+
+std::vector<std::uint8_t> Ansi(std::string_view text) {
+  return {text.begin(), text.end()};
+}
+
+TEST(ExportImport, ARoundTripGivesBackEveryValueAbsentOnesAbsent) {
+  registry::MemoryStore original;
+  SeedVaried(original);
+  registry::Gateway source(original);
+  const auto exported = operations::ExportSettings(source);
+  ASSERT_TRUE(exported.ok()) << std::string(exported.message.begin(), exported.message.end());
+  EXPECT_TRUE(exported.unreadable.empty());
+
+  // Each value once, though several settings may name it.
+  const auto parsed = formats::ParseRegFile(exported.bytes);
+  ASSERT_TRUE(parsed.ok());
+  std::size_t entries = 0;
+  for (const auto& k : parsed->keys) entries += k.values.size();
+  EXPECT_EQ(entries, exported.values);
+
+  // Another machine: everything present holds something else before the import.
+  registry::MemoryStore other;
+  SeedVaried(other);
+  for (auto& k : parsed->keys) {
+    for (auto& v : k.values) {
+      if (!v.remove) other.PutDword(*k.hive(), k.key, v.name, 99);
+    }
+  }
+  const auto other_before = AllValues(other);
+  registry::Journal journal(other);
+  registry::Gateway target(journal);
+  const ImportResult imported = operations::ImportRegFile(exported.bytes, target);
+  ASSERT_TRUE(imported.ok()) << std::string(imported.message.begin(), imported.message.end());
+  ExpectSame(AllValues(other), AllValues(original));
+
+  // The import went through the journal: an undo takes it back.
+  EXPECT_TRUE(operations::UndoRun(journal).ok());
+  ExpectSame(AllValues(other), other_before);
+}
+
+// A file that names anything beyond the settings' values is refused as a whole.
+TEST(ExportImport, ImportRefusesForeignKeysAndValuesAndWritesNothing) {
+  struct Case {
+    const char* label;
+    std::string file;
+    std::vector<std::wstring> foreign;
+  };
+  const std::string ours =
+      "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System]\r\n"
+      "\"DisableTaskmgr\"=dword:00000001\r\n";
+  const std::vector<Case> cases = {
+      {"another value in one of our keys",
+       ours + "\"Shell\"=\"evil.exe\"\r\n",
+       {L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System\\"
+        L"Shell"}},
+      {"a key of its own",
+       ours +
+           "[HKEY_CURRENT_USER\\Software\\Run]\r\n\"x\"=dword:1\r\n[HKEY_LOCAL_MACHINE\\Other]\r\n",
+       {L"HKEY_CURRENT_USER\\Software\\Run\\x", L"[HKEY_LOCAL_MACHINE\\Other]"}},
+      {"a key deletion, even of one of ours",
+       ours + "[-HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System]"
+              "\r\n",
+       {L"[-HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System] "
+        L"(a key deletion)"}},
+      {"our value under another root",
+       ours + "[HKEY_USERS\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System]\r\n"
+              "\"DisableTaskmgr\"=dword:1\r\n",
+       {L"HKEY_USERS\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System\\"
+        L"DisableTaskmgr"}},
+      {"the default value of one of our keys",
+       ours + "@=\"x\"\r\n",
+       {L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System\\@"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    registry::MemoryStore store;
+    registry::Gateway gateway(store);
+    const auto r = operations::ImportRegFile(
+        Ansi("Windows Registry Editor Version 5.00\r\n\r\n" + c.file), gateway);
+    EXPECT_EQ(r.status, ImportResult::Status::Foreign);
+    EXPECT_EQ(r.foreign, c.foreign);
+    EXPECT_TRUE(store.journal().empty());
+    EXPECT_FALSE(r.message.empty());
+  }
+}
+
+TEST(ExportImport, ImportTakesRegedit4AndKeyLinesOfOurKeys) {
+  registry::MemoryStore store;
+  registry::Gateway gateway(store);
+  const auto r = operations::ImportRegFile(
+      Ansi("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet "
+           "Explorer\\Restrictions]\r\n\r\n[hkey_current_user\\" +
+           std::string(kTaskmgrKey.begin(), kTaskmgrKey.end()) +
+           "]\r\n\"disabletaskmgr\"=dword:00000001\r\n"
+           "[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main]\r\n"
+           "\"Start Page\"=\"http://caf\xe9/\"\r\n"),
+      gateway);
+  ASSERT_TRUE(r.ok()) << std::string(r.message.begin(), r.message.end());
+  EXPECT_EQ(r.changed, 2u);
+  EXPECT_EQ(registry::ValueText(*store.Get(Hive::CurrentUser, kTaskmgrKey, L"DisableTaskmgr")),
+            L"1");
+  EXPECT_EQ(registry::ValueText(*store.Get(
+                Hive::CurrentUser, L"Software\\Microsoft\\Internet Explorer\\Main", L"Start Page")),
+            L"http://caf\xe9/");
+  EXPECT_FALSE(store.HasKey(Hive::CurrentUser,
+                            L"Software\\Policies\\Microsoft\\Internet Explorer\\Restrictions"))
+      << "a key line alone creates nothing";
+}
+
+// Bad files, refused changes and unreadable values: every value stays as it was.
+TEST(ExportImport, AFailedImportLeavesEveryValueAsItWas) {
+  const std::string header = "Windows Registry Editor Version 5.00\r\n\r\n";
+  const std::string two =
+      "[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main]\r\n"
+      "\"Start Page\"=\"http://new/\"\r\n\"Window Title\"=-\r\n"
+      "[HKEY_CURRENT_USER\\" +
+      std::string(kTaskmgrKey.begin(), kTaskmgrKey.end()) +
+      "]\r\n\"DisableTaskmgr\"=dword:00000001\r\n";
+  struct Case {
+    const char* label;
+    std::string file;
+    std::function<void(registry::MemoryStore&)> arrange;
+    ImportResult::Status status;
+    std::wstring message;
+  };
+  const std::vector<Case> cases = {
+      {"not a .reg file",
+       "Windows Registry Editor Version 4.00\r\n",
+       nullptr,
+       ImportResult::Status::BadFile,
+       {}},
+      {"a malformed line",
+       header + two + "\"DisableCMD\"=dword:123456789\r\n",
+       nullptr,
+       ImportResult::Status::BadFile,
+       {}},
+      {"the last write is refused", header + two,
+       [](auto& s) {
+         s.Refuse(registry::MemoryStore::Op::SetValue, Hive::CurrentUser, kTaskmgrKey);
+       },
+       ImportResult::Status::Refused,
+       L"Nothing was imported: HKEY_CURRENT_USER\\" + kTaskmgrKey +
+           L"\\DisableTaskmgr was refused (error 5)"},
+      {"a value cannot be read first", header + two,
+       [](auto& s) { s.RefuseReads(Hive::CurrentUser, kTaskmgrKey); },
+       ImportResult::Status::Refused,
+       L"Nothing was imported: HKEY_CURRENT_USER\\" + kTaskmgrKey +
+           L"\\DisableTaskmgr could not be read first (error 5)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    registry::MemoryStore store;
+    SeedVaried(store);
+    const auto before = AllValues(store);
+    if (c.arrange) c.arrange(store);
+    registry::Gateway gateway(store);
+    const auto r = operations::ImportRegFile(Ansi(c.file), gateway);
+    EXPECT_EQ(r.status, c.status);
+    if (!c.message.empty()) {
+      EXPECT_EQ(r.message, c.message);
+    }
+    if (c.status == ImportResult::Status::BadFile) {
+      EXPECT_TRUE(r.message.starts_with(L"The file was not read: "));
+    }
+    store.ClearRefusals();
+    ExpectSame(AllValues(store), before);
+  }
+}
+
+// A run's backup, restored by a later run, puts back what the first run changed.
+TEST(ExportImport, RestoringABackupPutsBackTheEarlierRun) {
+  registry::MemoryStore store;
+  SeedVaried(store);
+  const auto before = AllValues(store);
+  operations::MemoryFiles files;
+  std::wstring backup_path;
+  {
+    registry::Journal journal(store);
+    operations::Backup backup(files, L"B", [] { return operations::Stamp{2026, 1, 2, 3, 4, 5}; });
+    journal.SetListener(&backup);
+    registry::Gateway gateway(journal);
+    for (const auto& s : tweaks::AllSettings()) {
+      for (const auto& v : tweaks::WrittenValues(s, gateway)) {
+        (void)gateway.WriteStringValue(registry::ValuePathText(v), L"changed");
+      }
+    }
+    backup_path = backup.path();
+  }
+  ASSERT_EQ(backup_path, L"B\\2026-01-02-030405.reg");
+  registry::Journal later(store);
+  registry::Gateway gateway(later);
+  const auto r = operations::RestoreBackup(gateway, files, backup_path);
+  ASSERT_TRUE(r.ok()) << std::string(r.message.begin(), r.message.end());
+  ExpectSame(AllValues(store), before);
+
+  EXPECT_EQ(operations::RestoreBackup(gateway, files, L"B\\missing.reg").status,
+            ImportResult::Status::BadFile);
+}
+
+TEST(ExportImport, UndoSaysWhatCouldNotBePutBack) {
+  registry::MemoryStore store;
+  registry::Journal journal(store);
+  EXPECT_EQ(operations::UndoRun(journal).message, L"Nothing to undo: this run has changed nothing");
+  registry::Gateway gateway(journal);
+  ASSERT_TRUE(
+      gateway.WriteDwordValue(L"HKEY_CURRENT_USER\\" + kTaskmgrKey + L"\\DisableTaskmgr", 1).ok());
+  ASSERT_TRUE(gateway.WriteDwordValue(L"HKEY_CURRENT_USER\\Software\\Other\\V", 1).ok());
+  store.Refuse(registry::MemoryStore::Op::DeleteValue, Hive::CurrentUser, kTaskmgrKey);
+  const auto partly = operations::UndoRun(journal);
+  EXPECT_EQ(partly.restored, 1u);
+  EXPECT_EQ(partly.message,
+            L"Undone in part: 1 values could not be put back, first "
+            L"HKEY_CURRENT_USER\\" +
+                kTaskmgrKey + L"\\DisableTaskmgr (error 5)");
+  store.ClearRefusals();
+  EXPECT_EQ(operations::UndoRun(journal).message,
+            L"Undone: 2 values are back as they were before this run");
+}
+
+}  // namespace
+}  // namespace mf
