@@ -1,6 +1,7 @@
 #include "deploy/policy_definitions.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "deploy/ascii_case.h"
@@ -13,7 +14,7 @@ namespace {
 using formats::AdmxItem;
 using formats::AdmxValue;
 
-constexpr std::wstring_view kPolicyKeys[] = {
+constexpr std::array<std::wstring_view, 2> kPolicyKeys{
     L"Software\\Policies", L"Software\\Microsoft\\Windows\\CurrentVersion\\Policies"};
 constexpr std::wstring_view kRoot = L"Marrowfen";
 constexpr std::wstring_view kSupportedAnywhere = L"SUPPORTED_Windows";
@@ -160,7 +161,7 @@ void AddString(formats::PolicyResources& r, std::wstring id, std::wstring text) 
 }  // namespace
 
 bool IsPolicyKey(std::wstring_view key) noexcept {
-  return std::any_of(std::begin(kPolicyKeys), std::end(kPolicyKeys), [key](std::wstring_view p) {
+  return std::any_of(kPolicyKeys.begin(), kPolicyKeys.end(), [key](std::wstring_view p) {
     return StartsWithIgnoringCase(key, p) && (key.size() == p.size() || key[p.size()] == L'\\');
   });
 }

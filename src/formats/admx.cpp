@@ -1,6 +1,7 @@
 #include "formats/admx.h"
 
-#include <charconv>
+#include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "formats/utf8.h"
@@ -214,14 +215,19 @@ ReadResult Value(const XmlElement& holder, AdmxValue& out) {
   }
   if (v.name != L"decimal") return Bad(v, L"a value this reader does not know");
   if (auto bad = Attributes(v, {L"value"}, {L"value"})) return bad;
-  const std::string digits = ToUtf8(Get(v, L"value"));
-  std::uint32_t number = 0;
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-  if (digits.empty() || ec != std::errc{} || end != digits.data() + digits.size() ||
-      digits[0] == '+') {
+  const std::wstring digits = Get(v, L"value");
+  std::uint64_t number = 0;
+  for (const wchar_t c : digits) {
+    if (c < L'0' || c > L'9') break;
+    number = number * 10 + static_cast<std::uint64_t>(c - L'0');
+    if (number > 0xFFFFFFFFu) break;
+  }
+  const bool digits_only =
+      std::all_of(digits.begin(), digits.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+  if (digits.empty() || !digits_only || number > 0xFFFFFFFFu) {
     return Bad(v, L"value is no whole number from 0 to 4294967295");
   }
-  out = {AdmxValue::Kind::Decimal, number, {}};
+  out = {AdmxValue::Kind::Decimal, static_cast<std::uint32_t>(number), {}};
   return std::nullopt;
 }
 
@@ -243,7 +249,24 @@ ReadResult List(const XmlElement& list, std::vector<AdmxItem>& out) {
   return std::nullopt;
 }
 
-ReadResult Policy(const XmlElement& e, AdmxPolicy& p) {
+// The place of `name` in `order` at or after `next`, or order.size() when it has none there:
+// elements must come in the schema's order, each once.
+template <std::size_t N>
+std::size_t PlaceOf(const std::array<std::wstring_view, N>& order, std::size_t next,
+                    std::wstring_view name) {
+  while (next < N && order.at(next) != name) ++next;
+  return next;
+}
+
+// <parentCategory ref="N"/> and the like.
+ReadResult Reference(const XmlElement& e, std::wstring& ref) {
+  if (auto bad = Attributes(e, {L"ref"}, {L"ref"})) return bad;
+  if (auto bad = NoChildren(e)) return bad;
+  if (auto bad = NoText(e)) return bad;
+  return Name(e, L"ref", ref);
+}
+
+ReadResult PolicyAttributes(const XmlElement& e, AdmxPolicy& p) {
   if (e.name != L"policy") return Bad(e, L"only <policy> may stand in <policies>");
   if (auto bad =
           Attributes(e, {L"name", L"class", L"displayName", L"explainText", L"key", L"valueName"},
@@ -253,114 +276,117 @@ ReadResult Policy(const XmlElement& e, AdmxPolicy& p) {
   if (auto bad = NoText(e)) return bad;
   if (auto bad = Name(e, L"name", p.name)) return bad;
   const std::wstring cls = Get(e, L"class");
-  if (cls == L"Machine") {
-    p.policy_class = PolicyClass::Machine;
-  } else if (cls == L"User") {
-    p.policy_class = PolicyClass::User;
-  } else {
-    return Bad(e, L"class should be Machine or User");
-  }
+  if (cls != L"Machine" && cls != L"User") return Bad(e, L"class should be Machine or User");
+  p.policy_class = cls == L"Machine" ? PolicyClass::Machine : PolicyClass::User;
   if (auto bad = StringRef(e, L"displayName", p.display_name)) return bad;
   if (auto bad = StringRef(e, L"explainText", p.explain_text)) return bad;
   p.key = Get(e, L"key");
   p.value_name = Get(e, L"valueName");
-  // In the order the schema gives them.
-  static constexpr std::wstring_view kOrder[] = {L"parentCategory", L"supportedOn",
-                                                 L"enabledValue",   L"disabledValue",
-                                                 L"enabledList",    L"disabledList"};
+  return std::nullopt;
+}
+
+ReadResult Policy(const XmlElement& e, AdmxPolicy& p) {
+  if (auto bad = PolicyAttributes(e, p)) return bad;
+  static constexpr std::array<std::wstring_view, 6> kOrder{L"parentCategory", L"supportedOn",
+                                                           L"enabledValue",   L"disabledValue",
+                                                           L"enabledList",    L"disabledList"};
   std::size_t next = 0;
   for (const XmlElement& c : e.children) {
-    std::size_t at = next;
-    while (at < std::size(kOrder) && kOrder[at] != c.name) ++at;
-    if (at == std::size(kOrder)) return Bad(c, L"not in its place, twice, or unknown in <policy>");
+    const std::size_t at = PlaceOf(kOrder, next, c.name);
+    if (at == kOrder.size()) return Bad(c, L"not in its place, twice, or unknown in <policy>");
     next = at + 1;
+    ReadResult bad;
     if (at <= 1) {
-      if (auto bad = Attributes(c, {L"ref"}, {L"ref"})) return bad;
-      if (auto bad = NoChildren(c)) return bad;
-      if (auto bad = NoText(c)) return bad;
-      if (auto bad = Name(c, L"ref", at == 0 ? p.category : p.supported_on)) return bad;
+      bad = Reference(c, at == 0 ? p.category : p.supported_on);
     } else if (at <= 3) {
       AdmxValue v;
-      if (auto bad = Value(c, v)) return bad;
+      bad = Value(c, v);
       (at == 2 ? p.enabled : p.disabled) = std::move(v);
-    } else if (auto bad = List(c, at == 4 ? p.enabled_list : p.disabled_list)) {
-      return bad;
+    } else {
+      bad = List(c, at == 4 ? p.enabled_list : p.disabled_list);
     }
+    if (bad) return bad;
   }
   if (p.category.empty()) return Bad(e, L"has no <parentCategory>");
   if (p.supported_on.empty()) return Bad(e, L"has no <supportedOn>");
   return std::nullopt;
 }
 
+// The one child of `e`, which must be named `name`.
+const XmlElement* OnlyChild(const XmlElement& e, std::wstring_view name) {
+  return e.children.size() == 1 && e.children[0].name == name ? &e.children[0] : nullptr;
+}
+
+ReadResult Namespaces(const XmlElement& e, PolicyDefinitions& d) {
+  const XmlElement* t = OnlyChild(e, L"target");
+  if (t == nullptr) return Bad(e, L"should hold one <target>");
+  if (auto bad = Attributes(*t, {L"prefix", L"namespace"}, {L"prefix", L"namespace"})) return bad;
+  if (auto bad = NoChildren(*t)) return bad;
+  d.namespace_name = Get(*t, L"namespace");
+  return Name(*t, L"prefix", d.prefix);
+}
+
+ReadResult SupportedOn(const XmlElement& e, PolicyDefinitions& d) {
+  const XmlElement* definitions = OnlyChild(e, L"definitions");
+  if (definitions == nullptr) return Bad(e, L"should hold one <definitions>");
+  for (const XmlElement& def : definitions->children) {
+    AdmxSupportedOn s;
+    if (auto bad = Named(def, L"definition", L"<definitions>", s.name, s.display_name)) return bad;
+    if (auto bad = NoChildren(def)) return bad;
+    d.supported_on.push_back(std::move(s));
+  }
+  return std::nullopt;
+}
+
+ReadResult Categories(const XmlElement& e, PolicyDefinitions& d) {
+  for (const XmlElement& cat : e.children) {
+    AdmxCategory category;
+    if (auto bad = Named(cat, L"category", L"<categories>", category.name, category.display_name))
+      return bad;
+    if (!cat.children.empty()) {
+      const XmlElement* parent = OnlyChild(cat, L"parentCategory");
+      if (parent == nullptr) return Bad(cat, L"may hold one <parentCategory> only");
+      if (auto bad = Reference(*parent, category.parent)) return bad;
+    }
+    d.categories.push_back(std::move(category));
+  }
+  return std::nullopt;
+}
+
+ReadResult Policies(const XmlElement& e, PolicyDefinitions& d) {
+  for (const XmlElement& p : e.children) {
+    AdmxPolicy policy;
+    if (auto bad = Policy(p, policy)) return bad;
+    d.policies.push_back(std::move(policy));
+  }
+  return std::nullopt;
+}
+
 ReadResult Definitions(const XmlElement& root, PolicyDefinitions& d) {
   if (auto bad = Root(root, L"policyDefinitions", d.revision)) return bad;
-  static constexpr std::wstring_view kOrder[] = {L"policyNamespaces", L"resources", L"supportedOn",
-                                                 L"categories", L"policies"};
+  static constexpr std::array<std::wstring_view, 5> kOrder{
+      L"policyNamespaces", L"resources", L"supportedOn", L"categories", L"policies"};
   std::size_t next = 0;
   for (const XmlElement& c : root.children) {
-    std::size_t at = next;
-    while (at < std::size(kOrder) && kOrder[at] != c.name) ++at;
-    if (at == std::size(kOrder))
+    const std::size_t at = PlaceOf(kOrder, next, c.name);
+    if (at == kOrder.size())
       return Bad(c, L"not in its place, twice, or unknown in <policyDefinitions>");
     if (at < 2 && at != next) return Bad(c, L"<policyNamespaces> and <resources> come first");
     next = at + 1;
-    if (auto bad =
-            Attributes(c,
-                       at == 1 ? std::initializer_list<std::wstring_view>{L"minRequiredRevision"}
-                               : std::initializer_list<std::wstring_view>{},
-                       at == 1 ? std::initializer_list<std::wstring_view>{L"minRequiredRevision"}
-                               : std::initializer_list<std::wstring_view>{})) {
-      return bad;
-    }
     if (auto bad = NoText(c)) return bad;
-    if (at == 0) {
-      if (c.children.size() != 1 || c.children[0].name != L"target") {
-        return Bad(c, L"should hold one <target>");
-      }
-      const XmlElement& t = c.children[0];
-      if (auto bad = Attributes(t, {L"prefix", L"namespace"}, {L"prefix", L"namespace"}))
-        return bad;
-      if (auto bad = NoChildren(t)) return bad;
-      if (auto bad = Name(t, L"prefix", d.prefix)) return bad;
-      d.namespace_name = Get(t, L"namespace");
-    } else if (at == 1) {
-      if (auto bad = NoChildren(c)) return bad;
-    } else if (at == 2) {
-      if (c.children.size() != 1 || c.children[0].name != L"definitions") {
-        return Bad(c, L"should hold one <definitions>");
-      }
-      for (const XmlElement& def : c.children[0].children) {
-        AdmxSupportedOn s;
-        if (auto bad = Named(def, L"definition", L"<definitions>", s.name, s.display_name))
-          return bad;
-        if (auto bad = NoChildren(def)) return bad;
-        d.supported_on.push_back(std::move(s));
-      }
-    } else if (at == 3) {
-      for (const XmlElement& cat : c.children) {
-        AdmxCategory category;
-        if (auto bad =
-                Named(cat, L"category", L"<categories>", category.name, category.display_name))
-          return bad;
-        if (cat.children.size() > 1 ||
-            (cat.children.size() == 1 && cat.children[0].name != L"parentCategory")) {
-          return Bad(cat, L"may hold one <parentCategory> only");
-        }
-        if (cat.children.size() == 1) {
-          const XmlElement& parent = cat.children[0];
-          if (auto bad = Attributes(parent, {L"ref"}, {L"ref"})) return bad;
-          if (auto bad = NoChildren(parent)) return bad;
-          if (auto bad = Name(parent, L"ref", category.parent)) return bad;
-        }
-        d.categories.push_back(std::move(category));
-      }
+    ReadResult bad;
+    if (at == 1) {
+      bad = Attributes(c, {L"minRequiredRevision"}, {L"minRequiredRevision"});
+      if (!bad) bad = NoChildren(c);
     } else {
-      for (const XmlElement& p : c.children) {
-        AdmxPolicy policy;
-        if (auto bad = Policy(p, policy)) return bad;
-        d.policies.push_back(std::move(policy));
-      }
+      bad = Attributes(c, {}, {});
     }
+    if (!bad && at != 1) {
+      constexpr std::array<ReadResult (*)(const XmlElement&, PolicyDefinitions&), 5> kRead{
+          Namespaces, nullptr, SupportedOn, Categories, Policies};
+      bad = kRead.at(at)(c, d);
+    }
+    if (bad) return bad;
   }
   if (next < 2) return Bad(root, L"<policyNamespaces> and <resources> are missing");
   return std::nullopt;
