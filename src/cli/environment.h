@@ -1,12 +1,13 @@
 // What the console program needs from the machine besides the registry: files, the backup
-// folder and the time, the rights to change a machine-wide key, the resource strings and the
-// version. The Win32 main passes the real one; tests pass their own.
+// folder and the time, the rights to change a machine-wide key, the resource strings, the
+// version and the local Group Policy. The Win32 main passes the real one; tests pass their own.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "explain/local_policy.h"
 #include "operations/backup.h"
 #include "operations/files.h"
 #include "registry/registry_path.h"
@@ -33,6 +34,10 @@ class Environment {
   [[nodiscard]] virtual std::optional<std::wstring> LoadText(int id) = 0;
   // The program's version, as its version resource gives it.
   [[nodiscard]] virtual std::wstring Version() = 0;
+
+  // The local Group Policy files: the values policy sets on this machine and for this user,
+  // and the files that are there but could not be read.
+  [[nodiscard]] virtual const explain::LocalPolicy& LocalGroupPolicy() = 0;
 };
 
 }  // namespace mf::cli

@@ -7,6 +7,7 @@
 #include "cli/setting_text.h"
 #include "cli/verbs.h"
 #include "cli/wanted_settings.h"
+#include "explain/policy_owned.h"
 #include "registry/gateway.h"
 #include "tweaks/setting_access.h"
 
@@ -19,21 +20,39 @@ std::wstring Padded(std::wstring_view text, std::size_t width) {
   return out;
 }
 
-// One line per setting: id, scope, state, page and caption, in columns.
+// The values local Group Policy sets; a policy file that could not be read is noted, and
+// owns nothing.
+const explain::PolicyOwnership& Policy(Context& context, Report& report) {
+  const explain::LocalPolicy& policy = context.env.LocalGroupPolicy();
+  for (const std::wstring& problem : policy.problems) {
+    report.Note(L"the Group Policy file " + problem + L" is left out");
+  }
+  return policy.owned;
+}
+
+constexpr std::wstring_view kManagedByPolicy = L"managed by Group Policy";
+
+// One line per setting: id, scope, state, page and caption, in columns, and whether Group
+// Policy sets it.
 int Show(std::span<const tweaks::Setting* const> settings, Context& context, Report& report) {
   registry::Gateway gateway(context.store);
+  const explain::PolicyOwnership& policy = Policy(context, report);
   std::size_t width = 0;
   for (const tweaks::Setting* s : settings) width = std::max(width, s->id.size());
   Json rows = Json::array();
   for (const tweaks::Setting* s : settings) {
     const tweaks::SettingState state = tweaks::ReadSetting(*s, gateway);
+    const bool managed = policy.Owns(*s, gateway);
     if (report.json()) {
-      rows.push_back(SettingJson(*s, state, context.env));
+      rows.push_back(SettingJson(*s, state, managed, context.env));
       continue;
     }
-    report.Line(Padded(s->id, width) + L"  " + Padded(ScopeWord(tweaks::ScopeOf(*s)), 7) + L"  " +
-                Padded(StateText(state), 6) + L"  " + std::wstring(tweaks::PageCaption(s->page)) +
-                L": " + std::wstring(s->caption));
+    std::wstring line = Padded(s->id, width) + L"  " + Padded(ScopeWord(tweaks::ScopeOf(*s)), 7) +
+                        L"  " + Padded(StateText(state), 6) + L"  " +
+                        std::wstring(tweaks::PageCaption(s->page)) + L": " +
+                        std::wstring(s->caption);
+    if (managed) line += L"  (" + std::wstring(kManagedByPolicy) + L")";
+    report.Line(line);
   }
   report.document()["settings"] = std::move(rows);
   return exit_code::kSuccess;
@@ -80,9 +99,10 @@ int Describe(const Command& command, Context& context, Report& report) {
     values = declared;
   }
 
-  const std::wstring explanation = Explanation(setting, context.env);
+  const bool managed = Policy(context, report).Owns(setting, gateway);
+  const explain::SettingDescription description = Description(setting, context.env);
   if (report.json()) {
-    Json object = SettingJson(setting, state, context.env);
+    Json object = SettingJson(setting, state, managed, context.env);
     Json paths = Json::array();
     for (const std::wstring& v : values) paths.push_back(JsonText(v));
     object["values"] = std::move(paths);
@@ -104,9 +124,13 @@ int Describe(const Command& command, Context& context, Report& report) {
   if (!notes.no_effect_from.empty()) {
     report.Line(L"  no effect from " + std::wstring(notes.no_effect_from) + L" on");
   }
-  if (!explanation.empty()) {
+  if (managed) {
+    report.Line(L"  policy:  " + std::wstring(kManagedByPolicy) +
+                L"; a change is put back at the next policy refresh");
+  }
+  if (!description.explanation.empty()) {
     report.Line(L"");
-    report.Line(explanation);
+    report.Line(description.explanation);
   }
   return exit_code::kSuccess;
 }

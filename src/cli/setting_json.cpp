@@ -3,6 +3,21 @@
 #include "cli/setting_text.h"
 
 namespace mf::cli {
+namespace {
+
+// The program's string table, as the environment loads it.
+class EnvironmentTexts final : public explain::Texts {
+ public:
+  explicit EnvironmentTexts(Environment& env) : env_(env) {}
+  [[nodiscard]] std::wstring Text(int id) const override {
+    return env_.LoadText(id).value_or(std::wstring());
+  }
+
+ private:
+  Environment& env_;
+};
+
+}  // namespace
 
 void AddState(Json& object, const tweaks::SettingState& state) {
   using tweaks::StateKind;
@@ -35,14 +50,13 @@ void AddState(Json& object, const tweaks::SettingState& state) {
   }
 }
 
-std::wstring Explanation(const tweaks::Setting& setting, Environment& env) {
-  const int id = setting.notes().explanation_id;
-  if (id == 0) return {};
-  return env.LoadText(id).value_or(std::wstring());
+explain::SettingDescription Description(const tweaks::Setting& setting, Environment& env) {
+  const EnvironmentTexts texts(env);
+  return explain::Describe(setting, texts);
 }
 
 Json SettingJson(const tweaks::Setting& setting, const tweaks::SettingState& state,
-                 Environment& env) {
+                 bool managed_by_policy, Environment& env) {
   Json object = Json::object();
   object["id"] = JsonText(setting.id);
   object["page"] = JsonText(tweaks::PageCaption(setting.page));
@@ -50,13 +64,14 @@ Json SettingJson(const tweaks::Setting& setting, const tweaks::SettingState& sta
   object["scope"] = JsonText(ScopeWord(tweaks::ScopeOf(setting)));
   object["kind"] = JsonText(KindWord(setting.kind));
   AddState(object, state);
+  object["managed_by_policy"] = managed_by_policy;
   if (const auto effect = EffectWord(setting.notes().effect); !effect.empty()) {
     object["effect"] = JsonText(effect);
   }
   if (const auto from = setting.notes().no_effect_from; !from.empty()) {
     object["no_effect_from"] = JsonText(from);
   }
-  if (const std::wstring text = Explanation(setting, env); !text.empty()) {
+  if (const std::wstring text = Description(setting, env).explanation; !text.empty()) {
     object["explanation"] = JsonText(text);
   }
   return object;

@@ -3,6 +3,7 @@
 
 #include "cli/environment.h"
 #include "cli/report.h"
+#include "explain/describe.h"
 #include "tweaks/setting_state.h"
 #include "tweaks/settings_index.h"
 
@@ -13,12 +14,15 @@ namespace mf::cli {
 // unreadable.
 void AddState(Json& object, const tweaks::SettingState& state);
 
-// id, page, caption, scope, kind, the state (AddState), and "effect" and "explanation" when
-// the setting's row has them.
+// id, page, caption, scope, kind, the state (AddState), "managed_by_policy" (whether Group
+// Policy sets a value the setting writes), and "effect", "no_effect_from" and "explanation"
+// when the setting's row has them.
 [[nodiscard]] Json SettingJson(const tweaks::Setting& setting, const tweaks::SettingState& state,
-                               Environment& env);
+                               bool managed_by_policy, Environment& env);
 
-// The setting's explanation from the string table, or the empty text.
-[[nodiscard]] std::wstring Explanation(const tweaks::Setting& setting, Environment& env);
+// What the string table says about the setting (explain/describe.h): its explanation with
+// its caution, and the version from which it has no effect.
+[[nodiscard]] explain::SettingDescription Description(const tweaks::Setting& setting,
+                                                      Environment& env);
 
 }  // namespace mf::cli

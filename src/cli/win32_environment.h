@@ -1,7 +1,7 @@
 // The machine as the console program sees it on Windows: files through the W functions,
 // backups in %LOCALAPPDATA%\Marrowfen\Backups, rights found by opening keys, strings and the
-// version from the program's own resources. Declared in a portable header; defined only in
-// the Windows build.
+// version from the program's own resources, the policy files under System32\GroupPolicy. Declared
+// in a portable header; defined only in the Windows build.
 #pragma once
 
 #include <optional>
@@ -20,9 +20,11 @@ class Win32Environment final : public Environment {
   registry::Outcome CheckWritable(registry::Hive hive, std::wstring_view key) override;
   std::optional<std::wstring> LoadText(int id) override;
   std::wstring Version() override;
+  const explain::LocalPolicy& LocalGroupPolicy() override;
 
  private:
   operations::Win32Files files_;
+  std::optional<explain::LocalPolicy> policy_;  // read at the first question
 };
 
 // Opens the key for KEY_SET_VALUE or, where it does not exist yet, its nearest existing

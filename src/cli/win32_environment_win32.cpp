@@ -28,6 +28,11 @@ std::wstring Win32Environment::Version() {
   return ResourceVersion();
 }
 
+const explain::LocalPolicy& Win32Environment::LocalGroupPolicy() {
+  if (!policy_) policy_ = explain::ReadLocalPolicy();
+  return *policy_;
+}
+
 registry::Outcome CheckKeyWritable(registry::Hive hive, std::wstring_view key) {
   std::wstring path(key);
   REGSAM access = KEY_SET_VALUE;

@@ -2,6 +2,8 @@
 // unlike the window's page loaders.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <nlohmann/json.hpp>
 
 #include "cli/exit_code.h"
@@ -149,15 +151,17 @@ TEST_F(Read, DescribeShowsWhatTheIndexKnowsAndTheExplanation) {
   // A setting whose row points at a string of the table, read from a resource script.
   const RcStrings table = ReadRcStrings(
       "#define IDS_EXPLAIN_SHUTDOWN 4101\n"
+      "#define IDS_CAUTION 4102\n"
       "STRINGTABLE\nBEGIN\n"
       "  IDS_EXPLAIN_SHUTDOWN, \"Removes \"\"Shut Down\"\" from the Start menu.\\nFor every "
       "user.\"\n"
+      "  IDS_CAUTION, \"Mind the server.\"\n"
       "END\n");
   ASSERT_TRUE(table.errors.empty());
   env.strings = table.strings;
   const tweaks::Setting& real = *tweaks::FindSetting(L"computer.disable-shutdown");
   const tweaks::ToggleRow row =
-      real.toggle->With({4101, tweaks::Effect::NextSignIn, L"Windows 11"});
+      real.toggle->With({4101, tweaks::Effect::NextSignIn, L"Windows 11", 4102});
   tweaks::Setting explained = real;
   explained.toggle = &row;
   const std::vector<tweaks::Setting> settings{explained};
@@ -170,15 +174,17 @@ TEST_F(Read, DescribeShowsWhatTheIndexKnowsAndTheExplanation) {
         L"HKEY_LOCAL_"
         L"MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\policies\\Explorer\\NoClose",
         L"at the next sign-in", L"Windows 11",
-        L"Removes \"Shut Down\" from the Start menu.\nFor every user."}) {
+        L"Removes \"Shut Down\" from the Start menu.\nFor every user. Mind the server."}) {
     EXPECT_NE(ran.out.find(part), std::wstring::npos)
         << Narrow(ran.out) << " lacks " << Narrow(part);
   }
   ran = RunCli({L"describe", L"--json", L"computer.disable-shutdown"}, settings);
   const auto doc = nlohmann::json::parse(formats::ToUtf8(ran.out));
   EXPECT_EQ(doc["setting"]["explanation"],
-            "Removes \"Shut Down\" from the Start menu.\nFor every user.");
+            "Removes \"Shut Down\" from the Start menu.\nFor every user. Mind the server.");
   EXPECT_EQ(doc["setting"]["effect"], "next-sign-in");
+  EXPECT_EQ(doc["setting"]["no_effect_from"], "Windows 11");
+  EXPECT_EQ(doc["setting"]["scope"], "machine");
   EXPECT_EQ(doc["setting"]["values"][0],
             "HKEY_LOCAL_"
             "MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\policies\\Explorer\\NoClose");
@@ -191,6 +197,53 @@ TEST_F(Read, DescribeShowsWhatTheIndexKnowsAndTheExplanation) {
   ran = RunCli({L"describe", L"computer.disable-shutdown"}, settings);
   EXPECT_EQ(ran.exit, exit_code::kSuccess);
   EXPECT_EQ(ran.out.find(L"Removes"), std::wstring::npos);
+}
+
+// A value that local Group Policy sets marks its setting in list (text and JSON) and in
+// describe; a policy file that could not be read is said on standard error and marks nothing.
+TEST_F(Read, SettingsWhoseValuesGroupPolicySetsAreMarked) {
+  constexpr std::wstring_view kMark = L"managed by Group Policy";
+  env.policy.owned.Add(registry::Hive::CurrentUser,
+                       std::vector<formats::PolicyRecord>{
+                           {L"Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System",
+                            L"DisableTaskmgr",
+                            4,
+                            {1, 0, 0, 0}}});
+  // "**delvals." owns every value of its key.
+  env.policy.owned.Add(registry::Hive::LocalMachine,
+                       std::vector<formats::PolicyRecord>{
+                           {std::wstring(kExplorerPolicies), L"**delvals.", 1, {0, 0}}});
+  Ran ran = RunCli({L"list"});
+  ASSERT_EQ(ran.exit, exit_code::kSuccess) << Narrow(ran.err);
+  EXPECT_NE(LineOf(ran.out, L"user.disable-task-manager").find(kMark), std::wstring::npos);
+  EXPECT_NE(LineOf(ran.out, L"computer.disable-shutdown").find(kMark), std::wstring::npos);
+  EXPECT_EQ(LineOf(ran.out, L"ie.start-page").find(kMark), std::wstring::npos);
+
+  ran = RunCli({L"list", L"--json"});
+  std::map<std::string, bool> managed;
+  const auto listed = nlohmann::json::parse(formats::ToUtf8(ran.out));
+  for (const auto& s : listed["settings"]) {
+    managed[s["id"].get<std::string>()] = s["managed_by_policy"].get<bool>();
+  }
+  EXPECT_TRUE(managed.at("user.disable-task-manager"));
+  EXPECT_TRUE(managed.at("computer.disable-shutdown"));
+  EXPECT_FALSE(managed.at("user.disable-registry-tools"));
+  EXPECT_FALSE(managed.at("ie.start-page"));
+
+  ran = RunCli({L"describe", L"user.disable-task-manager"});
+  EXPECT_NE(ran.out.find(L"policy:  managed by Group Policy"), std::wstring::npos)
+      << Narrow(ran.out);
+  ran = RunCli({L"describe", L"--json", L"ie.start-page"});
+  EXPECT_EQ(nlohmann::json::parse(formats::ToUtf8(ran.out))["setting"]["managed_by_policy"], false);
+
+  env.policy = {};
+  env.policy.problems.push_back(
+      L"C:\\Windows\\System32\\GroupPolicy\\User\\Registry.pol: byte 0: "
+      L"not a policy file");
+  ran = RunCli({L"list"});
+  EXPECT_EQ(ran.exit, exit_code::kSuccess);
+  EXPECT_NE(ran.err.find(L"User\\Registry.pol: byte 0"), std::wstring::npos) << Narrow(ran.err);
+  EXPECT_EQ(ran.out.find(kMark), std::wstring::npos);
 }
 
 TEST_F(Read, DescribeNamesTheAdapterValueOfTheDhcpBox) {
