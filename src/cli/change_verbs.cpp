@@ -13,7 +13,7 @@ namespace {
 
 int Fail(const PlanFault& fault, Report& report, const std::wstring& file = {}) {
   for (const std::wstring& message : fault.messages) {
-    report.Error(file.empty() ? message : file + L": " + message);
+    report.Error(file.empty() ? message : std::wstring(file).append(L": ").append(message));
   }
   report.Note(L"Nothing was changed.");
   return fault.exit_code;
@@ -47,15 +47,15 @@ int ApplyFile(const std::wstring& path, bool dry_run, Context& outer, Report& re
 
 }  // namespace
 
-int Set(const Command& command, Context& outer, Report& report) {
-  const auto wanted = FromAssignments(command.operands, outer.settings);
+int Set(const Command& command, Context& context, Report& report) {
+  const auto wanted = FromAssignments(command.operands, context.settings);
   if (!wanted) {
     for (const std::wstring& fault : wanted.error()) report.Error(fault);
     return exit_code::kBadInput;
   }
-  RunCache cache(outer.store);
-  Context context{cache, outer.console, outer.env, outer.settings};
-  return ChangeSettings(*wanted, command.dry_run, context, report);
+  RunCache cache(context.store);
+  Context cached{cache, context.console, context.env, context.settings};
+  return ChangeSettings(*wanted, command.dry_run, cached, report);
 }
 
 int Apply(const Command& command, Context& context, Report& report) {

@@ -54,8 +54,9 @@ int Check(const Command& command, Context& context, Report& report) {
     // The file's values that an import would change are the ones that differ.
     const auto plan = PlanRegFile(wants->reg_bytes, context);
     if (!plan) {
-      for (const std::wstring& message : plan.error().messages)
-        report.Error(path + L": " + message);
+      for (const std::wstring& message : plan.error().messages) {
+        report.Error(std::wstring(path).append(L": ").append(message));
+      }
       return plan.error().exit_code == exit_code::kRefused ? exit_code::kRefused
                                                            : exit_code::kBadInput;
     }

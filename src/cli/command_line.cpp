@@ -1,5 +1,8 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
+#include <array>
+#include <optional>
 #include <sstream>
 
 #include <CLI/CLI.hpp>
@@ -30,49 +33,49 @@ constexpr const char* kFooter =
     "  3010  done; a change takes effect after a restart";
 
 struct VerbSpec {
-  Verb verb;
   const char* name;
   const char* description;
   const char* operand;  // nullptr: the verb takes none
   const char* operand_help;
+  Verb verb;
   bool several;   // takes one or more operands
   bool optional;  // the operand may be left out
   bool dry_run;   // takes --dry-run
 };
 
-constexpr VerbSpec kVerbs[] = {
-    {Verb::List, "list", "Every setting with its page, caption, scope and state. Writes nothing.",
-     nullptr, nullptr, false, false, false},
-    {Verb::Get, "get", "The same for the settings named. Writes nothing.", "ID", "setting ids",
+constexpr std::array<VerbSpec, 8> kVerbs{{
+    {"list", "Every setting with its page, caption, scope and state. Writes nothing.", nullptr,
+     nullptr, Verb::List, false, false, false},
+    {"get", "The same for the settings named. Writes nothing.", "ID", "setting ids", Verb::Get,
      true, false, false},
-    {Verb::Describe, "describe",
+    {"describe",
      "All that is known of one setting: the values it writes, its kind, its state and what it "
      "does. Writes nothing.",
-     "ID", "a setting id", false, false, false},
-    {Verb::Set, "set",
+     "ID", "a setting id", Verb::Describe, false, false, false},
+    {"set",
      "Changes settings: on or off for a check box or list item, a text for a text setting, 0 "
      "to 100 for the recycle bin's size. All of them take effect, or none.",
-     "ID=VALUE", "assignments", true, false, true},
-    {Verb::Export, "export",
+     "ID=VALUE", "assignments", Verb::Set, true, false, true},
+    {"export",
      "Writes the settings' current state to FILE: a profile (.json) or a registry file (.reg); "
      "with --gpo DIR, a profile's settings or the current ones as Group Policy files "
      "(DIR\\Machine\\Registry.pol, DIR\\User\\Registry.pol, DIR\\gpt.ini); with --admx DIR, "
      "the administrative template (DIR\\Marrowfen.admx, DIR\\en-US\\Marrowfen.adml). Writes "
      "nothing to the registry.",
-     "FILE", "a .json or .reg file to write", false, true, false},
-    {Verb::Apply, "apply",
+     "FILE", "a .json or .reg file to write", Verb::Export, false, true, false},
+    {"apply",
      "Gives the settings the state of a profile (.json) or of a registry file of Marrowfen's "
      "values (.reg). All of it takes effect, or none.",
-     "FILE", "a .json or .reg file", false, false, true},
-    {Verb::Check, "check",
+     "FILE", "a .json or .reg file", Verb::Apply, false, false, true},
+    {"check",
      "Compares the settings with a profile (.json) or registry file (.reg): exit 0 when all "
      "match, 1 with a line per difference. Writes nothing.",
-     "FILE", "a .json or .reg file", false, false, false},
-    {Verb::Undo, "undo",
+     "FILE", "a .json or .reg file", Verb::Check, false, false, false},
+    {"undo",
      "Puts back the values as they were before the latest run that changed any, or as the "
      "backup named holds them.",
-     "BACKUP", "a backup .reg file", false, true, false},
-};
+     "BACKUP", "a backup .reg file", Verb::Undo, false, true, false},
+}};
 
 // export's options for Group Policy: --gpo DIR [--profile FILE] or --admx DIR, instead of FILE.
 struct PolicyOptions {
@@ -107,6 +110,43 @@ std::wstring TakePolicyOptions(const PolicyOptions& options, Command& command) {
   return {};
 }
 
+void AddVerb(CLI::App& app, const VerbSpec& spec, Command& command,
+             std::vector<std::string>& operands, bool& dry_run, PolicyOptions& policy_options) {
+  CLI::App* sub = app.add_subcommand(spec.name, spec.description);
+  sub->fallthrough();  // --json and --quiet may follow the verb
+  sub->callback([&command, &spec] { command.verb = spec.verb; });
+  if (spec.operand != nullptr) {
+    CLI::Option* option = sub->add_option(spec.operand, operands, spec.operand_help);
+    if (!spec.optional) option->required();
+    if (!spec.several) option->expected(1);
+  }
+  if (spec.verb == Verb::Export) AddPolicyOptions(*sub, policy_options);
+  if (spec.dry_run) {
+    sub->add_flag("--dry-run", dry_run,
+                  "Print what would change, one line per value; change nothing");
+  }
+}
+
+// The first word that is not a flag names the verb; CLI11 would only say that one is
+// missing. The refusal of an unknown one, or nothing.
+std::optional<ParsedLine> UnknownVerb(std::span<const std::wstring> args) {
+  for (const std::wstring& arg : args) {
+    if (arg.starts_with(L"-")) continue;
+    const std::string word = ToUtf8(arg);
+    if (std::any_of(kVerbs.begin(), kVerbs.end(),
+                    [&word](const VerbSpec& spec) { return word == spec.name; })) {
+      return std::nullopt;
+    }
+    ParsedLine unknown;
+    unknown.exit_code = exit_code::kBadInput;
+    unknown.err = L"unknown verb \"" + arg +
+                  L"\"; the verbs are list, get, describe, set, export, apply, check and undo\n"
+                  L"Run with --help for more information.\n";
+    return unknown;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 ParsedLine ParseCommandLine(std::span<const std::wstring> args, std::wstring_view version) {
@@ -124,37 +164,10 @@ ParsedLine ParseCommandLine(std::span<const std::wstring> args, std::wstring_vie
   std::vector<std::string> operands;
   bool dry_run = false;
   PolicyOptions policy_options;
-  for (const VerbSpec& spec : kVerbs) {
-    CLI::App* sub = app.add_subcommand(spec.name, spec.description);
-    sub->fallthrough();  // --json and --quiet may follow the verb
-    sub->callback([&command, &spec] { command.verb = spec.verb; });
-    if (spec.operand != nullptr) {
-      CLI::Option* option = sub->add_option(spec.operand, operands, spec.operand_help);
-      if (!spec.optional) option->required();
-      if (!spec.several) option->expected(1);
-    }
-    if (spec.verb == Verb::Export) AddPolicyOptions(*sub, policy_options);
-    if (spec.dry_run) {
-      sub->add_flag("--dry-run", dry_run,
-                    "Print what would change, one line per value; change "
-                    "nothing");
-    }
-  }
+  for (const VerbSpec& spec : kVerbs)
+    AddVerb(app, spec, command, operands, dry_run, policy_options);
 
-  // The first word that is not a flag names the verb; CLI11 would only say that one is
-  // missing.
-  for (const std::wstring& arg : args) {
-    if (arg.starts_with(L"-")) continue;
-    bool known = false;
-    for (const VerbSpec& spec : kVerbs) known = known || ToUtf8(arg) == spec.name;
-    if (known) break;
-    ParsedLine unknown;
-    unknown.exit_code = exit_code::kBadInput;
-    unknown.err = L"unknown verb \"" + arg +
-                  L"\"; the verbs are list, get, describe, set, export, apply, check and undo\n"
-                  L"Run with --help for more information.\n";
-    return unknown;
-  }
+  if (auto unknown = UnknownVerb(args)) return std::move(*unknown);
 
   std::vector<std::string> utf8;
   utf8.reserve(args.size() + 1);

@@ -1,5 +1,7 @@
 #include "cli/preview_store.h"
 
+#include <span>
+
 #include "cli/value_index.h"
 
 namespace mf::cli {
@@ -46,10 +48,11 @@ Outcome PreviewStore::SetValue(registry::Hive hive, std::wstring_view key, std::
                                std::size_t size) noexcept {
   try {
     if (!registry::IsValidSubkey(key)) return {error::kBadPathname};
+    const std::span<const std::uint8_t> bytes(data, size);
     ValueChange* entry = Touch(hive, key, name);
     if (entry == nullptr) return unreadable_->second;
     entry->after = registry::RawValue{static_cast<std::uint32_t>(type),
-                                      std::vector<std::uint8_t>(data, data + size)};
+                                      std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
     return {};
   } catch (...) {
     return {error::kNotEnoughMemory};

@@ -1,5 +1,7 @@
 #include "cli/run_cache.h"
 
+#include <span>
+
 #include "cli/value_index.h"
 
 namespace mf::cli {
@@ -19,9 +21,11 @@ registry::Outcome RunCache::SetValue(registry::Hive hive, std::wstring_view key,
   const registry::Outcome outcome = below_.SetValue(hive, key, name, type, data, size);
   try {
     const std::wstring index = ValueIndex(hive, key, name);
+    const std::span<const std::uint8_t> bytes(data, size);
     if (outcome.ok()) {
-      known_[index] = {
-          true, {static_cast<std::uint32_t>(type), std::vector<std::uint8_t>(data, data + size)}};
+      known_[index] = {true,
+                       {static_cast<std::uint32_t>(type),
+                        std::vector<std::uint8_t>(bytes.begin(), bytes.end())}};
     } else {
       known_.erase(index);  // whatever the refusal left, the next read asks the registry
     }

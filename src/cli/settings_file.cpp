@@ -19,7 +19,9 @@ std::optional<std::vector<WantedSetting>> ReadProfile(const std::wstring& path,
   }
   auto wanted = FromProfile(*profile, context.settings);
   if (!wanted) {
-    for (const std::wstring& fault : wanted.error()) report.Error(path + L": " + fault);
+    for (const std::wstring& fault : wanted.error()) {
+      report.Error(std::wstring(path).append(L": ").append(fault));
+    }
     return std::nullopt;
   }
   return std::move(*wanted);

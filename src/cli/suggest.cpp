@@ -23,7 +23,9 @@ bool Holds(std::wstring_view text, std::wstring_view part) {
 
 std::size_t EditDistance(std::wstring_view a, std::wstring_view b) {
   // Optimal string alignment distance over three rolling rows.
-  std::vector<std::size_t> before(b.size() + 1), previous(b.size() + 1), current(b.size() + 1);
+  std::vector<std::size_t> before(b.size() + 1);
+  std::vector<std::size_t> previous(b.size() + 1);
+  std::vector<std::size_t> current(b.size() + 1);
   for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
   for (std::size_t i = 1; i <= a.size(); ++i) {
     current[0] = i;

@@ -1,6 +1,7 @@
 #include "formats/profile.h"
 
 #include <limits>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -83,24 +84,9 @@ Result<ProfileValue, ProfileError> ValueOf(const std::string& id, const Json& va
                FromUtf8(value.type_name()));
 }
 
-}  // namespace
-
-Result<Profile, ProfileError> ParseProfile(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() > kMaxProfileBytes) {
-    return Whole(L"the file is " + std::to_wstring(bytes.size()) +
-                 L" bytes long; a profile is at most " + std::to_wstring(kMaxProfileBytes) +
-                 L" bytes");
-  }
-  auto converted = Utf8Text(bytes);
-  if (!converted) return converted.error();
-  const std::string& text = *converted;
-  std::string_view content = text;
-  if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
-  if (content.find_first_not_of(" \t\r\n") == std::string_view::npos) {
-    return Whole(L"the file is empty");
-  }
-
-  // Keys given twice in one object: the parser would keep only the last.
+// The JSON document, with a key given twice in one object refused: the parser would keep
+// only the last.
+Result<Json, ProfileError> ParseJson(const std::string& text) {
   std::vector<std::set<std::string>> open_objects;
   std::string twice;
   const auto note_keys = [&](int /*depth*/, nlohmann::json::parse_event_t event, Json& parsed) {
@@ -126,6 +112,11 @@ Result<Profile, ProfileError> ParseProfile(std::span<const std::uint8_t> bytes) 
   }
   if (!twice.empty()) return Whole(Quoted(twice) + L" is given twice");
 
+  return root;
+}
+
+// The top level holds the format's version, the one this program reads, and the settings.
+std::optional<ProfileError> CheckTopLevel(const Json& root) {
   if (!root.is_object()) {
     return Whole(L"a profile is a JSON object: {\"marrowfen\": 1, \"settings\": {...}}");
   }
@@ -146,6 +137,30 @@ Result<Profile, ProfileError> ParseProfile(std::span<const std::uint8_t> bytes) 
     return Whole(L"the profile is of format " + FromUtf8(version->dump()) +
                  L"; this program reads format " + std::to_wstring(kProfileVersion));
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Result<Profile, ProfileError> ParseProfile(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() > kMaxProfileBytes) {
+    return Whole(L"the file is " + std::to_wstring(bytes.size()) +
+                 L" bytes long; a profile is at most " + std::to_wstring(kMaxProfileBytes) +
+                 L" bytes");
+  }
+  auto converted = Utf8Text(bytes);
+  if (!converted) return converted.error();
+  const std::string& text = *converted;
+  std::string_view content = text;
+  if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
+  if (content.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    return Whole(L"the file is empty");
+  }
+
+  auto document = ParseJson(text);
+  if (!document) return document.error();
+  const Json& root = *document;
+  if (auto fault = CheckTopLevel(root)) return std::move(*fault);
   const auto settings = root.find(kSettingsKey);
   if (settings == root.end() || !settings->is_object()) {
     return Whole(L"\"settings\" is missing or not an object of ids and values");
