@@ -138,6 +138,17 @@ FILE_SEEDS = {
 }
 
 
+# The id header and the script, cut at a 0xFF byte; the program's own pair first.
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+FILE_SEEDS["string_table"] = [
+    (ROOT / "src/tweaks/settings_text_ids.h").read_bytes() + b"\xff"
+    + (ROOT / "src/tweaks/settings_text.rc").read_bytes(),
+    b"#define A 1\n#define B 0x2\xffSTRINGTABLE { A \"x\"\"y\" 2, L\"\\\\ \\n \xc3\xa9\" }",
+    b"\xffSTRINGTABLE\nLANGUAGE 9, 1 /* x */\nBEGIN\n 7, \"\xf0\x9d\x84\x9e\"\nEND\n",
+    b"#define A 1\n#define A 2\xffSTRINGTABLE BEGIN A \"open\nEND",
+]
+
+
 def main() -> None:
     root = pathlib.Path(__file__).resolve().parent / "corpus"
     for target, seeds in SEEDS.items():

@@ -41,8 +41,9 @@ declare -A sources=(
   [reg_file]="src/formats/reg_file_reader.cpp src/formats/reg_file_writer.cpp src/formats/reg_root.cpp $formats_text"
   [policy_file]="src/formats/policy_file.cpp src/registry/value_text.cpp $formats_text"
   [gpt_ini]="src/formats/gpt_ini.cpp $formats_text"
+  [string_table]="src/explain/string_table.cpp src/explain/file_bytes.cpp $formats_text"
 )
-targets=(registry_path percent command_line manifest_path reg_file policy_file gpt_ini)
+targets=(registry_path percent command_line manifest_path reg_file policy_file gpt_ini string_table)
 
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all

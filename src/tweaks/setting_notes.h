@@ -1,6 +1,8 @@
 // What a setting's row can say about the setting beyond what it writes: where its
-// explanation is kept, when a change takes effect, and from which Windows version on it
-// no longer has any effect. Rows that say nothing keep the defaults.
+// explanation is kept, when a change takes effect, from which Windows version on it no
+// longer has any effect, and a caution shown after the explanation. Texts are ids of the
+// string table (tweaks/settings_text_ids.h, tweaks/settings_text.rc). Rows that say
+// nothing keep the defaults.
 #pragma once
 
 #include <string_view>
@@ -9,16 +11,19 @@ namespace mf::tweaks {
 
 enum class Effect {
   Unstated,
-  AtOnce,
-  BrowserRestart,
-  NextSignIn,
-  Restart,
+  AtOnce,          // the next time the feature is used
+  BrowserRestart,  // when the browser starts again
+  NextSignIn,      // at the user's next sign-in
+  Restart,         // after Windows restarts
 };
 
 struct SettingNotes {
   int explanation_id = 0;  // a string of the resource file's table; 0 for none
   Effect effect = Effect::Unstated;
-  std::wstring_view no_effect_from = {};  // a Windows version, or empty when not known
+  // The first version on which the setting has no effect ("Windows Vista", "Internet
+  // Explorer 10"), or empty when it is not known to stop having one.
+  std::wstring_view no_effect_from = {};
+  int caution_id = 0;  // a string of the table said after the explanation; 0 for none
 };
 
 }  // namespace mf::tweaks

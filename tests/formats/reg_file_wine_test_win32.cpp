@@ -52,7 +52,7 @@ class RegExe : public ::testing::Test {
     RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\MarrowfenTest");
   }
 
-  static long RunReg(const std::wstring& arguments) { return test::RunRegExe(arguments); }
+  static long RunReg(const std::wstring& arguments) { return ::mf::test::RunRegExe(arguments); }
 
   void Save(const Bytes& bytes) const {
     std::ofstream out(std::filesystem::path(file_), std::ios::binary);
