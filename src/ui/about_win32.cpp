@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tweaks/layout.h"
-#include "ui/frame_win32.h"
+#include "ui/gdi_resources_win32.h"
 #include "ui/resource.h"
 #include "ui/units.h"
 #include "ui/top_level_win32.h"

@@ -52,22 +52,6 @@ LRESULT CALLBACK CheckedListProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT
 
 }  // namespace
 
-Fonts::~Fonts() {
-  for (auto& e : fonts_) DeleteObject(e.font);
-}
-
-HFONT Fonts::Get(int hundredths_of_point, bool bold) {
-  for (auto& e : fonts_) {
-    if (e.hundredths == hundredths_of_point && e.bold == bold) return e.font;
-  }
-  const HFONT font =
-      CreateFontW(-MulDiv(hundredths_of_point, dpi_, 7200), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL,
-                  FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                  CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Verdana");
-  fonts_.push_back({hundredths_of_point, bold, font});
-  return font;
-}
-
 void FrameView::Register(HINSTANCE instance) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
@@ -80,8 +64,8 @@ void FrameView::Register(HINSTANCE instance) {
 }
 
 FrameView::FrameView(HWND parent, const tweaks::Rect& rect, std::wstring_view caption, Fonts& fonts,
-                     bool visible)
-    : caption_(caption), fonts_(fonts) {
+                     Pictures& pictures, bool visible)
+    : caption_(caption), fonts_(fonts), pictures_(pictures) {
   const RECT r = Place(rect);
   hwnd_ =
       CreateWindowExW(WS_EX_CONTROLPARENT, kFrameClass, caption_.c_str(),
@@ -181,21 +165,7 @@ void FrameView::AddPage(tweaks::Page& page) {
         ListView_InsertItem(child->hwnd, &item);
       }
     }
-    if (!spec.tooltip.empty()) {
-      if (tooltip_ == nullptr) {
-        tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                   WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance, nullptr);
-      }
-      TTTOOLINFOW tool{};
-      tool.cbSize = sizeof tool;
-      tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-      tool.hwnd = hwnd_;
-      tool.uId = reinterpret_cast<UINT_PTR>(child->hwnd);
-      const std::wstring tip(spec.tooltip);
-      tool.lpszText = const_cast<wchar_t*>(tip.c_str());
-      SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
+    if (!spec.tooltip.empty()) AddToolTip(child->hwnd, spec.tooltip);
     Child* raw = child.get();
     children_.push_back(std::move(child));
     if (raw->model != nullptr) {
@@ -206,31 +176,48 @@ void FrameView::AddPage(tweaks::Page& page) {
   --mirroring_;
 }
 
-HWND FrameView::AddChrome(const ChromeItem& item) {
-  const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE));
-  const RECT r = Place(item.rect);
-  auto child = std::make_unique<Child>();
-  child->name.assign(item.name);
-  DWORD style = WS_CHILD | WS_VISIBLE | SS_NOTIFY;
-  if (item.picture) {
-    style |= SS_BITMAP;
-  } else {
-    style |= item.center ? SS_CENTER : SS_LEFT;
+void FrameView::AddToolTip(HWND control, std::wstring_view text) {
+  if (!tooltips_enabled_) {
+    pending_tips_.push_back({control, text});
+    return;
   }
-  const std::wstring caption(item.caption);
-  child->hwnd =
-      CreateWindowExW(0, L"STATIC", caption.c_str(), style, r.left, r.top, r.right - r.left,
-                      r.bottom - r.top, hwnd_, nullptr, instance, nullptr);
-  if (item.picture) {
-    const HANDLE bitmap =
-        LoadImageW(instance, MAKEINTRESOURCEW(item.bitmap), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR);
-    SendMessageW(child->hwnd, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
-  } else {
-    SendMessageW(child->hwnd, WM_SETFONT,
-                 reinterpret_cast<WPARAM>(fonts_.Get(item.hundredths_of_point, true)), FALSE);
+  if (tooltip_ == nullptr) {
+    tooltip_ = CreateWindowExW(
+        WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)), nullptr);
   }
-  const HWND hwnd = child->hwnd;
-  children_.push_back(std::move(child));
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = hwnd_;
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  const std::wstring tip(text);
+  tool.lpszText = const_cast<wchar_t*>(tip.c_str());
+  SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void FrameView::EnableToolTips() {
+  if (tooltips_enabled_) return;
+  tooltips_enabled_ = true;
+  for (const Tip& tip : pending_tips_) AddToolTip(tip.control, tip.text);
+  pending_tips_.clear();
+}
+
+void FrameView::AddPicture(const PictureLayout& picture, int dx, int dy) {
+  tweaks::Rect moved = picture.rect;
+  moved.left += dx;
+  moved.top += dy;
+  drawn_.push_back({picture.bitmap, Place(moved)});
+}
+
+HWND FrameView::AddNavItem(const NavItemLayout& layout, int dx, int dy) {
+  auto item = std::make_unique<NavItem>(hwnd_, layout, fonts_, pictures_, dx, dy);
+  item->on_click = [this](std::wstring_view name) {
+    if (on_click) on_click(name);
+  };
+  const HWND hwnd = item->hwnd();
+  nav_items_.push_back(std::move(item));
   return hwnd;
 }
 
@@ -380,6 +367,9 @@ void FrameView::Paint() {
   const HGDIOBJ old_pen = SelectObject(dc, pen);
   const HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
   Rectangle(dc, border.left, border.top, border.right, border.bottom);
+  for (const Drawn& picture : drawn_) {
+    DrawBitmap(dc, pictures_.Get(picture.bitmap), picture.place.left, picture.place.top);
+  }
   if (!caption_.empty()) {
     SetBkColor(dc, RGB(255, 255, 255));
     SetTextColor(dc, RGB(0, 0, 0));

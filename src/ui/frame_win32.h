@@ -11,46 +11,18 @@
 #include <vector>
 
 #include "tweaks/page.h"
+#include "ui/gdi_resources_win32.h"
+#include "ui/nav_item_win32.h"
+#include "ui/window_layout.h"
 
 namespace mf::ui {
-
-// Verdana fonts at the window's DPI, created once.
-class Fonts {
- public:
-  explicit Fonts(int dpi) : dpi_(dpi) {}
-  ~Fonts();
-  Fonts(const Fonts&) = delete;
-  Fonts& operator=(const Fonts&) = delete;
-  HFONT Get(int hundredths_of_point, bool bold);
-  [[nodiscard]] int dpi() const noexcept { return dpi_; }
-
- private:
-  struct Entry {
-    int hundredths;
-    bool bold;
-    HFONT font;
-  };
-  int dpi_;
-  std::vector<Entry> fonts_;
-};
-
-// A picture or a label of the window's own regions, outside the pages.
-struct ChromeItem {
-  std::wstring_view name;
-  bool picture = false;
-  int bitmap = 0;  // resource id, for pictures
-  std::wstring_view caption;
-  tweaks::Rect rect;
-  int hundredths_of_point = 825;
-  bool center = true;
-};
 
 class FrameView {
  public:
   static void Register(HINSTANCE instance);
 
   FrameView(HWND parent, const tweaks::Rect& rect, std::wstring_view caption, Fonts& fonts,
-            bool visible);
+            Pictures& pictures, bool visible);
   FrameView(const FrameView&) = delete;
   FrameView& operator=(const FrameView&) = delete;
 
@@ -59,8 +31,14 @@ class FrameView {
 
   // Creates the page's controls in binding (tab) order and wires them to their models.
   void AddPage(tweaks::Page& page);
-  // Creates a picture or label that reports clicks through `on_click`.
-  HWND AddChrome(const ChromeItem& item);
+  // Gives the page's controls their tool tips: until then they are kept aside, so that the
+  // tool tip window is not made before the window's first paint.
+  void EnableToolTips();
+  // A picture that the frame draws itself (it does nothing when clicked); the layout's
+  // place is moved by (dx, dy) twips.
+  void AddPicture(const PictureLayout& picture, int dx = 0, int dy = 0);
+  // A navigation item that reports clicks through `on_click`.
+  HWND AddNavItem(const NavItemLayout& layout, int dx = 0, int dy = 0);
   // A plain wrapping text (the status line).
   HWND AddText(const tweaks::Rect& rect, int hundredths_of_point, COLORREF colour, int id);
 
@@ -86,10 +64,26 @@ class FrameView {
   void OnScroll(HWND control, UINT code);
   void OnNotify(const NMHDR& header);
 
+  struct Tip {
+    HWND control;
+    std::wstring_view text;
+  };
+  struct Drawn {
+    int bitmap;
+    RECT place;
+  };
+
+  void AddToolTip(HWND control, std::wstring_view text);
+
   HWND hwnd_ = nullptr;
   std::wstring caption_;
   Fonts& fonts_;
+  Pictures& pictures_;
   HWND tooltip_ = nullptr;
+  bool tooltips_enabled_ = false;
+  std::vector<Tip> pending_tips_;
+  std::vector<Drawn> drawn_;
+  std::vector<std::unique_ptr<NavItem>> nav_items_;
   std::vector<std::unique_ptr<Child>> children_;
   int mirroring_ = 0;  // >0 while the view copies a model change into a window
 };

@@ -3,91 +3,17 @@
 #include <array>
 
 #include "tweaks/pages.h"
-#include "ui/resource.h"
 #include "ui/units.h"
 #include "ui/top_level_win32.h"
 
 namespace mf::ui {
 namespace {
 
-using tweaks::Rect;
-
-constexpr Rect kClient{0, 0, 12015, 8655};
-constexpr Rect kTitleStrip{1920, 0, 9975, 855};
-constexpr Rect kSidePanel{120, 120, 1695, 8415};
-constexpr Rect kToolStrip{1920, 960, 9975, 975};
-constexpr Rect kPageArea{1920, 2040, 9975, 6495};
 // The free part of the title strip right of the banner: up to three lines of status.
 constexpr Rect kStatusLine{7000, 90, 2880, 720};
 
-struct FrameInfo {
-  Frame frame;
-  Rect rect;
-  std::wstring_view caption;
-};
-
-constexpr std::array<FrameInfo, kFrameCount> kFrames{{
-    {Frame::Comp, kToolStrip, L"Computer"},
-    {Frame::SAL, kToolStrip, L"Current User"},
-    {Frame::IETB, kToolStrip, L"Internet Explorer"},
-    {Frame::CompSettings, kPageArea, L"Computer Settings"},
-    {Frame::CompMisc, kPageArea, L"Computer Miscellaneous"},
-    {Frame::UserAccess, kPageArea, L"User Access"},
-    {Frame::IE, kPageArea, L"IE Settings"},
-    {Frame::IECP, kPageArea, L"IE Control Panel"},
-}};
-
-constexpr ChromeItem Picture(std::wstring_view name, int bitmap, Rect rect) {
-  return {name, true, bitmap, {}, rect, 825, true};
-}
-constexpr ChromeItem Label(std::wstring_view name, std::wstring_view caption, Rect rect,
-                           int hundredths, bool center = true) {
-  return {name, false, 0, caption, rect, hundredths, center};
-}
-
-constexpr std::array<ChromeItem, 2> kTitleItems{{
-    Picture(L"imgMarrowfenCup", IDB_LOGO, {2640, 270, 645, 420}),
-    Picture(L"imgMFTitle", IDB_BANNER, {3360, 240, 3495, 585}),
-}};
-
-// Side-panel positions are in the window's client area; they are placed inside the panel.
-constexpr std::array<ChromeItem, 10> kSideItems{{
-    Picture(L"imgComp", IDB_COMPUTER, {480, 360, 735, 780}),
-    Label(L"lblComp", L"Computer", {105, 1125, 1455, 255}, 975),
-    Picture(L"imgUser", IDB_USER, {480, 1560, 735, 780}),
-    Label(L"lblCurrUser", L"Current User", {120, 2355, 1455, 255}, 975),
-    Picture(L"imgIE", IDB_IE, {480, 2760, 735, 780}),
-    Label(L"lblIE", L"IE", {120, 3510, 1455, 255}, 975),
-    Picture(L"imgMarrowfenCup2", IDB_LOGO, {525, 4080, 645, 420}),
-    Label(L"lblAbout", L"About", {120, 4560, 1455, 255}, 975),
-    Picture(L"imgDonate", IDB_DONATE, {480, 7080, 720, 720}),
-    Label(L"lblDonate", L"Donate", {45, 7800, 1575, 255}, 975),
-}};
-
-struct StripItems {
-  Frame frame;
-  std::array<ChromeItem, 4> items;
-  std::size_t count;
-};
-
-constexpr std::array<StripItems, 3> kStripItems{{
-    {Frame::Comp,
-     {Picture(L"imgCompSettings", IDB_SETTINGS, {360, 285, 330, 330}),
-      Label(L"lblCompSettings", L"Settings", {120, 645, 855, 255}, 825),
-      Picture(L"imgCompMisc", IDB_MISC, {1320, 285, 330, 330}),
-      Label(L"lblCompMisc", L"Misc", {1230, 645, 525, 210}, 825)},
-     4},
-    {Frame::SAL,
-     {Picture(L"imgAccess", IDB_ACCESS, {360, 280, 330, 330}),
-      Label(L"lblAccess", L"Access", {120, 645, 855, 255}, 825)},
-     2},
-    {Frame::IETB,
-     {Label(L"lblIECPL", L"Control Panel", {1035, 645, 1365, 210}, 825, false),
-      Label(L"lblIESetup", L"Settings", {105, 645, 855, 255}, 825),
-      Picture(L"imgIECPL", IDB_CPL, {1560, 285, 330, 330}),
-      Picture(L"imgIESetup", IDB_SETTINGS, {360, 280, 330, 330})},
-     4},
-}};
+// Shows the window's first paint before the work that it does not need.
+constexpr UINT_PTR kAfterFirstPaintTimer = 1;
 
 }  // namespace
 
@@ -106,82 +32,93 @@ MainWindow::~MainWindow() {
 bool MainWindow::Create() {
   (void)RegisterTopLevelClass(instance_, &MainWindow::Proc, kMainClass);
   FrameView::Register(instance_);
+  NavItem::Register(instance_);
 
   const int dpi = ScreenDpi();
   fonts_ = std::make_unique<Fonts>(dpi);
+  pictures_ = std::make_unique<Pictures>(instance_);
   constexpr DWORD kStyle =
       WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
-  RECT outer{0, 0, TwipsToPixels(kClient.width, dpi), TwipsToPixels(kClient.height, dpi)};
+  RECT outer{0, 0, TwipsToPixels(kClientArea.width, dpi), TwipsToPixels(kClientArea.height, dpi)};
   AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
   hwnd_ = CreateWindowExW(kExStyle, kMainClass, kTitle, kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                           outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
                           instance_, this);
   if (hwnd_ == nullptr) return false;
 
-  auto title = std::make_unique<FrameView>(hwnd_, kTitleStrip, L"", *fonts_, true);
-  for (const auto& item : kTitleItems) {
-    ChromeItem placed = item;  // the table gives window coordinates
-    placed.rect.left -= kTitleStrip.left;
-    placed.rect.top -= kTitleStrip.top;
-    title->AddChrome(placed);
+  title_ = std::make_unique<FrameView>(hwnd_, kTitleStrip, L"", *fonts_, *pictures_, true);
+  for (const auto& picture : kTitlePictures) {
+    title_->AddPicture(picture, -kTitleStrip.left, -kTitleStrip.top);
   }
-  status_ = title->AddText(
+  status_ = title_->AddText(
       {kStatusLine.left - kTitleStrip.left, kStatusLine.top, kStatusLine.width, kStatusLine.height},
       825, RGB(170, 20, 20), kStatusLineId);
-  auto side = std::make_unique<FrameView>(hwnd_, kSidePanel, L"", *fonts_, true);
+  side_ = std::make_unique<FrameView>(hwnd_, kSidePanel, L"", *fonts_, *pictures_, true);
   for (const auto& item : kSideItems) {
-    ChromeItem placed = item;
-    placed.rect.left -= kSidePanel.left;
-    placed.rect.top -= kSidePanel.top;
-    side->AddChrome(placed);
+    side_->AddNavItem(item, -kSidePanel.left, -kSidePanel.top);
   }
-  side->on_click = [this](std::wstring_view name) { OnClick(name); };
-  chrome_.push_back(std::move(title));
-  chrome_.push_back(std::move(side));
+  side_->on_click = [this](std::wstring_view name) { OnClick(name); };
 
-  for (const auto& info : kFrames) {
-    auto frame = std::make_unique<FrameView>(hwnd_, info.rect, info.caption, *fonts_, true);
-    frame->on_click = [this](std::wstring_view name) { OnClick(name); };
-    for (const auto& strip : kStripItems) {
-      if (strip.frame != info.frame) continue;
-      for (std::size_t i = 0; i < strip.count; ++i) frame->AddChrome(strip.items[i]);
-    }
-    for (auto& page : pages_) {
-      if (page->info().frame == FrameName(info.frame)) {
-        unbuilt_[static_cast<std::size_t>(info.frame)] = page.get();
+  for (auto& page : pages_) {
+    for (const auto& layout : kFrameLayouts) {
+      if (page->info().frame == FrameName(layout.frame)) {
+        pages_by_frame_[static_cast<std::size_t>(layout.frame)] = page.get();
       }
     }
-    frames_[static_cast<std::size_t>(info.frame)] = std::move(frame);
   }
+  // A frame's windows are made when it is first shown.
   navigation_.on_visibility = [this](Frame f, bool visible) {
-    if (visible) BuildPage(f);
-    frames_[static_cast<std::size_t>(f)]->Show(visible);
+    if (visible) MakeFrame(f);
+    if (const auto& frame = frames_[static_cast<std::size_t>(f)]) frame->Show(visible);
   };
   return true;
 }
 
 void MainWindow::Start() {
   navigation_.Start();
-  // The first page was visible from the start, so no change of visibility built it.
-  for (std::size_t i = 0; i < kFrameCount; ++i) {
-    if (navigation_.visible(static_cast<Frame>(i))) BuildPage(static_cast<Frame>(i));
+  // The first strip and page were visible from the start, so no change of visibility made them.
+  for (const auto& layout : kFrameLayouts) {
+    if (navigation_.visible(layout.frame)) MakeFrame(layout.frame);
   }
 }
 
-// A page's windows are made when it is first shown: start-up creates only the first
-// page's. They copy the page's state as it stands, loaded or not.
-void MainWindow::BuildPage(Frame frame) {
-  auto& page = unbuilt_[static_cast<std::size_t>(frame)];
-  if (page == nullptr) return;
-  frames_[static_cast<std::size_t>(frame)]->AddPage(*page);
-  page = nullptr;
+// A page's frame copies the page's state as it stands, loaded or not. Frames keep the
+// order of kFrameLayouts among the window's children, whenever each was made.
+void MainWindow::MakeFrame(Frame f) {
+  auto& slot = frames_[static_cast<std::size_t>(f)];
+  if (slot != nullptr) return;
+  const FrameLayout& layout = LayoutOf(f);
+  slot = std::make_unique<FrameView>(hwnd_, layout.rect, layout.caption, *fonts_, *pictures_,
+                                     navigation_.visible(f));
+  slot->on_click = [this](std::wstring_view name) { OnClick(name); };
+  HWND before = side_->hwnd();
+  for (const auto& other : kFrameLayouts) {
+    if (other.frame == f) break;
+    if (const auto& made = frames_[static_cast<std::size_t>(other.frame)]) before = made->hwnd();
+  }
+  SetWindowPos(slot->hwnd(), before, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  for (const auto& strip : kStrips) {
+    if (strip.frame != f) continue;
+    for (std::size_t i = 0; i < strip.count; ++i) slot->AddNavItem(strip.items[i]);
+  }
+  if (tweaks::Page* page = pages_by_frame_[static_cast<std::size_t>(f)]) slot->AddPage(*page);
+  if (after_first_paint_) slot->EnableToolTips();
 }
 
 void MainWindow::ShowCentred() {
   CentreInWorkArea(hwnd_);
   ShowWindow(hwnd_, SW_SHOW);
   UpdateWindow(hwnd_);
+  // Timer messages come after every pending paint, of the child windows too.
+  SetTimer(hwnd_, kAfterFirstPaintTimer, USER_TIMER_MINIMUM, nullptr);
+}
+
+void MainWindow::AfterFirstPaint() {
+  after_first_paint_ = true;
+  for (const auto& frame : frames_) {
+    if (frame != nullptr) frame->EnableToolTips();
+  }
 }
 
 void MainWindow::Report(const std::wstring& message) {
@@ -215,6 +152,12 @@ LRESULT CALLBACK MainWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
+    case WM_TIMER:
+      if (wp == kAfterFirstPaintTimer) {
+        KillTimer(hwnd_, kAfterFirstPaintTimer);
+        AfterFirstPaint();
+      }
+      return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;

@@ -46,7 +46,8 @@ class MainWindow final : public tweaks::StatusSink {
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
   void LoadPage(std::wstring_view key);
-  void BuildPage(Frame frame);
+  void MakeFrame(Frame frame);
+  void AfterFirstPaint();
   void OnClick(std::wstring_view control);
 
   HINSTANCE instance_;
@@ -55,11 +56,14 @@ class MainWindow final : public tweaks::StatusSink {
   tweaks::PageContext context_;
   std::vector<std::unique_ptr<tweaks::Page>> pages_;
   std::unique_ptr<Fonts> fonts_;
+  std::unique_ptr<Pictures> pictures_;
   HWND hwnd_ = nullptr;
   HWND status_ = nullptr;
-  std::vector<std::unique_ptr<FrameView>> chrome_;  // title strip and side panel
-  std::array<std::unique_ptr<FrameView>, kFrameCount> frames_;
-  std::array<tweaks::Page*, kFrameCount> unbuilt_{};  // pages whose windows are not made yet
+  std::unique_ptr<FrameView> title_;
+  std::unique_ptr<FrameView> side_;
+  std::array<std::unique_ptr<FrameView>, kFrameCount> frames_;  // null until first shown
+  std::array<tweaks::Page*, kFrameCount> pages_by_frame_{};
+  bool after_first_paint_ = false;
   Navigation navigation_;
 };
 

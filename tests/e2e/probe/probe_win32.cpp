@@ -1,7 +1,8 @@
 // A second process that reads the running Marrowfen window from outside, for the
 // end-to-end tests, and sets registry key DACLs to make writes fail for real.
 //   probe check CAPTION            BM_GETCHECK of the check box with that caption
-//   probe visible CAPTION          1 if the frame with that caption is visible
+//   probe visible CAPTION          1 if the frame with that caption is visible, 0 if it is
+//                                  hidden or not made yet (frames are made when first shown)
 //   probe shown                    the captions of the visible frames that have one, in
 //                                  creation order, joined by ", "
 //   probe status                   the status line's text
@@ -233,8 +234,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (cmd == L"visible" && argc == 3) {
     const HWND frame = FindChild(main, L"MarrowfenFrame", argv[2]);
-    if (frame == nullptr) return Fail("no such frame");
-    std::printf("%d\n", IsWindowVisible(frame) ? 1 : 0);
+    std::printf("%d\n", frame != nullptr && IsWindowVisible(frame) ? 1 : 0);
     return 0;
   }
   if (cmd == L"shown") {
