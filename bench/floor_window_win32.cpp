@@ -144,8 +144,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
       WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   RECT outer{0, 0, Px(mf::ui::kClientArea.width), Px(mf::ui::kClientArea.height)};
   AdjustWindowRectEx(&outer, kStyle, FALSE, 0);
-  const HWND hwnd = CreateWindowExW(0, kClass, kTitle, kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                                    outer.right - outer.left, outer.bottom - outer.top, nullptr,
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const int width = outer.right - outer.left;
+  const int height = outer.bottom - outer.top;
+  const HWND hwnd = CreateWindowExW(0, kClass, kTitle, kStyle, (work.left + work.right - width) / 2,
+                                    (work.top + work.bottom - height) / 2, width, height, nullptr,
                                     nullptr, instance, nullptr);
   if (hwnd == nullptr) return 1;
   g_caption_font = Font(975);
@@ -158,11 +162,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                                      nullptr, instance, nullptr);
     SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(g_strip_font), FALSE);
   }
-  RECT work{};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  SetWindowPos(hwnd, nullptr, (work.left + work.right - (outer.right - outer.left)) / 2,
-               (work.top + work.bottom - (outer.bottom - outer.top)) / 2, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER);
   ShowWindow(hwnd, SW_SHOW);
   UpdateWindow(hwnd);
 

@@ -96,12 +96,9 @@ bool AboutWindow::Impl::Create() {
 
   // A fixed border with a close box and no minimise or maximise box; no owner.
   constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-  constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
-  RECT outer{0, 0, TwipsToPixels(kClient.width, dpi), TwipsToPixels(kClient.height, dpi)};
-  AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
-  if (CreateWindowExW(kExStyle, kAboutClass, kAboutTitle, kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                      outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                      instance, this) == nullptr) {
+  if (CreateCentredTopLevel(instance, kAboutClass, kAboutTitle, kStyle,
+                            TwipsToPixels(kClient.width, dpi), TwipsToPixels(kClient.height, dpi),
+                            this) == nullptr) {
     return false;
   }
 
@@ -124,7 +121,6 @@ bool AboutWindow::Impl::Create() {
     const HWND h = AddChild(L"STATIC", nullptr, SS_BITMAP, picture.rect, -1);
     SendMessageW(h, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmaps[i]));
   }
-  CentreInWorkArea(hwnd);
   return true;
 }
 

@@ -39,12 +39,9 @@ bool MainWindow::Create() {
   pictures_ = std::make_unique<Pictures>(instance_);
   constexpr DWORD kStyle =
       WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-  constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
-  RECT outer{0, 0, TwipsToPixels(kClientArea.width, dpi), TwipsToPixels(kClientArea.height, dpi)};
-  AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
-  hwnd_ = CreateWindowExW(kExStyle, kMainClass, kTitle, kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                          outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                          instance_, this);
+  hwnd_ = CreateCentredTopLevel(instance_, kMainClass, kTitle, kStyle,
+                                TwipsToPixels(kClientArea.width, dpi),
+                                TwipsToPixels(kClientArea.height, dpi), this);
   if (hwnd_ == nullptr) return false;
 
   title_ = std::make_unique<FrameView>(hwnd_, kTitleStrip, L"", *fonts_, *pictures_, true);
@@ -107,7 +104,6 @@ void MainWindow::MakeFrame(Frame f) {
 }
 
 void MainWindow::ShowCentred() {
-  CentreInWorkArea(hwnd_);
   ShowWindow(hwnd_, SW_SHOW);
   UpdateWindow(hwnd_);
   // Timer messages come after every pending paint, of the child windows too.

@@ -33,15 +33,23 @@ int ScreenDpi() {
   return dpi > 0 ? dpi : 96;
 }
 
-void CentreInWorkArea(HWND window) {
+POINT CentredInWorkArea(int width, int height) {
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  RECT outer{};
-  GetWindowRect(window, &outer);
-  const int w = outer.right - outer.left;
-  const int h = outer.bottom - outer.top;
-  SetWindowPos(window, nullptr, work.left + (work.right - work.left - w) / 2,
-               work.top + (work.bottom - work.top - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  return {work.left + (work.right - work.left - width) / 2,
+          work.top + (work.bottom - work.top - height) / 2};
+}
+
+HWND CreateCentredTopLevel(HINSTANCE instance, const wchar_t* class_name, const wchar_t* title,
+                           DWORD style, int client_width, int client_height, void* param) {
+  constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
+  RECT outer{0, 0, client_width, client_height};
+  AdjustWindowRectEx(&outer, style, FALSE, kExStyle);
+  const int width = outer.right - outer.left;
+  const int height = outer.bottom - outer.top;
+  const POINT at = CentredInWorkArea(width, height);
+  return CreateWindowExW(kExStyle, class_name, title, style, at.x, at.y, width, height, nullptr,
+                         nullptr, instance, param);
 }
 
 }  // namespace mf::ui

@@ -6,6 +6,8 @@
 //   probe shown                    the captions of the visible frames that have one, in
 //                                  creation order, joined by ", "
 //   probe status                   the status line's text
+//   probe tip CAPTION              the tool tip of the control with that caption (of the
+//                                  first that has one, when several share the caption)
 //   probe count CLASS TITLE        how many top-level windows have that class and title
 //   probe edit FRAME N             the text of the N-th edit box of a frame
 //   probe scroll FRAME             the position of a frame's scroll bar (top end = 100)
@@ -29,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +77,66 @@ HWND FindOfClass(HWND root, const std::wstring& cls, int n) {
       return h;
   }
   return nullptr;
+}
+
+// Sends a message whose LPARAM points at a buffer, to a window of another process: the
+// buffer is copied into that process, and back once the window has filled it. Returns the
+// message's result, or -1 when the buffer could not be placed there.
+// `relocate` is told where the buffer lies in that process before it is copied, for
+// buffers that point into themselves.
+LRESULT SendWithBuffer(HWND window, UINT msg, WPARAM wp, void* buffer, std::size_t size,
+                       const std::function<void(char* remote)>& relocate = {}) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  const HANDLE process =
+      OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+  if (process == nullptr) return -1;
+  void* remote = VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  LRESULT result = -1;
+  if (remote != nullptr && relocate) relocate(static_cast<char*>(remote));
+  if (remote != nullptr && WriteProcessMemory(process, remote, buffer, size, nullptr)) {
+    result = SendMessageW(window, msg, wp, reinterpret_cast<LPARAM>(remote));
+    if (!ReadProcessMemory(process, remote, buffer, size, nullptr)) result = -1;
+  }
+  if (remote != nullptr) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  return result;
+}
+
+struct ToolTipFinder {
+  DWORD thread;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectToolTips(HWND h, LPARAM lp) {
+  auto* finder = reinterpret_cast<ToolTipFinder*>(lp);
+  if (GetWindowThreadProcessId(h, nullptr) == finder->thread &&
+      _wcsicmp(ClassOf(h).c_str(), TOOLTIPS_CLASSW) == 0) {
+    finder->found.push_back(h);
+  }
+  return TRUE;
+}
+
+// The tool tip text of a control of the window `main`, from whichever tool tip window of its
+// thread knows the control; empty when none does.
+std::wstring ToolTipOf(HWND main, HWND control) {
+  ToolTipFinder finder{GetWindowThreadProcessId(main, nullptr), {}};
+  EnumWindows(&CollectToolTips, reinterpret_cast<LPARAM>(&finder));
+  for (HWND tip : finder.found) {
+    struct {
+      TTTOOLINFOW info;
+      wchar_t text[512];
+    } buffer{};
+    buffer.info.cbSize = sizeof buffer.info;
+    buffer.info.hwnd = GetParent(control);
+    buffer.info.uId = reinterpret_cast<UINT_PTR>(control);
+    SendWithBuffer(tip, TTM_GETTEXTW, 512, &buffer, sizeof buffer, [&buffer](char* remote) {
+      buffer.info.lpszText = reinterpret_cast<wchar_t*>(remote + offsetof(decltype(buffer), text));
+    });
+    buffer.text[511] = L'\0';
+    if (buffer.text[0] != L'\0') return buffer.text;
+  }
+  return L"";
 }
 
 HKEY Hive(const std::wstring& name) {
@@ -248,6 +311,17 @@ int wmain(int argc, wchar_t** argv) {
     Print(out);
     return 0;
   }
+  if (cmd == L"tip" && argc == 3) {
+    // Several controls may share a caption ("Set"): the first tool tip found among them.
+    std::wstring tip;
+    for (HWND h : Descendants(main)) {
+      if (tip.empty() && TextOf(h) == argv[2] && ClassOf(h) != L"MarrowfenFrame") {
+        tip = ToolTipOf(main, h);
+      }
+    }
+    Print(tip);
+    return 0;
+  }
   if (cmd == L"status") {
     for (HWND h : Descendants(main)) {
       if (GetDlgCtrlID(h) == 900 && ClassOf(h) == L"Static") {
@@ -301,23 +375,12 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (list == nullptr) return Fail("no list");
     // LVM_GETITEMRECT fills a RECT in the list's own process.
-    DWORD pid = 0;
-    GetWindowThreadProcessId(list, &pid);
-    const HANDLE process =
-        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-    if (process == nullptr) return Fail("cannot open the window's process");
-    void* remote =
-        VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
     RECT r{};
     r.left = argc == 4 ? LVIR_LABEL : LVIR_BOUNDS;
-    const bool ok = remote != nullptr &&
-                    WriteProcessMemory(process, remote, &r, sizeof r, nullptr) &&
-                    SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(_wtoi(argv[2])),
-                                 reinterpret_cast<LPARAM>(remote)) != 0 &&
-                    ReadProcessMemory(process, remote, &r, sizeof r, nullptr);
-    if (remote != nullptr) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-    CloseHandle(process);
-    if (!ok) return Fail("no such item");
+    if (SendWithBuffer(list, LVM_GETITEMRECT, static_cast<WPARAM>(_wtoi(argv[2])), &r, sizeof r) <=
+        0) {
+      return Fail("no such item");
+    }
     MapWindowPoints(list, main, reinterpret_cast<POINT*>(&r), 2);
     std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
     return 0;
