@@ -8,7 +8,7 @@
 // Prints one line, times in milliseconds from just before the program was started:
 //   mapped=41.20 painted=63.75 paints=4 windows=3 cpu=35.10 server_cpu=9.80
 // "painted" is the last drawing into the window before it stays unchanged for --quiet ms
-// (default 250): the end of the first paint. "paints" counts the separate bursts of drawing
+// (default 400): the end of the first paint. "paints" counts the separate bursts of drawing
 // up to then, "windows" the top-level X windows that were created up to then (by the
 // program and by any Wine helper it woke). "cpu" is the processor time that the process
 // owning the window (all its threads; _NET_WM_PID, which Wine sets, names it) had used when
@@ -201,7 +201,7 @@ static int usage(void) {
 }
 
 int main(int argc, char** argv) {
-  double quiet_ms = 250, timeout_ms = 60000;
+  double quiet_ms = 400, timeout_ms = 60000;
   pid_t server = 0;
   int i = 1;
   for (; i + 1 < argc && strncmp(argv[i], "--", 2) == 0 && argv[i][2] != '\0'; i += 2) {

@@ -6,7 +6,9 @@
 # The three are started in turn, each round in a new order, and each start is watched by
 # bench/startup_observer.c, which takes from the X server's events when the program's
 # window was mapped and when its first paint ended. Prints, per program, the median and
-# the quartiles of both, and the ratios. Never fails on a figure.
+# the quartiles of both, the processor time the program and Wine's server spent up to the
+# end of the first paint (which a busy machine disturbs far less than the times), and the
+# ratios. Never fails on a figure.
 #
 #   tools/time_startup.sh [--quick] [--runs N]
 #
@@ -60,19 +62,29 @@ for _ in $(seq 1 600); do
   sleep 0.1
 done
 
-# One start of program I: prints "MAPPED PAINTED", or fails.
+# Wine's server for this prefix, whose processor time is counted beside the program's.
+server=""
+for pid in $(pgrep -x wineserver64; pgrep -x wineserver); do
+  if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+    server=$pid
+  fi
+done
+
+# One start of program I: prints "MAPPED PAINTED CPU SERVER_CPU", or fails.
 one_start() {  # I
   local out
-  out=$("$observer" "${titles[$1]}" -- wine "${exes[$1]}") || {
+  out=$("$observer" ${server:+--server "$server"} "${titles[$1]}" -- wine "${exes[$1]}") || {
     echo "time_startup: ${names[$1]} was not seen starting" >&2
     return 1
   }
-  sed -n 's/^mapped=\([0-9.]*\) painted=\([0-9.]*\) .*/\1 \2/p' <<<"$out"
+  awk '{ for (f = 1; f <= NF; f++) { split($f, kv, "="); v[kv[1]] = kv[2] }
+         print v["mapped"], v["painted"], v["cpu"], (v["server_cpu"] == "" ? 0 : v["server_cpu"]) }' <<<"$out"
 }
 
 # One start of each first, not counted: it brings the files and DLLs into the page cache.
 for i in 0 1 2; do one_start "$i" >/dev/null; done
 
+load_before=$(cut -d' ' -f1 /proc/loadavg)
 samples=$(mktemp)
 trap 'rm -f "$samples"; finish' EXIT
 for round in $(seq 1 "$runs"); do
@@ -101,17 +113,22 @@ paired_ratio() {  # I COL
     awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-echo "start-up under Wine, $runs starts each in turns; ms from \`wine\` starting,"
-echo "median [first to third quartile]:"
-printf '  %-18s %-28s %s\n' "" "window mapped" "first paint ended"
+echo "start-up under Wine, $runs starts each in turns (load average $load_before before, $(cut -d' ' -f1 /proc/loadavg) after);"
+echo "ms from \`wine\` starting, median [first to third quartile]; cpu: ms of processor time"
+echo "up to the end of the first paint, medians:"
+printf '  %-18s %-28s %-28s %-9s %s\n' "" "window mapped" "first paint ended" "cpu" "server cpu"
 for i in 0 1 2; do
-  printf '  %-18s %-28s %s\n' "${names[$i]}" "$(stats "$i" 3)" "$(stats "$i" 4)"
+  printf '  %-18s %-28s %-28s %7.1f   %7.1f\n' "${names[$i]}" "$(stats "$i" 3)" "$(stats "$i" 4)" \
+    "$(median_of "$i" 5)" "$(median_of "$i" 6)"
 done
+echo "marrowfen.exe against each baseline (ratio of the medians, and the median of each"
+echo "round's own ratio, which a machine busy with other work disturbs less):"
 for i in 1 2; do
   awk -v who="${names[$i]}" -v a="$(median_of 0 4)" -v b="$(median_of "$i" 4)" \
-    -v paired="$(paired_ratio "$i" 4)" -v floor="$([ "$i" = 1 ] && echo 1)" 'BEGIN {
+    -v paired="$(paired_ratio "$i" 4)" -v ca="$(median_of 0 5)" -v cb="$(median_of "$i" 5)" \
+    -v floor="$([ "$i" = 1 ] && echo 1)" 'BEGIN {
     r = a / b
-    goal = floor ? sprintf("   goal 1.1 or less: %s", (r <= 1.1) ? "met" : "MISSED") : ""
-    printf "  painted, marrowfen.exe / %-17s %.2f (median of the rounds'"'"' own ratios %.2f)%s\n", who ":", r, paired, goal
+    goal = floor ? sprintf(", goal 1.1 or less: %s", (r <= 1.1) ? "met" : "MISSED") : ""
+    printf "  / %-17s first paint %.2f (rounds %.2f)%s; cpu %.2f\n", who, r, paired, goal, ca / cb
   }'
 done

@@ -5,6 +5,8 @@
 //                                  hidden or not made yet (frames are made when first shown)
 //   probe shown                    the captions of the visible frames that have one, in
 //                                  creation order, joined by ", "
+//   probe made                     the same of every frame made so far, visible or not
+//   probe windows                  how many windows the main window holds, itself included
 //   probe status                   the status line's text
 //   probe tip CAPTION              the tool tip of the control with that caption (of the
 //                                  first that has one, when several share the caption)
@@ -300,10 +302,14 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("%d\n", frame != nullptr && IsWindowVisible(frame) ? 1 : 0);
     return 0;
   }
-  if (cmd == L"shown") {
+  if (cmd == L"windows") {
+    std::printf("%zu\n", Descendants(main).size() + 1);
+    return 0;
+  }
+  if (cmd == L"shown" || cmd == L"made") {
     std::wstring out;
     for (HWND h : Descendants(main)) {
-      if (ClassOf(h) != L"MarrowfenFrame" || !IsWindowVisible(h)) continue;
+      if (ClassOf(h) != L"MarrowfenFrame" || (cmd == L"shown" && !IsWindowVisible(h))) continue;
       const std::wstring caption = TextOf(h);
       if (caption.empty()) continue;
       out += (out.empty() ? L"" : L", ") + caption;
