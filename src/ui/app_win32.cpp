@@ -74,6 +74,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   // window or the About window.
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (window.PreTranslate(msg)) continue;
     if (IsDialogMessageW(GetAncestor(msg.hwnd, GA_ROOT), &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tweaks/page.h"
-#include "ui/gdi_resources_win32.h"
+#include "ui/look_win32.h"
 #include "ui/nav_item_win32.h"
 #include "ui/window_layout.h"
 
@@ -21,8 +21,8 @@ class FrameView {
  public:
   static void Register(HINSTANCE instance);
 
-  FrameView(HWND parent, const tweaks::Rect& rect, std::wstring_view caption, Fonts& fonts,
-            Pictures& pictures, bool visible);
+  FrameView(HWND parent, const tweaks::Rect& rect, std::wstring_view caption, Look& look,
+            bool visible);
   FrameView(const FrameView&) = delete;
   FrameView& operator=(const FrameView&) = delete;
 
@@ -31,16 +31,25 @@ class FrameView {
 
   // Creates the page's controls in binding (tab) order and wires them to their models.
   void AddPage(tweaks::Page& page);
-  // Gives the page's controls their tool tips: until then they are kept aside, so that the
-  // tool tip window is not made before the window's first paint.
+  // Gives the controls their tool tips: until then they are kept aside, so that the tool
+  // tip window is not made before the window's first paint.
   void EnableToolTips();
-  // A picture that the frame draws itself (it does nothing when clicked); the layout's
-  // place is moved by (dx, dy) twips.
-  void AddPicture(const PictureLayout& picture, int dx = 0, int dy = 0);
+  // Sets (or, with an empty text, clears) the tool tip of a control of this frame.
+  void SetToolTip(HWND control, std::wstring text);
+  // A picture that the frame draws itself (it does nothing when clicked).
+  void AddPicture(const PictureLayout& picture);
   // A navigation item that reports clicks through `on_click`.
-  HWND AddNavItem(const NavItemLayout& layout, int dx = 0, int dy = 0);
-  // A plain wrapping text (the status line).
-  HWND AddText(const tweaks::Rect& rect, int hundredths_of_point, COLORREF colour, int id);
+  NavItem& AddNavItem(const NavItemLayout& layout, bool tab_stop);
+  // A plain wrapping text in the status colour (the status line).
+  HWND AddText(const tweaks::Rect& rect, int hundredths_of_point, int id);
+
+  // The first control that Tab would reach in this frame, or null.
+  [[nodiscard]] HWND FirstTabStop() const;
+  // Enter in a text box presses the push button right after it in the tab order (the "Set"
+  // of its row), if there is one. Returns whether a button was pressed.
+  bool PressButtonAfter(HWND text_box);
+  // Draws everything again, after a change of colours or of the current choice.
+  void Redraw() const;
 
   std::function<void(std::wstring_view name)> on_click;
 
@@ -50,8 +59,9 @@ class FrameView {
     std::wstring name;
     tweaks::ControlType type = tweaks::ControlType::Label;
     tweaks::Control* model = nullptr;
-    COLORREF text = RGB(0, 0, 0);
-    bool page_label = false;  // a label of a page, not of the window's own regions
+    COLORREF text = RGB(0, 0, 0);  // the layout's own colour
+    bool page_label = false;       // a label of a page, not of the window's own regions
+    bool status = false;           // the status line
   };
 
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -66,22 +76,21 @@ class FrameView {
 
   struct Tip {
     HWND control;
-    std::wstring_view text;
+    std::wstring text;
   };
   struct Drawn {
-    int bitmap;
+    PictureLayout layout;
     RECT place;
   };
 
-  void AddToolTip(HWND control, std::wstring_view text);
+  void AttachToolTip(const Tip& tip);
 
   HWND hwnd_ = nullptr;
   std::wstring caption_;
-  Fonts& fonts_;
-  Pictures& pictures_;
+  Look& look_;
   HWND tooltip_ = nullptr;
   bool tooltips_enabled_ = false;
-  std::vector<Tip> pending_tips_;
+  std::vector<Tip> tips_;  // every tool tip, attached or waiting
   std::vector<Drawn> drawn_;
   std::vector<std::unique_ptr<NavItem>> nav_items_;
   std::vector<std::unique_ptr<Child>> children_;

@@ -3,17 +3,23 @@
 #include <array>
 
 #include "tweaks/pages.h"
-#include "ui/units.h"
 #include "ui/top_level_win32.h"
+#include "ui/units.h"
 
 namespace mf::ui {
 namespace {
 
-// The free part of the title strip right of the banner: up to three lines of status.
-constexpr Rect kStatusLine{7000, 90, 2880, 720};
-
 // Shows the window's first paint before the work that it does not need.
 constexpr UINT_PTR kAfterFirstPaintTimer = 1;
+
+bool Usable(HWND h) {
+  return h != nullptr && IsWindow(h) && IsWindowVisible(h) && IsWindowEnabled(h);
+}
+
+BOOL CALLBACK TellColourChange(HWND child, LPARAM) {
+  SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
+  return TRUE;
+}
 
 }  // namespace
 
@@ -35,8 +41,7 @@ bool MainWindow::Create() {
   NavItem::Register(instance_);
 
   const int dpi = ScreenDpi();
-  fonts_ = std::make_unique<Fonts>(dpi);
-  pictures_ = std::make_unique<Pictures>(instance_);
+  look_ = std::make_unique<Look>(instance_, dpi);
   constexpr DWORD kStyle =
       WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   hwnd_ = CreateCentredTopLevel(instance_, kMainClass, kTitle, kStyle,
@@ -44,18 +49,11 @@ bool MainWindow::Create() {
                                 TwipsToPixels(kClientArea.height, dpi), this);
   if (hwnd_ == nullptr) return false;
 
-  title_ = std::make_unique<FrameView>(hwnd_, kTitleStrip, L"", *fonts_, *pictures_, true);
-  for (const auto& picture : kTitlePictures) {
-    title_->AddPicture(picture, -kTitleStrip.left, -kTitleStrip.top);
-  }
-  status_ = title_->AddText(
-      {kStatusLine.left - kTitleStrip.left, kStatusLine.top, kStatusLine.width, kStatusLine.height},
-      825, RGB(170, 20, 20), kStatusLineId);
-  side_ = std::make_unique<FrameView>(hwnd_, kSidePanel, L"", *fonts_, *pictures_, true);
-  for (const auto& item : kSideItems) {
-    side_->AddNavItem(item, -kSidePanel.left, -kSidePanel.top);
-  }
-  side_->on_click = [this](std::wstring_view name) { OnClick(name); };
+  title_ = std::make_unique<FrameView>(hwnd_, kTitleStrip, L"", *look_, true);
+  for (const auto& picture : kTitlePictures) title_->AddPicture(picture);
+  status_ = title_->AddText(kStatusLine, kStatusFont, kStatusLineId);
+  side_ = std::make_unique<FrameView>(hwnd_, kSidePanel, L"", *look_, true);
+  AddNavItems(*side_, kSideItems.data(), kSideItems.size());
 
   for (auto& page : pages_) {
     for (const auto& layout : kFrameLayouts) {
@@ -72,6 +70,16 @@ bool MainWindow::Create() {
   return true;
 }
 
+// The first item of a frame is its stop in the Tab order until another takes the focus.
+void MainWindow::AddNavItems(FrameView& frame, const NavItemLayout* items, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    NavItem& item = frame.AddNavItem(items[i], i == 0);
+    const auto choice = Navigation::ChoiceOf(items[i].picture_name);
+    item.is_current = [this, choice] { return choice && navigation_.visible(*choice); };
+  }
+  frame.on_click = [this](std::wstring_view name) { OnClick(name); };
+}
+
 void MainWindow::Start() {
   navigation_.Start();
   // The first strip and page were visible from the start, so no change of visibility made them.
@@ -81,14 +89,14 @@ void MainWindow::Start() {
 }
 
 // A page's frame copies the page's state as it stands, loaded or not. Frames keep the
-// order of kFrameLayouts among the window's children, whenever each was made.
+// order of kFrameLayouts among the window's children, whenever each was made: the Tab
+// order goes from the title strip to the side panel, the tool strip and the page.
 void MainWindow::MakeFrame(Frame f) {
   auto& slot = frames_[static_cast<std::size_t>(f)];
   if (slot != nullptr) return;
   const FrameLayout& layout = LayoutOf(f);
-  slot = std::make_unique<FrameView>(hwnd_, layout.rect, layout.caption, *fonts_, *pictures_,
+  slot = std::make_unique<FrameView>(hwnd_, layout.rect, layout.caption, *look_,
                                      navigation_.visible(f));
-  slot->on_click = [this](std::wstring_view name) { OnClick(name); };
   HWND before = side_->hwnd();
   for (const auto& other : kFrameLayouts) {
     if (other.frame == f) break;
@@ -96,8 +104,7 @@ void MainWindow::MakeFrame(Frame f) {
   }
   SetWindowPos(slot->hwnd(), before, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   for (const auto& strip : kStrips) {
-    if (strip.frame != f) continue;
-    for (std::size_t i = 0; i < strip.count; ++i) slot->AddNavItem(strip.items[i]);
+    if (strip.frame == f) AddNavItems(*slot, strip.items.data(), strip.count);
   }
   if (tweaks::Page* page = pages_by_frame_[static_cast<std::size_t>(f)]) slot->AddPage(*page);
   if (after_first_paint_) slot->EnableToolTips();
@@ -105,6 +112,9 @@ void MainWindow::MakeFrame(Frame f) {
 
 void MainWindow::ShowCentred() {
   ShowWindow(hwnd_, SW_SHOW);
+  // Activation gives the focus to the first control of the page; this is for a window shown
+  // without being activated.
+  if (!Usable(GetFocus()) || !IsChild(hwnd_, GetFocus())) FocusPage();
   UpdateWindow(hwnd_);
   // Timer messages come after every pending paint, of the child windows too.
   SetTimer(hwnd_, kAfterFirstPaintTimer, USER_TIMER_MINIMUM, nullptr);
@@ -112,17 +122,21 @@ void MainWindow::ShowCentred() {
 
 void MainWindow::AfterFirstPaint() {
   after_first_paint_ = true;
+  title_->EnableToolTips();
   for (const auto& frame : frames_) {
     if (frame != nullptr) frame->EnableToolTips();
   }
 }
 
 void MainWindow::Report(const std::wstring& message) {
-  if (status_ != nullptr) SetWindowTextW(status_, message.c_str());
+  if (status_ == nullptr) return;
+  SetWindowTextW(status_, message.c_str());
+  // The whole text also as the line's tool tip, for a text that runs longer than the line.
+  title_->SetToolTip(status_, message);
 }
 
 void MainWindow::Clear() {
-  if (status_ != nullptr) SetWindowTextW(status_, L"");
+  Report(L"");
 }
 
 void MainWindow::LoadPage(std::wstring_view key) {
@@ -131,9 +145,113 @@ void MainWindow::LoadPage(std::wstring_view key) {
   }
 }
 
+FrameView* MainWindow::VisibleFrame(bool page) const {
+  for (const auto& layout : kFrameLayouts) {
+    const bool is_page = layout.rect.top == kPageArea.top;
+    const auto& frame = frames_[static_cast<std::size_t>(layout.frame)];
+    if (is_page == page && frame != nullptr && navigation_.visible(layout.frame)) {
+      return frame.get();
+    }
+  }
+  return nullptr;
+}
+
+void MainWindow::FocusPage() {
+  for (FrameView* frame : {VisibleFrame(true), side_.get()}) {
+    if (frame == nullptr) continue;
+    if (const HWND first = frame->FirstTabStop()) {
+      SetFocus(first);
+      return;
+    }
+  }
+}
+
+// After a change of page or strip no key may reach a hidden control: a focus left on one
+// moves to the first control of the page shown. A navigation item that was used keeps it.
+void MainWindow::AfterNavigation() {
+  const HWND focus = GetFocus();
+  if (!Usable(focus) || !IsChild(hwnd_, focus)) FocusPage();
+  // The highlight of the current group and page follows the visible frames.
+  side_->Redraw();
+  if (FrameView* strip = VisibleFrame(false)) strip->Redraw();
+}
+
 void MainWindow::OnClick(std::wstring_view control) {
-  if (navigation_.Click(control)) return;
-  if (on_side_action) on_side_action(control);
+  if (navigation_.Click(control)) {
+    AfterNavigation();
+  } else if (on_side_action) {
+    on_side_action(control);
+  }
+}
+
+// F6 and Shift+F6 go round the panes in reading order: the title strip (when it holds a
+// control that takes the focus), the side panel, the tool strip and the page.
+void MainWindow::MovePane(int step) {
+  const std::array<FrameView*, 4> panes{title_.get(), side_.get(), VisibleFrame(false),
+                                        VisibleFrame(true)};
+  const HWND focus = GetFocus();
+  int at = -1;
+  for (int i = 0; i < static_cast<int>(panes.size()); ++i) {
+    const FrameView* pane = panes[static_cast<std::size_t>(i)];
+    if (pane != nullptr && focus != nullptr && IsChild(pane->hwnd(), focus)) at = i;
+  }
+  if (at < 0) at = step > 0 ? -1 : static_cast<int>(panes.size());
+  const int count = static_cast<int>(panes.size());
+  for (int n = 1; n <= count; ++n) {
+    const FrameView* pane =
+        panes[static_cast<std::size_t>(((at + n * step) % count + count) % count)];
+    if (pane == nullptr) continue;
+    if (const HWND first = pane->FirstTabStop()) {
+      SetFocus(first);
+      return;
+    }
+  }
+}
+
+bool MainWindow::PreTranslate(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || hwnd_ == nullptr ||
+      (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd))) {
+    return false;
+  }
+  const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  int cycle = 0;
+  switch (msg.wParam) {
+    case VK_F6:
+      if (ctrl) return false;
+      MovePane(shift ? -1 : 1);
+      return true;
+    case VK_TAB:
+      if (ctrl) cycle = shift ? -1 : 1;
+      break;
+    case VK_NEXT:
+      if (ctrl) cycle = 1;
+      break;
+    case VK_PRIOR:
+      if (ctrl) cycle = -1;
+      break;
+    case VK_RETURN: {
+      // Enter in a text box of the page presses its row's button.
+      FrameView* page = VisibleFrame(true);
+      return page != nullptr && !ctrl && !shift && page->PressButtonAfter(msg.hwnd);
+    }
+    default:
+      break;
+  }
+  if (cycle == 0) return false;
+  // As in a property sheet: the next page, with the focus on its first control.
+  navigation_.CyclePage(cycle);
+  FocusPage();
+  AfterNavigation();
+  return true;
+}
+
+void MainWindow::OnColoursChanged() {
+  const Colours now = Colours::Read();
+  if (now == look_->colours) return;
+  look_->colours = now;
+  EnumChildWindows(hwnd_, &TellColourChange, 0);  // the common controls follow the system
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 LRESULT CALLBACK MainWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -153,6 +271,30 @@ LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         KillTimer(hwnd_, kAfterFirstPaintTimer);
         AfterFirstPaint();
       }
+      return 0;
+    case WM_ACTIVATE:
+      // As a dialog box does: the focus leaves with the window and comes back to where it was.
+      if (LOWORD(wp) == WA_INACTIVE) {
+        const HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(hwnd_, focus)) last_focus_ = focus;
+      } else if (Usable(last_focus_) && IsChild(hwnd_, last_focus_)) {
+        SetFocus(last_focus_);
+      } else {
+        FocusPage();
+      }
+      return 0;
+    case WM_SETFOCUS:
+      FocusPage();
+      return 0;
+    case WM_ERASEBKGND: {
+      RECT client;
+      GetClientRect(hwnd_, &client);
+      FillRect(reinterpret_cast<HDC>(wp), &client, look_->colours.WindowBrush());
+      return 1;
+    }
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+      OnColoursChanged();
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ui/units.h"
 
@@ -12,9 +13,9 @@ namespace {
 
 constexpr wchar_t kNavItemClass[] = L"MarrowfenNavItem";
 
-RECT Pixels(const Rect& r, int dx, int dy, int dpi) {
-  const int left = TwipsToPixels(r.left + dx, dpi);
-  const int top = TwipsToPixels(r.top + dy, dpi);
+RECT Pixels(const Rect& r, int dpi) {
+  const int left = TwipsToPixels(r.left, dpi);
+  const int top = TwipsToPixels(r.top, dpi);
   return {left, top, left + TwipsToPixels(r.width, dpi), top + TwipsToPixels(r.height, dpi)};
 }
 
@@ -28,6 +29,22 @@ RECT Moved(RECT r, int dx, int dy) {
   return r;
 }
 
+// The navigation items of a frame, in their order.
+std::vector<HWND> ItemsOf(HWND frame) {
+  std::vector<HWND> items;
+  for (HWND h = GetWindow(frame, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+    wchar_t name[32] = {};
+    GetClassNameW(h, name, 32);
+    if (std::wstring_view(name) == kNavItemClass) items.push_back(h);
+  }
+  return items;
+}
+
+void SetTabStop(HWND h, bool on) {
+  const LONG_PTR style = GetWindowLongPtrW(h, GWL_STYLE);
+  SetWindowLongPtrW(h, GWL_STYLE, on ? style | WS_TABSTOP : style & ~LONG_PTR{WS_TABSTOP});
+}
+
 }  // namespace
 
 void NavItem::Register(HINSTANCE instance) {
@@ -35,25 +52,24 @@ void NavItem::Register(HINSTANCE instance) {
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = &NavItem::Proc;
   wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hCursor = LoadCursorW(nullptr, IDC_HAND);
   wc.lpszClassName = kNavItemClass;
   RegisterClassExW(&wc);
 }
 
-NavItem::NavItem(HWND parent, const NavItemLayout& layout, Fonts& fonts, Pictures& pictures, int dx,
-                 int dy)
-    : layout_(layout), fonts_(fonts), pictures_(pictures) {
-  const int dpi = fonts_.dpi();
-  const RECT picture = Pixels(layout.picture.rect, dx, dy, dpi);
-  const RECT label = Pixels(layout.label, dx, dy, dpi);
+NavItem::NavItem(HWND parent, const NavItemLayout& layout, Look& look, bool tab_stop)
+    : layout_(layout), look_(look) {
+  const int dpi = look_.dpi();
+  const RECT picture = Pixels(layout.picture.rect, dpi);
+  const RECT label = Pixels(layout.label, dpi);
   const RECT bounds = Union(picture, label);
   picture_ = Moved(picture, -bounds.left, -bounds.top);
   label_ = Moved(label, -bounds.left, -bounds.top);
   const std::wstring caption(layout.caption);
   hwnd_ = CreateWindowExW(
-      0, kNavItemClass, caption.c_str(), WS_CHILD | WS_VISIBLE, bounds.left, bounds.top,
-      bounds.right - bounds.left, bounds.bottom - bounds.top, parent, nullptr,
-      reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), this);
+      0, kNavItemClass, caption.c_str(), WS_CHILD | WS_VISIBLE | (tab_stop ? WS_TABSTOP : 0),
+      bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
+      nullptr, reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), this);
   if (hwnd_ == nullptr) return;
   const HRGN region = CreateRectRgnIndirect(&picture_);
   const HRGN second = CreateRectRgnIndirect(&label_);
@@ -65,20 +81,54 @@ NavItem::NavItem(HWND parent, const NavItemLayout& layout, Fonts& fonts, Picture
 void NavItem::Paint() {
   PAINTSTRUCT ps;
   const HDC dc = BeginPaint(hwnd_, &ps);
-  const auto white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  // The picture first, at its natural size; the caption may overlap its last row.
-  FillRect(dc, &picture_, white);
-  DrawBitmap(dc, pictures_.Get(layout_.picture.bitmap), picture_.left, picture_.top);
-  FillRect(dc, &label_, white);
-  const HGDIOBJ old_font = SelectObject(dc, fonts_.Get(layout_.font, true));
-  SetTextColor(dc, RGB(0, 0, 0));
-  SetBkColor(dc, RGB(255, 255, 255));
+  const Colours& colours = look_.colours;
+  const bool current = is_current && is_current();
+  FillRect(dc, &picture_, colours.WindowBrush());
+  const HBRUSH back = CreateSolidBrush(current ? colours.current : colours.window);
+  FillRect(dc, &label_, back);
+  DeleteObject(back);
+  // The picture over the caption's background, which may overlap its last row.
+  const PictureLayout& picture = layout_.picture;
+  DrawBitmap(dc,
+             look_.pictures.Get(picture.bitmap, TwipsToPixels(picture.rect.width, 96),
+                                TwipsToPixels(picture.rect.height, 96)),
+             picture_.left, picture_.top);
+  const HGDIOBJ old_font = SelectObject(dc, look_.fonts.Get(layout_.font, true));
+  SetTextColor(dc, current ? colours.current_text : colours.text);
+  SetBkMode(dc, TRANSPARENT);
   RECT text = label_;
   const std::wstring caption(layout_.caption);
   DrawTextW(dc, caption.c_str(), -1, &text,
-            (layout_.centred ? DT_CENTER : DT_LEFT) | DT_EXPANDTABS | DT_WORDBREAK);
+            (layout_.centred ? DT_CENTER : DT_LEFT) | DT_EXPANDTABS | DT_WORDBREAK | DT_NOPREFIX);
+  if (GetFocus() == hwnd_) {
+    SetTextColor(dc, colours.text);
+    SetBkColor(dc, colours.window);
+    RECT focus = label_;
+    DrawFocusRect(dc, &focus);
+  }
   SelectObject(dc, old_font);
   EndPaint(hwnd_, &ps);
+}
+
+void NavItem::Open(std::wstring_view name) {
+  if (on_click) on_click(name);
+}
+
+// Moves the focus `step` items on among the frame's items, going round; a step of
+// INT_MIN or INT_MAX goes to the first or the last.
+void NavItem::FocusSibling(int step) {
+  const std::vector<HWND> items = ItemsOf(GetParent(hwnd_));
+  if (items.empty()) return;
+  const auto count = static_cast<int>(items.size());
+  int index = static_cast<int>(std::find(items.begin(), items.end(), hwnd_) - items.begin());
+  if (step == INT_MIN) {
+    index = 0;
+  } else if (step == INT_MAX) {
+    index = count - 1;
+  } else {
+    index = ((index + step) % count + count) % count;
+  }
+  SetFocus(items[static_cast<std::size_t>(index)]);
 }
 
 LRESULT CALLBACK NavItem::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -105,11 +155,57 @@ LRESULT NavItem::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
       return 1;
     case WM_LBUTTONDOWN: {
+      // Like a button, the item takes the focus: it stays on what was used.
+      SetFocus(hwnd_);
       const POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-      const bool on_picture = PtInRect(&picture_, at) != FALSE;
-      if (on_click) on_click(on_picture ? layout_.picture_name : layout_.label_name);
+      Open(PtInRect(&picture_, at) ? layout_.picture_name : layout_.label_name);
       return 0;
     }
+    case WM_GETDLGCODE: {
+      // The arrows move among the items and typed characters are the item's (no mnemonic
+      // search); Enter opens the item rather than pressing a default button.
+      LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
+      const auto* key = reinterpret_cast<const MSG*>(lp);
+      if (key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_RETURN) {
+        code |= DLGC_WANTMESSAGE;
+      }
+      return code;
+    }
+    case WM_KEYDOWN: {
+      const bool repeat = (lp & (1 << 30)) != 0;
+      switch (wp) {
+        case VK_RETURN:
+        case VK_SPACE:
+          if (!repeat) Open(layout_.picture_name);
+          return 0;
+        case VK_UP:
+        case VK_LEFT:
+          FocusSibling(-1);
+          return 0;
+        case VK_DOWN:
+        case VK_RIGHT:
+          FocusSibling(1);
+          return 0;
+        case VK_HOME:
+          FocusSibling(INT_MIN);
+          return 0;
+        case VK_END:
+          FocusSibling(INT_MAX);
+          return 0;
+        default:
+          return DefWindowProcW(hwnd_, msg, wp, lp);
+      }
+    }
+    case WM_CHAR:
+      return 0;
+    case WM_SETFOCUS:
+      // The item that has the focus is its frame's stop in the Tab order.
+      for (HWND item : ItemsOf(GetParent(hwnd_))) SetTabStop(item, item == hwnd_);
+      InvalidateRect(hwnd_, nullptr, FALSE);
+      return 0;
+    case WM_KILLFOCUS:
+      InvalidateRect(hwnd_, nullptr, FALSE);
+      return 0;
     default:
       return DefWindowProcW(hwnd_, msg, wp, lp);
   }

@@ -1,6 +1,12 @@
 // A navigation item of the side panel or a tool strip: a picture and the caption under it,
 // drawn by one control that does what a click on either part does. Its window covers the
-// two parts and nothing else (a window region), so the frame keeps what lies around them.
+// two parts and nothing else (a window region), so the frame keeps what lies around them,
+// and the mouse pointer becomes a hand over them.
+//
+// From the keyboard: the items of one frame are one stop of the Tab order (the item that
+// last had the focus), the arrow keys, Home and End move among them, and Enter or Space
+// opens one. The focused item shows a focus rectangle; the current choice (the group or the
+// page on screen) has a highlight behind its caption.
 #pragma once
 
 #include <windows.h>
@@ -8,7 +14,7 @@
 #include <functional>
 #include <string_view>
 
-#include "ui/gdi_resources_win32.h"
+#include "ui/look_win32.h"
 #include "ui/window_layout.h"
 
 namespace mf::ui {
@@ -17,25 +23,28 @@ class NavItem {
  public:
   static void Register(HINSTANCE instance);
 
-  // Creates the item in `parent`; the layout's places are moved by (dx, dy) twips.
-  NavItem(HWND parent, const NavItemLayout& layout, Fonts& fonts, Pictures& pictures, int dx = 0,
-          int dy = 0);
+  // Creates the item in `parent`, at the layout's places inside it.
+  NavItem(HWND parent, const NavItemLayout& layout, Look& look, bool tab_stop);
   NavItem(const NavItem&) = delete;
   NavItem& operator=(const NavItem&) = delete;
 
   [[nodiscard]] HWND hwnd() const noexcept { return hwnd_; }
 
-  // Called with the name of the part clicked: the picture's or the caption's.
+  // Called with the name of the part clicked (the picture's or the caption's); the keys
+  // open the picture's.
   std::function<void(std::wstring_view name)> on_click;
+  // Whether the item is the current choice; asked at every paint.
+  std::function<bool()> is_current;
 
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
   void Paint();
+  void Open(std::wstring_view name);
+  void FocusSibling(int step);
 
   const NavItemLayout& layout_;
-  Fonts& fonts_;
-  Pictures& pictures_;
+  Look& look_;
   HWND hwnd_ = nullptr;
   RECT picture_{};  // in the item's client area, pixels
   RECT label_{};

@@ -22,10 +22,12 @@ inline constexpr Rect kSidePanel{120, 120, 1695, 8415};
 inline constexpr Rect kToolStrip{1920, 960, 9975, 975};
 inline constexpr Rect kPageArea{1920, 2040, 9975, 6495};
 
-// Frame captions and side-panel captions: Verdana 9.75 pt bold; tool-strip captions 8.25.
+// Frame captions and side-panel captions: Verdana 9.75 pt bold; tool-strip captions 8.25;
+// the status line 8.25 regular.
 inline constexpr int kFrameCaptionFont = 975;
 inline constexpr int kSideCaptionFont = 975;
 inline constexpr int kStripCaptionFont = 825;
+inline constexpr int kStatusFont = 825;
 
 struct FrameLayout {
   Frame frame;
@@ -59,6 +61,11 @@ inline constexpr std::array<PictureLayout, 2> kTitlePictures{{
     {IDB_LOGO, {2640, 270, 645, 420}},
     {IDB_BANNER, {3360, 240, 3495, 585}},
 }};
+
+// The status line: the free part of the title strip right of the banner, inside the strip's
+// border, four lines of its font. tests/ui/status_line_test_win32.cpp checks that every
+// message fits; the whole text is also the line's tool tip.
+inline constexpr Rect kStatusLine{6915, 15, 3000, 825};
 
 // A picture with its caption under it. Both do the same thing when clicked, so the window
 // makes them one control; the names are those the navigation knows the two parts by.

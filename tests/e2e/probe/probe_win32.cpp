@@ -8,6 +8,9 @@
 //   probe made                     the same of every frame made so far, visible or not
 //   probe windows                  how many windows the main window holds, itself included
 //   probe status                   the status line's text
+//   probe rect CAPTION             a control's place in the main window's client area, in
+//                                  pixels: "left top right bottom" (of a visible one, when
+//                                  several share the caption)
 //   probe tip CAPTION              the tool tip of the control with that caption (of the
 //                                  first that has one, when several share the caption)
 //   probe count CLASS TITLE        how many top-level windows have that class and title
@@ -22,7 +25,12 @@
 // In the top-level window with the title TITLE (the About window, for example):
 //   probe close TITLE              what the close box sends (WM_SYSCOMMAND SC_CLOSE)
 //   probe focus TITLE              the caption of the control with the keyboard focus
+//   probe focused TITLE            "CLASS|CAPTION|visible" (or hidden) of that control, or
+//                                  "none" when no control of that window has the focus
+//   probe answers TITLE            1 when the window answers a message within 3 s, else 0
 //   probe window TITLE             "client WxH minimize M maximize M owner O centred C"
+// Of the screen:
+//   probe dpi                      the screen's DPI as programs see it
 // And of a file:
 //   probe version PATH             the numeric file and product version, the translation,
 //                                  then "Name=Value" for each string of the version record
@@ -209,15 +217,30 @@ int InWindow(const std::wstring& cmd, HWND top) {
     SendMessageW(top, WM_SYSCOMMAND, SC_CLOSE, 0);
     return 0;
   }
-  if (cmd == L"focus") {
+  if (cmd == L"focus" || cmd == L"focused") {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     if (!GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info)) {
       return Fail("no thread information");
     }
-    Print(info.hwndFocus != nullptr && GetAncestor(info.hwndFocus, GA_ROOT) == top
-              ? TextOf(info.hwndFocus)
-              : L"");
+    const HWND focus = info.hwndFocus != nullptr && GetAncestor(info.hwndFocus, GA_ROOT) == top
+                           ? info.hwndFocus
+                           : nullptr;
+    if (cmd == L"focus") {
+      Print(focus != nullptr ? TextOf(focus) : L"");
+    } else if (focus == nullptr) {
+      Print(L"none");
+    } else {
+      Print(ClassOf(focus) + L"|" + TextOf(focus) + L"|" +
+            (IsWindowVisible(focus) ? L"visible" : L"hidden"));
+    }
+    return 0;
+  }
+  if (cmd == L"answers") {
+    // A window whose thread is stuck does not answer within the time.
+    DWORD_PTR ignored = 0;
+    Print(SendMessageTimeoutW(top, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 3000, &ignored) != 0 ? L"1"
+                                                                                         : L"0");
     return 0;
   }
   if (cmd == L"window") {
@@ -251,7 +274,15 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (cmd == L"version" && argc == 3) return Version(argv[2]);
-  if ((cmd == L"close" || cmd == L"focus" || cmd == L"window") && argc == 3) {
+  if (cmd == L"dpi") {
+    const HDC screen = GetDC(nullptr);
+    std::printf("%d\n", GetDeviceCaps(screen, LOGPIXELSY));
+    ReleaseDC(nullptr, screen);
+    return 0;
+  }
+  if ((cmd == L"close" || cmd == L"focus" || cmd == L"focused" || cmd == L"answers" ||
+       cmd == L"window") &&
+      argc == 3) {
     const HWND top = FindWindowW(nullptr, argv[2]);
     if (top == nullptr) return Fail("no window with that title");
     return InWindow(cmd, top);
@@ -315,6 +346,21 @@ int wmain(int argc, wchar_t** argv) {
       out += (out.empty() ? L"" : L", ") + caption;
     }
     Print(out);
+    return 0;
+  }
+  if (cmd == L"rect" && argc == 3) {
+    // Of the visible control with that caption; another ("Settings" of a hidden strip) only
+    // when none is visible.
+    HWND found = nullptr;
+    for (HWND h : Descendants(main)) {
+      if (TextOf(h) != argv[2] || ClassOf(h) == L"MarrowfenFrame") continue;
+      if (found == nullptr || (!IsWindowVisible(found) && IsWindowVisible(h))) found = h;
+    }
+    if (found == nullptr) return Fail("no such control");
+    RECT r{};
+    GetWindowRect(found, &r);
+    MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&r), 2);
+    std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
     return 0;
   }
   if (cmd == L"tip" && argc == 3) {
