@@ -71,11 +71,15 @@ HBITMAP Pictures::Get(int id, int width, int height) {
 }
 
 Colours Colours::Read() {
-  Colours c;
   HIGHCONTRASTW contrast{};
   contrast.cbSize = sizeof contrast;
-  if (SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
-      (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0) {
+  return ForContrast(SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+                     (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0);
+}
+
+Colours Colours::ForContrast(bool high_contrast) {
+  Colours c;
+  if (high_contrast) {
     c.high_contrast = true;
     c.window = GetSysColor(COLOR_WINDOW);
     c.text = GetSysColor(COLOR_WINDOWTEXT);

@@ -65,6 +65,8 @@ struct Colours {
 
   // The colours as Windows' settings now ask.
   static Colours Read();
+  // The colours with high-contrast mode on (the system's) or off (the window's own).
+  static Colours ForContrast(bool high_contrast);
   bool operator==(const Colours&) const = default;
   // A text colour of the layout's own, or the system's text colour in high-contrast mode.
   [[nodiscard]] COLORREF Text(COLORREF own) const noexcept { return high_contrast ? text : own; }

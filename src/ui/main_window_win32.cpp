@@ -23,9 +23,11 @@ BOOL CALLBACK TellColourChange(HWND child, LPARAM) {
 
 }  // namespace
 
-MainWindow::MainWindow(HINSTANCE instance, registry::Gateway& gateway)
+MainWindow::MainWindow(HINSTANCE instance, registry::Gateway& gateway,
+                       std::function<Colours()> read_colours)
     : instance_(instance),
       gateway_(gateway),
+      read_colours_(std::move(read_colours)),
       context_{gateway_, this, probes_},
       pages_(tweaks::MakePages(context_)),
       navigation_([this](std::wstring_view key) { LoadPage(key); }) {}
@@ -42,6 +44,7 @@ bool MainWindow::Create() {
 
   const int dpi = ScreenDpi();
   look_ = std::make_unique<Look>(instance_, dpi);
+  look_->colours = read_colours_();
   constexpr DWORD kStyle =
       WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   hwnd_ = CreateCentredTopLevel(instance_, kMainClass, kTitle, kStyle,
@@ -247,7 +250,7 @@ bool MainWindow::PreTranslate(const MSG& msg) {
 }
 
 void MainWindow::OnColoursChanged() {
-  const Colours now = Colours::Read();
+  const Colours now = read_colours_();
   if (now == look_->colours) return;
   look_->colours = now;
   EnumChildWindows(hwnd_, &TellColourChange, 0);  // the common controls follow the system

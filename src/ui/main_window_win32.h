@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,10 @@ inline constexpr int kStatusLineId = 900;
 
 class MainWindow final : public tweaks::StatusSink {
  public:
-  MainWindow(HINSTANCE instance, registry::Gateway& gateway);
+  // `read_colours` tells the window's colours now, at its creation and whenever Windows
+  // says its colours or settings changed.
+  MainWindow(HINSTANCE instance, registry::Gateway& gateway,
+             std::function<Colours()> read_colours = &Colours::Read);
   ~MainWindow() override;
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
@@ -64,6 +68,7 @@ class MainWindow final : public tweaks::StatusSink {
 
   HINSTANCE instance_;
   registry::Gateway& gateway_;
+  std::function<Colours()> read_colours_;
   tweaks::Probes probes_;
   tweaks::PageContext context_;
   std::vector<std::unique_ptr<tweaks::Page>> pages_;

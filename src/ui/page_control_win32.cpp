@@ -7,6 +7,26 @@
 #include "ui/units.h"
 
 namespace mf::ui {
+namespace {
+
+// A number box's one-pixel edge, drawn whole in the system's shadow colour (a static edge
+// would draw its lower and right sides in the highlight colour, white on white).
+LRESULT CALLBACK NumberBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
+                               DWORD_PTR /*data*/) {
+  if (msg == WM_NCPAINT) {
+    RECT outer{};
+    GetWindowRect(hwnd, &outer);
+    OffsetRect(&outer, -outer.left, -outer.top);
+    const HDC dc = GetWindowDC(hwnd);
+    FrameRect(dc, &outer, GetSysColorBrush(COLOR_BTNSHADOW));
+    ReleaseDC(hwnd, dc);
+    return 0;
+  }
+  if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &NumberBoxProc, id);
+  return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+}  // namespace
 
 HWND CreatePageControl(HWND parent, const tweaks::ControlSpec& spec, Fonts& fonts, int id) {
   const int dpi = fonts.dpi();
@@ -26,7 +46,7 @@ HWND CreatePageControl(HWND parent, const tweaks::ControlSpec& spec, Fonts& font
       cls = L"EDIT";
       style |= WS_TABSTOP | ES_AUTOHSCROLL;
       if (spec.rect.width < kNumberBoxWidth) {
-        // A number box: a one-pixel edge outside its text area and the number centred.
+        // A number box: a one-pixel edge outside its text area, and the number centred.
         style |= ES_CENTER;
         ex = WS_EX_STATICEDGE;
       } else {
@@ -64,6 +84,9 @@ HWND CreatePageControl(HWND parent, const tweaks::ControlSpec& spec, Fonts& font
     // box, as WS_BORDER is, would take two pixels a side).
     if (spec.rect.width < kNumberBoxWidth) {
       SendMessageW(hwnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+      SetWindowSubclass(hwnd, &NumberBoxProc, 0, 0);
+      SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
   }
   return hwnd;

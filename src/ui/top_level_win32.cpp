@@ -1,5 +1,6 @@
 #include "ui/top_level_win32.h"
 
+#include "ui/placement.h"
 #include "ui/resource.h"
 
 namespace mf::ui {
@@ -36,8 +37,9 @@ int ScreenDpi() {
 POINT CentredInWorkArea(int width, int height) {
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  return {work.left + (work.right - work.left - width) / 2,
-          work.top + (work.bottom - work.top - height) / 2};
+  const Point at = PlaceInWorkArea(work.left, work.top, work.right - work.left,
+                                   work.bottom - work.top, width, height);
+  return {at.x, at.y};
 }
 
 HWND CreateCentredTopLevel(HINSTANCE instance, const wchar_t* class_name, const wchar_t* title,

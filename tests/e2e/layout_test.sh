@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The window's own regions at 96, 120 and 144 DPI: every navigation item lies where the
 # layout puts it inside its frame, every picture is drawn at its place at the size the DPI
-# asks for, from the picture drawn for that size. A screenshot of each page at each DPI is
-# kept under build/screenshots/ for review.
+# asks for, from the picture drawn for that size, and the pointer is a hand over what can be
+# clicked. A screenshot of each page at each DPI is kept under build/screenshots/ for review.
 source "$(dirname "$0")/lib.sh"
 e2e_init
 RES="$MF_ROOT/src/ui/res"
@@ -72,6 +72,22 @@ open_and_keep() {  # CAPTION SHOT_NAME
   keep_screenshot "$2"
 }
 
+# Over a navigation item's picture and caption the pointer is a hand; over the frame around
+# them and over a check box it is the arrow.
+check_pointer() {
+  local left top right bottom arrow
+  [ -x "$CURSOR_SHAPE" ] || { check "missing" "$CURSOR_SHAPE" "the pointer tool is built"; return; }
+  arrow=$(pointer_at $(($(px 120) + 3)) $(($(px 120) + 3)))  # inside the side panel's border
+  read -r left top right bottom <<<"$(probe rect IE)"
+  local picture caption
+  picture=$(pointer_at $(((left + right) / 2)) $((top + 4)))
+  caption=$(pointer_at $(((left + right) / 2)) $((bottom - 3)))
+  check "$([ "$picture" != "$arrow" ] && echo other)" other "$DPI DPI: a hand over a picture"
+  check "$caption" "$picture" "$DPI DPI: the same hand over its caption"
+  check "$(pointer_at $(($(px 1920) + $(px 240) + 4)) $(($(px 2040) + $(px 360) + 8)))" "$arrow" \
+    "$DPI DPI: the arrow over a check box"
+}
+
 E2E_TMP=$(mktemp -d)
 on_exit "rm -rf '$E2E_TMP'"
 for dpi in 96 120 144; do
@@ -84,6 +100,7 @@ for dpi in 96 120 144; do
   screenshot "$shot"
   keep_screenshot "dpi$dpi-computer-settings"
   check_items "$shot" "${ITEMS[@]}"
+  check_pointer
   for spec in "${TITLE_PICTURES[@]}"; do
     IFS='|' read -r frame file picture <<<"$spec"
     read -r fl ft <<<"$frame"
@@ -102,4 +119,18 @@ for dpi in 96 120 144; do
   [ -n "$about" ] && import -window "$about" "$E2E_SHOTS/dpi$dpi-about.png" 2>/dev/null
   app_stop
 done
+
+# At 144 DPI the window is 1208 x 895 pixels: on a screen 768 pixels high it stays on screen,
+# at the top of the work area (and centred across, where it fits).
+first_display=$DISPLAY first_xvfb=${MF_XVFB_PID:-}
+mf_wine_stop  # the prefix's Wine helpers belong to the display they were started with
+MF_SCREEN=1366x768x24 mf_display_start
+on_exit "mf_wine_stop; mf_display_stop; MF_XVFB_PID='$first_xvfb'; export DISPLAY='$first_display'"
+mf_wine_prepare
+app_start
+read -r _ wl wt wr wb _ kl kt kr kb <<<"$(probe place Marrowfen)"
+check "$wt" "$kt" "on a 768-pixel screen at 144 DPI the window's top is the work area's"
+check "$((wl - kl))" "$(((kr - kl - (wr - wl)) / 2))" "and it is centred across"
+keep_screenshot "dpi144-small-screen"
+app_stop
 e2e_done

@@ -6,6 +6,7 @@ MF_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$MF_ROOT/tools/wine-common.sh"
 EXE="$MF_ROOT/build/win64/src/ui/marrowfen.exe"
 PROBE="$MF_ROOT/build/win64/tests/e2e/probe/probe.exe"
+CURSOR_SHAPE="$MF_ROOT/build/native/tests/e2e/cursor/cursor_shape"  # a native build's tool
 E2E_NAME=$(basename "$0" .sh)
 E2E_FAILS=0
 E2E_CHECKS=0
@@ -129,6 +130,12 @@ use_dpi() {  # DPI
 }
 # Twips to pixels at the DPI in use, rounded as the program rounds them.
 px() { echo $((($1 * DPI + 720) / 1440)); }
+# The pointer's shape with the pointer at pixel X,Y of the window's client area.
+pointer_at() {  # X Y
+  xdotool mousemove --window "$WIN" "$1" "$2"
+  sleep 0.4
+  "$CURSOR_SHAPE"
+}
 # Clicks at a place given in pixels of the window's client area (what `probe listitemrect`
 # prints); with CLICKS 2, a double click.
 click_px() {  # X Y [CLICKS]

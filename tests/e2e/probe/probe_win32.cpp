@@ -29,8 +29,14 @@
 //                                  "none" when no control of that window has the focus
 //   probe answers TITLE            1 when the window answers a message within 3 s, else 0
 //   probe window TITLE             "client WxH minimize M maximize M owner O centred C"
+//   probe place TITLE              "window L T R B work L T R B": its place on the screen
+//                                  and the work area's
 // Of the screen:
 //   probe dpi                      the screen's DPI as programs see it
+//   probe contrast [on|off]        whether high-contrast mode is on, or turns it on or off
+//                                  (and tells every window)
+//   probe colors [NAME=RRGGBB...]  the system colours window, text, highlight and
+//                                  highlighttext, or sets some of them (and tells every window)
 // And of a file:
 //   probe version PATH             the numeric file and product version, the translation,
 //                                  then "Name=Value" for each string of the version record
@@ -211,6 +217,63 @@ int Version(const wchar_t* path) {
   return 0;
 }
 
+int Contrast(const wchar_t* set) {
+  HIGHCONTRASTW contrast{};
+  contrast.cbSize = sizeof contrast;
+  if (set == nullptr) {
+    if (!SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0)) {
+      return Fail("cannot read the high-contrast setting");
+    }
+    Print((contrast.dwFlags & HCF_HIGHCONTRASTON) != 0 ? L"on" : L"off");
+    return 0;
+  }
+  contrast.dwFlags = std::wstring(set) == L"on" ? HCF_HIGHCONTRASTON : 0;
+  return SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof contrast, &contrast,
+                               SPIF_UPDATEINIFILE | SPIF_SENDCHANGE)
+             ? 0
+             : Fail("cannot set the high-contrast setting");
+}
+
+struct NamedColour {
+  const wchar_t* name;
+  int index;
+};
+constexpr NamedColour kColours[] = {{L"window", COLOR_WINDOW},
+                                    {L"text", COLOR_WINDOWTEXT},
+                                    {L"highlight", COLOR_HIGHLIGHT},
+                                    {L"highlighttext", COLOR_HIGHLIGHTTEXT}};
+
+int Colors(int count, wchar_t** settings) {
+  if (count == 0) {
+    std::wstring out;
+    for (const auto& c : kColours) {
+      const COLORREF v = GetSysColor(c.index);
+      wchar_t hex[8];
+      std::swprintf(hex, 8, L"%02X%02X%02X", GetRValue(v), GetGValue(v), GetBValue(v));
+      out += (out.empty() ? L"" : L" ") + std::wstring(c.name) + L"=" + hex;
+    }
+    Print(out);
+    return 0;
+  }
+  std::vector<int> indexes;
+  std::vector<COLORREF> values;
+  for (int i = 0; i < count; ++i) {
+    const std::wstring setting = settings[i];
+    const auto eq = setting.find(L'=');
+    if (eq == std::wstring::npos) return Fail("a colour is NAME=RRGGBB");
+    const auto rgb = static_cast<unsigned>(std::wcstoul(setting.c_str() + eq + 1, nullptr, 16));
+    for (const auto& c : kColours) {
+      if (setting.compare(0, eq, c.name) == 0) {
+        indexes.push_back(c.index);
+        values.push_back(RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+      }
+    }
+  }
+  return SetSysColors(static_cast<int>(indexes.size()), indexes.data(), values.data())
+             ? 0
+             : Fail("cannot set the colours");
+}
+
 // The commands on a top-level window found by its title alone (any class).
 int InWindow(const std::wstring& cmd, HWND top) {
   if (cmd == L"close") {
@@ -234,6 +297,15 @@ int InWindow(const std::wstring& cmd, HWND top) {
       Print(ClassOf(focus) + L"|" + TextOf(focus) + L"|" +
             (IsWindowVisible(focus) ? L"visible" : L"hidden"));
     }
+    return 0;
+  }
+  if (cmd == L"place") {
+    RECT outer{};
+    GetWindowRect(top, &outer);
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    std::printf("window %ld %ld %ld %ld work %ld %ld %ld %ld\n", outer.left, outer.top, outer.right,
+                outer.bottom, work.left, work.top, work.right, work.bottom);
     return 0;
   }
   if (cmd == L"answers") {
@@ -274,6 +346,8 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (cmd == L"version" && argc == 3) return Version(argv[2]);
+  if (cmd == L"contrast") return Contrast(argc == 3 ? argv[2] : nullptr);
+  if (cmd == L"colors") return Colors(argc - 2, argv + 2);
   if (cmd == L"dpi") {
     const HDC screen = GetDC(nullptr);
     std::printf("%d\n", GetDeviceCaps(screen, LOGPIXELSY));
@@ -281,7 +355,7 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if ((cmd == L"close" || cmd == L"focus" || cmd == L"focused" || cmd == L"answers" ||
-       cmd == L"window") &&
+       cmd == L"window" || cmd == L"place") &&
       argc == 3) {
     const HWND top = FindWindowW(nullptr, argv[2]);
     if (top == nullptr) return Fail("no window with that title");
