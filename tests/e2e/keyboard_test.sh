@@ -63,6 +63,13 @@ app_start
 xdotool windowfocus --sync "$WIN" 2>/dev/null || true
 
 check "$(focus)" "Enable CheckDisk at Bootup" "at start the page's first control has the focus"
+# The side panel and the tool strip are stops of the Tab order before the page.
+key shift+Tab
+check "$(focus)" Settings "Shift+Tab from the page's first control goes to the tool strip"
+key shift+Tab
+check "$(focus)" Computer "and then to the side panel"
+key Tab Tab
+check "$(focus)" "Enable CheckDisk at Bootup" "Tab comes back to the page"
 toggle "Disable Windows Shutdown" "$MACHINE_EXPLORER" NoClose "REG_DWORD 0x1"
 
 # F6: the side panel, then the tool strip; the arrows move along the strip; Enter opens.

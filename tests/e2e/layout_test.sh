@@ -116,7 +116,12 @@ for dpi in 96 120 144; do
   open_and_keep "Control Panel" "dpi$dpi-ie-control-panel"
   open_and_keep About "dpi$dpi-about-opened"
   about=$(xdotool search --name '^About Marrowfen 0.3$' | head -1)
-  [ -n "$about" ] && import -window "$about" "$E2E_SHOTS/dpi$dpi-about.png" 2>/dev/null
+  import -window "$about" "$E2E_SHOTS/dpi$dpi-about.png" 2>/dev/null || true
+  # The About window shows the same pictures, drawn for the DPI the same way.
+  check "$(shows_picture "$E2E_SHOTS/dpi$dpi-about.png" logo "$(px 360)" "$(px 180)")" 0 \
+    "$DPI DPI: About's logo"
+  check "$(shows_picture "$E2E_SHOTS/dpi$dpi-about.png" banner "$(px 1200)" "$(px 120)")" 0 \
+    "$DPI DPI: About's banner"
   app_stop
 done
 

@@ -165,5 +165,82 @@ TEST(MainWindow, FollowsHighContrastWhenWindowsAnnouncesIt) {
   EXPECT_EQ(back.At(current.x, current.y), Colours::ForContrast(false).current);
 }
 
+struct Finder {
+  std::wstring caption;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindNavItem(HWND h, LPARAM lp) {
+  auto* finder = reinterpret_cast<Finder*>(lp);
+  wchar_t name[64] = {};
+  wchar_t text[64] = {};
+  GetClassNameW(h, name, 64);
+  GetWindowTextW(h, text, 64);
+  if (std::wstring(name) == L"MarrowfenNavItem" && finder->caption == text) finder->found = h;
+  return finder->found == nullptr;
+}
+
+HWND NavItemOf(HWND main, const wchar_t* caption) {
+  Finder finder{caption};
+  EnumChildWindows(main, &FindNavItem, reinterpret_cast<LPARAM>(&finder));
+  return finder.found;
+}
+
+// The side panel's current choice follows the visible tool strip, and a focused item shows a
+// focus rectangle around its caption.
+TEST(MainWindow, HighlightsTheCurrentGroupAndShowsTheFocusedItem) {
+  registry::MemoryStore store;
+  registry::Gateway gateway(store);
+  MainWindow window(GetModuleHandleW(nullptr), gateway, [] { return Colours::ForContrast(false); });
+  ASSERT_TRUE(window.Create());
+  window.Start();
+  window.ShowCentred();
+  Pump(500);
+  auto px = [](int twips) { return TwipsToPixels(twips, 96); };
+  // Where each caption leaves its background bare (its left end), and the caption box's
+  // bottom row, where a focus rectangle runs.
+  auto bare = [&px](const NavItemLayout& item) {
+    return POINT{px(kSidePanel.left + item.label.left) + 2,
+                 px(kSidePanel.top + item.label.top) + 3};
+  };
+  auto bottom_row = [&px](const NavItemLayout& item) {
+    const int y = px(kSidePanel.top + item.label.top) + px(item.label.height) - 1;
+    return RECT{px(kSidePanel.left + item.label.left), y,
+                px(kSidePanel.left + item.label.left) + px(item.label.width), y + 1};
+  };
+  const NavItemLayout& computer = kSideItems[0];
+  const NavItemLayout& ie = kSideItems[2];
+  const COLORREF current = Colours::ForContrast(false).current;
+  const COLORREF white = RGB(255, 255, 255);
+  auto only = [](const Capture& c, COLORREF colour, const RECT& row) {
+    for (int x = row.left; x < row.right; ++x) {
+      if (c.At(x, row.top) != colour) return false;
+    }
+    return true;
+  };
+
+  const Capture start = CaptureClient(window.hwnd());
+  EXPECT_EQ(start.At(bare(computer).x, bare(computer).y), current);
+  EXPECT_EQ(start.At(bare(ie).x, bare(ie).y), white);
+  EXPECT_TRUE(only(start, current, bottom_row(computer)));  // no focus rectangle yet
+
+  SetFocus(NavItemOf(window.hwnd(), L"Computer"));
+  Pump(300);
+  EXPECT_FALSE(only(CaptureClient(window.hwnd()), current, bottom_row(computer)));
+
+  // A click on the IE picture opens the IE group: the highlight and the focus go with it.
+  const HWND ie_item = NavItemOf(window.hwnd(), L"IE");
+  ASSERT_NE(ie_item, nullptr);
+  SendMessageW(ie_item, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(px(ie.picture.rect.left) + 10, 10));
+  SendMessageW(ie_item, WM_LBUTTONUP, 0, MAKELPARAM(px(ie.picture.rect.left) + 10, 10));
+  Pump(500);
+  const Capture after = CaptureClient(window.hwnd());
+  EXPECT_EQ(after.At(bare(computer).x, bare(computer).y), white);
+  EXPECT_EQ(after.At(bare(ie).x, bare(ie).y), current);
+  EXPECT_TRUE(only(after, white, bottom_row(computer)));
+  EXPECT_FALSE(only(after, current, bottom_row(ie)));
+  EXPECT_EQ(GetFocus(), ie_item);
+}
+
 }  // namespace
 }  // namespace mf::ui
