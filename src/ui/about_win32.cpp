@@ -9,6 +9,7 @@
 #include "ui/look_win32.h"
 #include "ui/resource.h"
 #include "ui/units.h"
+#include "ui/window_class_win32.h"
 #include "ui/top_level_win32.h"
 
 namespace mf::ui {
@@ -79,14 +80,14 @@ struct AboutWindow::Impl {
   }
 
   bool Create();
-  static LRESULT CALLBACK Proc(HWND window, UINT msg, WPARAM wp, LPARAM lp);
+  void Attach(HWND window) noexcept { hwnd = window; }
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
 };
 
 bool AboutWindow::Impl::Create() {
   static bool registered = false;
   if (!registered) {
-    registered = RegisterTopLevelClass(instance, &Impl::Proc, kAboutClass);
+    registered = RegisterTopLevelClass(instance, &ObjectWindowProc<Impl>, kAboutClass);
     if (!registered) return false;
   }
 
@@ -115,16 +116,6 @@ bool AboutWindow::Impl::Create() {
     SendMessageW(h, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
   }
   return true;
-}
-
-LRESULT CALLBACK AboutWindow::Impl::Proc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* self = static_cast<Impl*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-    self->hwnd = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<Impl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  return self != nullptr ? self->Handle(msg, wp, lp) : DefWindowProcW(window, msg, wp, lp);
 }
 
 LRESULT AboutWindow::Impl::Handle(UINT msg, WPARAM wp, LPARAM lp) {
@@ -161,7 +152,6 @@ LRESULT AboutWindow::Impl::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_NCDESTROY: {
       const HWND window = hwnd;
-      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
       hwnd = nullptr;
       ok = nullptr;
       return DefWindowProcW(window, msg, wp, lp);

@@ -7,6 +7,7 @@
 
 #include "ui/page_control_win32.h"
 #include "ui/units.h"
+#include "ui/window_class_win32.h"
 
 namespace mf::ui {
 namespace {
@@ -56,14 +57,7 @@ LRESULT CALLBACK CheckedListProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT
 }  // namespace
 
 void FrameView::Register(HINSTANCE instance) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = &FrameView::Proc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  wc.lpszClassName = kFrameClass;
-  RegisterClassExW(&wc);
+  (void)RegisterChildClass(instance, &ObjectWindowProc<FrameView>, kFrameClass, IDC_ARROW);
 }
 
 FrameView::FrameView(HWND parent, const tweaks::Rect& rect, std::wstring_view caption, Look& look,
@@ -391,16 +385,6 @@ void FrameView::Paint() {
   SelectObject(dc, old_font);
   DeleteObject(pen);
   EndPaint(hwnd_, &ps);
-}
-
-LRESULT CALLBACK FrameView::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* self = static_cast<FrameView*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<FrameView*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  return self != nullptr ? self->Handle(msg, wp, lp) : DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 LRESULT FrameView::Handle(UINT msg, WPARAM wp, LPARAM lp) {

@@ -64,7 +64,9 @@ class FrameView {
     bool status = false;           // the status line
   };
 
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  template <class T>
+  friend LRESULT CALLBACK ObjectWindowProc(HWND, UINT, WPARAM, LPARAM);
+  void Attach(HWND hwnd) noexcept { hwnd_ = hwnd; }
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
   void Paint();
   RECT Place(const tweaks::Rect& rect) const;

@@ -5,6 +5,7 @@
 #include "tweaks/pages.h"
 #include "ui/top_level_win32.h"
 #include "ui/units.h"
+#include "ui/window_class_win32.h"
 
 namespace mf::ui {
 namespace {
@@ -38,7 +39,7 @@ MainWindow::~MainWindow() {
 }
 
 bool MainWindow::Create() {
-  (void)RegisterTopLevelClass(instance_, &MainWindow::Proc, kMainClass);
+  (void)RegisterTopLevelClass(instance_, &ObjectWindowProc<MainWindow>, kMainClass);
   FrameView::Register(instance_);
   NavItem::Register(instance_);
 
@@ -257,16 +258,6 @@ void MainWindow::OnColoursChanged() {
   RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
-LRESULT CALLBACK MainWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  return self != nullptr ? self->Handle(msg, wp, lp) : DefWindowProcW(hwnd, msg, wp, lp);
-}
-
 LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_TIMER:
@@ -304,7 +295,6 @@ LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_NCDESTROY: {
       const HWND hwnd = hwnd_;
-      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       hwnd_ = nullptr;
       return DefWindowProcW(hwnd, msg, wp, lp);
     }

@@ -52,7 +52,9 @@ class MainWindow final : public tweaks::StatusSink {
   std::function<void(std::wstring_view control)> on_side_action;
 
  private:
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  template <class T>
+  friend LRESULT CALLBACK ObjectWindowProc(HWND, UINT, WPARAM, LPARAM);
+  void Attach(HWND hwnd) noexcept { hwnd_ = hwnd; }
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
   void LoadPage(std::wstring_view key);
   void MakeFrame(Frame frame);

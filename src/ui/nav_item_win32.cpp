@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/units.h"
+#include "ui/window_class_win32.h"
 
 namespace mf::ui {
 namespace {
@@ -48,13 +49,7 @@ void SetTabStop(HWND h, bool on) {
 }  // namespace
 
 void NavItem::Register(HINSTANCE instance) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = &NavItem::Proc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, IDC_HAND);
-  wc.lpszClassName = kNavItemClass;
-  RegisterClassExW(&wc);
+  (void)RegisterChildClass(instance, &ObjectWindowProc<NavItem>, kNavItemClass, IDC_HAND);
 }
 
 NavItem::NavItem(HWND parent, const NavItemLayout& layout, Look& look, bool tab_stop)
@@ -131,22 +126,6 @@ void NavItem::FocusSibling(int step) {
   SetFocus(items[static_cast<std::size_t>(index)]);
 }
 
-LRESULT CALLBACK NavItem::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* self = static_cast<NavItem*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<NavItem*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (self == nullptr) return DefWindowProcW(hwnd, msg, wp, lp);
-  if (msg == WM_NCDESTROY) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    self->hwnd_ = nullptr;
-    return DefWindowProcW(hwnd, msg, wp, lp);
-  }
-  return self->Handle(msg, wp, lp);
-}
-
 LRESULT NavItem::Handle(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_PAINT:
@@ -206,6 +185,11 @@ LRESULT NavItem::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_KILLFOCUS:
       InvalidateRect(hwnd_, nullptr, FALSE);
       return 0;
+    case WM_NCDESTROY: {
+      const HWND hwnd = hwnd_;
+      hwnd_ = nullptr;
+      return DefWindowProcW(hwnd, msg, wp, lp);
+    }
     default:
       return DefWindowProcW(hwnd_, msg, wp, lp);
   }

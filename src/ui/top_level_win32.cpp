@@ -2,6 +2,7 @@
 
 #include "ui/placement.h"
 #include "ui/resource.h"
+#include "ui/window_class_win32.h"
 
 namespace mf::ui {
 namespace {
@@ -23,6 +24,17 @@ bool RegisterTopLevelClass(HINSTANCE instance, WNDPROC proc, const wchar_t* name
   wc.hIconSm = LoadProgramIcon(instance, SM_CXSMICON, SM_CYSMICON);
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  wc.lpszClassName = name;
+  return RegisterClassExW(&wc) != 0;
+}
+
+bool RegisterChildClass(HINSTANCE instance, WNDPROC proc, const wchar_t* name,
+                        const wchar_t* cursor) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = proc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, cursor);
   wc.lpszClassName = name;
   return RegisterClassExW(&wc) != 0;
 }
