@@ -113,22 +113,31 @@ paired_ratio() {  # I COL
     awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
+least_of() {  # I COL
+  awk -v p="$1" -v c="$2" '$2 == p { print $c }' "$samples" | sort -g | head -1
+}
+
 echo "start-up under Wine, $runs starts each in turns (load average $load_before before, $(cut -d' ' -f1 /proc/loadavg) after);"
-echo "ms from \`wine\` starting, median [first to third quartile]; cpu: ms of processor time"
-echo "up to the end of the first paint, medians:"
-printf '  %-18s %-28s %-28s %-9s %s\n' "" "window mapped" "first paint ended" "cpu" "server cpu"
+echo "ms from \`wine\` starting, median [first to third quartile] and the fastest; cpu: ms of"
+echo "processor time up to the end of the first paint, median and least:"
+printf '  %-17s %-27s %-27s %-7s %-14s %s\n' "" "window mapped" "first paint ended" "fastest" \
+  "cpu, least" "server cpu"
 for i in 0 1 2; do
-  printf '  %-18s %-28s %-28s %7.1f   %7.1f\n' "${names[$i]}" "$(stats "$i" 3)" "$(stats "$i" 4)" \
-    "$(median_of "$i" 5)" "$(median_of "$i" 6)"
+  printf '  %-17s %-27s %-27s %6.1f %7.1f %6.1f %7.1f\n' "${names[$i]}" "$(stats "$i" 3)" \
+    "$(stats "$i" 4)" "$(least_of "$i" 4)" "$(median_of "$i" 5)" "$(least_of "$i" 5)" \
+    "$(median_of "$i" 6)"
 done
-echo "marrowfen.exe against each baseline (ratio of the medians, and the median of each"
-echo "round's own ratio, which a machine busy with other work disturbs less):"
+echo "marrowfen.exe against each baseline, first paint: the ratio of the medians, the median"
+echo "of each round's own ratio and the ratio of the fastest (which a machine busy with other"
+echo "work disturbs less); processor time: the ratio of the medians and of the least:"
 for i in 1 2; do
   awk -v who="${names[$i]}" -v a="$(median_of 0 4)" -v b="$(median_of "$i" 4)" \
-    -v paired="$(paired_ratio "$i" 4)" -v ca="$(median_of 0 5)" -v cb="$(median_of "$i" 5)" \
-    -v floor="$([ "$i" = 1 ] && echo 1)" 'BEGIN {
+    -v paired="$(paired_ratio "$i" 4)" -v fa="$(least_of 0 4)" -v fb="$(least_of "$i" 4)" \
+    -v ca="$(median_of 0 5)" -v cb="$(median_of "$i" 5)" -v la="$(least_of 0 5)" \
+    -v lb="$(least_of "$i" 5)" -v floor="$([ "$i" = 1 ] && echo 1)" 'BEGIN {
     r = a / b
-    goal = floor ? sprintf(", goal 1.1 or less: %s", (r <= 1.1) ? "met" : "MISSED") : ""
-    printf "  / %-17s first paint %.2f (rounds %.2f)%s; cpu %.2f\n", who, r, paired, goal, ca / cb
+    goal = floor ? sprintf(" (goal 1.1 or less: %s)", (r <= 1.1) ? "met" : "MISSED") : ""
+    printf "  / %-17s first paint %.2f%s, rounds %.2f, fastest %.2f; cpu %.2f, least %.2f\n",
+      who, r, goal, paired, fa / fb, ca / cb, la / lb
   }'
 done
