@@ -98,6 +98,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
   // window or the About window.
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (window.PreTranslate(msg)) continue;
     if (IsDialogMessageW(GetAncestor(msg.hwnd, GA_ROOT), &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
