@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the committed .clang-tidy over every source in src/ (or over the files
-# named as arguments). Any finding fails
-# the run. The headers in src/ are checked through the sources that include them.
+# named as arguments). Any finding fails the run. The headers in src/ are checked through the
+# sources that include them.
 #
 # - The portable sources are parsed with the compile commands of the native build
 #   (build/native, configured here when missing; another one can be named by MF_TIDY_BUILD).
