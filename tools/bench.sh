@@ -3,8 +3,9 @@
 #   - natively, Google Benchmark: the gateway and each page's loader over the in-memory store;
 #   - under Wine, the real registry: the gateway and each loader beside raw Win32 loops over
 #     the same values and beside one WScript.Shell object per value;
-#   - under Wine, start-up to a visible window beside the least Win32 window program;
-#   - the exe's size, and its peak memory beside the least window program;
+#   - under Wine, start-up to the window's first paint beside two baselines: the floor (the
+#     least program showing the same window and visible controls) and the least window;
+#   - the exe's size, and its peak memory beside the same two baselines.
 #   - under Wine, the console program: `apply` of a profile of every setting beside a raw Win32
 #     loop making the same writes, and its start to exit beside the least console program.
 #
@@ -60,17 +61,17 @@ echo "== benchmarks ($([ -n "$quick" ] && echo quick || echo full)), $(nproc) co
 echo "-- build"
 built_native="" built_win=""
 if cmake -S . -B "$native_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
-  has_target "$native_dir" native_bench &&
-  cmake --build "$native_dir" --target native_bench -j"$jobs" >/dev/null; then
+  has_target "$native_dir" native_bench && has_target "$native_dir" startup_observer &&
+  cmake --build "$native_dir" --target native_bench startup_observer -j"$jobs" >/dev/null; then
   built_native=1
 else
-  echo "bench: native build FAILED (Google Benchmark missing, or a compile error)"
+  echo "bench: native build FAILED (Google Benchmark or Xlib's DAMAGE missing, or a compile error)"
   failures+=("native build")
 fi
 if cmake -S . -B "$win_dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release >/dev/null &&
-  cmake --build "$win_dir" --target marrowfen registry_bench least_window peak_memory \
-    marrowfen-cli cli_bench least_console -j"$jobs" >/dev/null; then
+  cmake --build "$win_dir" --target marrowfen registry_bench least_window floor_window \
+    peak_memory marrowfen-cli cli_bench least_console -j"$jobs" >/dev/null; then
   built_win=1
 else
   echo "bench: win64 build FAILED"
@@ -114,12 +115,18 @@ if [ -n "$built_win" ]; then
 
   echo
   echo "-- start-up, under Wine"
-  step time_startup tools/time_startup.sh ${quick:+--quick}
+  if [ -n "$built_native" ]; then
+    MF_BENCH_NATIVE_DIR=$native_dir step time_startup tools/time_startup.sh ${quick:+--quick}
+  else
+    echo "bench: time_startup skipped: it needs the native build's start-up observer"
+    failures+=("time_startup")
+  fi
 
   echo
   echo "-- size"
-  for exe in "$win_dir/src/ui/marrowfen.exe" "$win_dir/bench/least_window.exe" \
-    "$win_dir/src/cli/marrowfen-cli.exe" "$win_dir/bench/least_console.exe"; do
+  for exe in "$win_dir/src/ui/marrowfen.exe" "$win_dir/bench/floor_window.exe" \
+    "$win_dir/bench/least_window.exe" "$win_dir/src/cli/marrowfen-cli.exe" \
+    "$win_dir/bench/least_console.exe"; do
     stripped=$(mktemp)
     x86_64-w64-mingw32-strip -o "$stripped" "$exe"
     printf '  %-17s %6d KiB as built, %6d KiB stripped (static, imports only system DLLs)\n' \
@@ -140,11 +147,13 @@ if [ -n "$built_win" ]; then
     printf '%s\n' "${values[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
   }
   memory() {
-    local app least
+    local app floor least
     app=$(peak_of Marrowfen "$win_dir/src/ui/marrowfen.exe") || return 1
+    floor=$(peak_of "Floor Window" "$win_dir/bench/floor_window.exe") || return 1
     least=$(peak_of "Least Window" "$win_dir/bench/least_window.exe") || return 1
-    echo "  peak working set: marrowfen.exe $((app / 1024)) MiB ($app KiB)," \
-      "least_window.exe $((least / 1024)) MiB ($least KiB), difference $(((app - least) / 1024)) MiB"
+    echo "  peak working set (KiB):"
+    printf '    %-17s %6d\n' marrowfen.exe "$app" floor_window.exe "$floor" least_window.exe "$least"
+    echo "    marrowfen.exe is $(((app - floor))) KiB above the floor, $(((app - least))) KiB above the least window"
   }
   step peak_memory memory
 fi

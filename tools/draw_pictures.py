@@ -7,6 +7,10 @@
 Shapes are signed distance functions in picture pixels (x right, y down). A
 canvas samples them on a finer grid, so edges and outlines come out smooth
 once the grid is box-filtered down to the real size.
+
+Each picture is drawn at 100, 125, 150 and 200 per cent of its size (name.bmp,
+name_125.bmp, ...), from the same shapes, so that it stays sharp at those DPIs;
+pictures.rc lists them under the resource ids src/ui/picture_scale.h expects.
 """
 
 import argparse
@@ -204,10 +208,19 @@ class Stroke(Shape):
 # Canvas
 
 
+def scaled(size, percent):
+    """A size at a scale, rounded as the program rounds twips to pixels."""
+    return (size * percent * 2 + 100) // 200
+
+
 class Canvas:
+    # The scale the pictures are drawn at, in per cent; the shapes keep their 100 per cent units.
+    percent = 100
+
     def __init__(self, w, h, bg=WHITE, ss=6):
-        self.w, self.h, self.ss = w, h, ss
-        self.W, self.H = w * ss, h * ss
+        self.w, self.h, self.ss = scaled(w, self.percent), scaled(h, self.percent), ss
+        self.sx, self.sy = self.w / w, self.h / h  # picture pixels per shape unit
+        self.W, self.H = self.w * ss, self.h * ss
         self.px = [self._rgba(bg)] * (self.W * self.H)
 
     @staticmethod
@@ -219,14 +232,15 @@ class Canvas:
         fill, ss = self._rgba(fill), self.ss
         line = self._rgba(line) if line is not None else fill
         x0, y0, x1, y1 = shape.bb
-        i0, i1 = max(0, math.floor((x0 - 1) * ss)), min(self.W, math.ceil((x1 + 1) * ss))
-        j0, j1 = max(0, math.floor((y0 - 1) * ss)), min(self.H, math.ceil((y1 + 1) * ss))
+        fx, fy = ss * self.sx, ss * self.sy  # fine-grid cells per shape unit
+        i0, i1 = max(0, math.floor((x0 - 1) * fx)), min(self.W, math.ceil((x1 + 1) * fx))
+        j0, j1 = max(0, math.floor((y0 - 1) * fy)), min(self.H, math.ceil((y1 + 1) * fy))
         px, W, d = self.px, self.W, shape.d
         for j in range(j0, j1):
-            y = (j + 0.5) / ss
+            y = (j + 0.5) / fy
             row = j * W
             for i in range(i0, i1):
-                v = d((i + 0.5) / ss, y)
+                v = d((i + 0.5) / fx, y)
                 if v <= 0.0:
                     px[row + i] = line if v > -lw else fill
 
@@ -623,23 +637,45 @@ def draw_donate():
 # --------------------------------------------------------------------------
 
 
+# Each picture, its resource id (src/ui/resource.h) and how it is drawn.
+PICTURES = [
+    ("logo", "IDB_LOGO", draw_logo),
+    ("banner", "IDB_BANNER", draw_banner),
+    ("group_computer", "IDB_COMPUTER", draw_computer),
+    ("group_user", "IDB_USER", draw_user),
+    ("group_ie", "IDB_IE", draw_ie),
+    ("strip_settings", "IDB_SETTINGS", draw_settings),
+    ("strip_misc", "IDB_MISC", draw_misc),
+    ("strip_access", "IDB_ACCESS", draw_access),
+    ("strip_cpl", "IDB_CPL", draw_cpl),
+    ("donate", "IDB_DONATE", draw_donate),
+]
+# The scales, in the order of their steps (src/ui/picture_scale.h: id + 1000 * step).
+SCALES = (100, 125, 150, 200)
+
+
+def file_name(name, percent):
+    return f"{name}.bmp" if percent == 100 else f"{name}_{percent}.bmp"
+
+
+def resource_script():
+    lines = ["// Written by tools/draw_pictures.py: every picture at every scale.\n"]
+    for step, percent in enumerate(SCALES):
+        for name, symbol, _ in PICTURES:
+            ident = symbol if step == 0 else f"({symbol} + {1000 * step})"
+            lines.append(f'{ident} BITMAP "res/{file_name(name, percent)}"\n')
+    return "".join(lines).encode()
+
+
 def build():
     files = {}
-    pictures = {
-        "logo.bmp": draw_logo,
-        "banner.bmp": draw_banner,
-        "group_computer.bmp": draw_computer,
-        "group_user.bmp": draw_user,
-        "group_ie.bmp": draw_ie,
-        "strip_settings.bmp": draw_settings,
-        "strip_misc.bmp": draw_misc,
-        "strip_access.bmp": draw_access,
-        "strip_cpl.bmp": draw_cpl,
-        "donate.bmp": draw_donate,
-    }
-    for name, draw in pictures.items():
-        c = draw()
-        files[name] = bmp24(c.w, c.h, c.pixels())
+    for percent in SCALES:
+        Canvas.percent = percent
+        for name, _, draw in PICTURES:
+            c = draw()
+            files[file_name(name, percent)] = bmp24(c.w, c.h, c.pixels())
+    Canvas.percent = 100
+    files["pictures.rc"] = resource_script()
     icons = {size: draw_icon(size).pixels() for size in (48, 32, 24, 16)}
     images = [(s, 8, ico_dib8(s, icons[s])) for s in (48, 32, 24, 16)]
     images += [(s, 32, ico_dib32(s, icons[s])) for s in (48, 32, 24, 16)]

@@ -2,7 +2,10 @@
 # Builds marrowfen.exe and starts it under Wine.
 #   tools/run.sh                      start it on this display, in $WINEPREFIX or ~/.wine
 #   tools/run.sh --headless FILE.png  run it on a private virtual display, save a screenshot
-#                                     of each page (FILE.png, FILE-misc.png, ...) and stop
+#                                     of each page (FILE.png, FILE-misc.png, ...) and stop;
+#                                     in a Wine prefix of its own (build/wineprefix-headless,
+#                                     or $MF_WINEPREFIX), which the tests never write to, so
+#                                     the pictures show the window of a clean machine
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,6 +30,7 @@ if [ -z "$headless" ]; then
   exec wine "$exe"
 fi
 
+export MF_WINEPREFIX="${MF_WINEPREFIX:-$PWD/build/wineprefix-headless}"
 source tools/wine-common.sh
 cleanup() {
   [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true

@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
-# Times marrowfen.exe from process start to its visible, filled window, alternating with the
-# least Win32 program that shows a window of the same size (bench/least_window_win32.cpp),
-# both under Wine on a private display, and prints the two medians and their ratio.
+# Times the start-up of marrowfen.exe beside two baselines, under Wine on a private display:
+#   - the floor (bench/floor_window_win32.cpp): the least program that shows the same window
+#     with the same visible controls, which any program showing this window pays;
+#   - the least window (bench/least_window_win32.cpp): one empty window of the same size.
+# The three are started in turn, each round in a new order, and each start is watched by
+# bench/startup_observer.c, which takes from the X server's events when the program's
+# window was mapped and when its first paint ended. Prints, per program, the median and
+# the quartiles of both, the processor time the program and Wine's server spent up to the
+# end of the first paint (which a busy machine disturbs far less than the times), and the
+# ratios. Never fails on a figure.
 #
 #   tools/time_startup.sh [--quick] [--runs N]
 #
-# Both programs are started the same way and seen the same way: `wine` is started, and the
-# clock stops when X reports a mapped top-level window with the program's title. Marrowfen
-# fills its first page before it shows the window, so a mapped window is a filled one.
-# Uses the Windows build in $MF_BENCH_WIN64_DIR (default build/win64). Never fails on a figure.
+# Uses the Windows build in $MF_BENCH_WIN64_DIR (default build/win64) and the observer of
+# the native build in $MF_BENCH_NATIVE_DIR (default build/native).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/wine-common.sh
 
-runs=11
+runs=21
 while [ $# -gt 0 ]; do
   case "$1" in
-    --quick) runs=3 ;;
+    --quick) runs=5 ;;
     --runs) runs=$2; shift ;;
     *) echo "usage: $0 [--quick] [--runs N]" >&2; exit 2 ;;
   esac
@@ -24,20 +29,18 @@ while [ $# -gt 0 ]; do
 done
 
 win_dir=${MF_BENCH_WIN64_DIR:-build/win64}
-app="$win_dir/src/ui/marrowfen.exe"
-least="$win_dir/bench/least_window.exe"
-for exe in "$app" "$least"; do
-  [ -f "$exe" ] || { echo "time_startup: $exe is missing: build the win64 tree first" >&2; exit 1; }
+observer=${MF_BENCH_NATIVE_DIR:-build/native}/bench/startup_observer
+names=(marrowfen.exe floor_window.exe least_window.exe)
+exes=("$win_dir/src/ui/marrowfen.exe" "$win_dir/bench/floor_window.exe" "$win_dir/bench/least_window.exe")
+titles=(Marrowfen "Floor Window" "Least Window")
+for f in "${exes[@]}" "$observer"; do
+  [ -f "$f" ] || { echo "time_startup: $f is missing: build the win64 and native trees first" >&2; exit 1; }
 done
 
 own_display=""
-child=""
 keeper=""
 finish() {
-  local p
-  for p in "$child" "$keeper"; do
-    if [ -n "$p" ]; then kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; fi
-  done
+  if [ -n "$keeper" ]; then kill "$keeper" 2>/dev/null || true; wait "$keeper" 2>/dev/null || true; fi
   if [ -n "$own_display" ]; then
     mf_wine_stop
     mf_display_stop
@@ -50,73 +53,91 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 mf_wine_prepare
 
-visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
-
 # Wine ends its desktop process about a second after the last window closes, and the next
 # start would pay for a new one. A window of our own kept open for the whole run avoids that.
-wine "$least" "Startup Keeper" </dev/null >/dev/null 2>&1 &
+wine "${exes[2]}" "Startup Keeper" </dev/null >/dev/null 2>&1 &
 keeper=$!
-for _ in $(seq 1 600); do visible "Startup Keeper" && break; sleep 0.1; done
+for _ in $(seq 1 600); do
+  xdotool search --onlyvisible --name '^Startup Keeper$' >/dev/null 2>&1 && break
+  sleep 0.1
+done
 
-# Prints the milliseconds from start to a visible window (to 0.1 ms), or fails.
-one_start() {  # EXE TITLE
-  local exe=$1 title=$2 t0 t1
-  if visible "$title"; then echo "time_startup: a window \"$title\" is already open" >&2; return 1; fi
-  t0=$(date +%s%N)
-  wine "$exe" </dev/null >/dev/null 2>&1 &
-  child=$!
-  until visible "$title"; do
-    if ! kill -0 "$child" 2>/dev/null; then
-      wait "$child" && rc=0 || rc=$?
-      child=""
-      echo "time_startup: $exe ended (status $rc) before showing its window" >&2
-      return 1
-    fi
-    if [ $(( $(date +%s%N) - t0 )) -gt 60000000000 ]; then
-      echo "time_startup: no window from $exe within 60 s" >&2
-      kill "$child" 2>/dev/null || true
-      return 1
-    fi
-  done
-  t1=$(date +%s%N)
-  kill "$child" 2>/dev/null || true
-  wait "$child" 2>/dev/null || true
-  child=""
-  # The next start must not find this window still mapped.
-  for _ in $(seq 1 100); do visible "$title" || break; sleep 0.05; done
-  awk -v d=$((t1 - t0)) 'BEGIN { printf "%.1f\n", d / 1e6 }'
-}
-
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
-# One start of each first, not counted: it brings the files and DLLs into the page cache.
-one_start "$app" Marrowfen >/dev/null
-one_start "$least" "Least Window" >/dev/null
-
-app_ms=() least_ms=()
-for i in $(seq 1 "$runs"); do
-  # Alternate which goes first, so that neither always follows the other.
-  if [ $((i % 2)) -eq 1 ]; then
-    app_ms+=("$(one_start "$app" Marrowfen)")
-    least_ms+=("$(one_start "$least" "Least Window")")
-  else
-    least_ms+=("$(one_start "$least" "Least Window")")
-    app_ms+=("$(one_start "$app" Marrowfen)")
+# Wine's server for this prefix, whose processor time is counted beside the program's.
+server=""
+for pid in $(pgrep -x wineserver64; pgrep -x wineserver); do
+  if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+    server=$pid
   fi
 done
 
-app_med=$(printf '%s\n' "${app_ms[@]}" | median)
-least_med=$(printf '%s\n' "${least_ms[@]}" | median)
-echo "start-up to a visible window, median of $runs starts each (ms):"
-echo "  marrowfen.exe     $app_med    (${app_ms[*]})"
-echo "  least_window.exe  $least_med    (${least_ms[*]})"
-awk -v a="$app_med" -v l="$least_med" 'BEGIN {
-  r = a / l
-  printf "  ratio             %.2f    goal 1.2 or less: %s\n", r, (r <= 1.2) ? "met" : "MISSED"
-}'
-# On a busy machine the medians wander; the fastest starts show what each program needs.
-app_min=$(printf '%s\n' "${app_ms[@]}" | sort -g | head -1)
-least_min=$(printf '%s\n' "${least_ms[@]}" | sort -g | head -1)
-awk -v a="$app_min" -v l="$least_min" 'BEGIN {
-  printf "  fastest starts    %.1f and %.1f ms, ratio %.2f\n", a, l, a / l
-}'
+# One start of program I: prints "MAPPED PAINTED CPU SERVER_CPU", or fails.
+one_start() {  # I
+  local out
+  out=$("$observer" ${server:+--server "$server"} "${titles[$1]}" -- wine "${exes[$1]}") || {
+    echo "time_startup: ${names[$1]} was not seen starting" >&2
+    return 1
+  }
+  awk '{ for (f = 1; f <= NF; f++) { split($f, kv, "="); v[kv[1]] = kv[2] }
+         print v["mapped"], v["painted"], v["cpu"], (v["server_cpu"] == "" ? 0 : v["server_cpu"]) }' <<<"$out"
+}
+
+# One start of each first, not counted: it brings the files and DLLs into the page cache.
+for i in 0 1 2; do one_start "$i" >/dev/null; done
+
+load_before=$(cut -d' ' -f1 /proc/loadavg)
+samples=$(mktemp)
+trap 'rm -f "$samples"; finish' EXIT
+for round in $(seq 1 "$runs"); do
+  # Each round starts with another program, so that none always follows the same one.
+  for k in 0 1 2; do
+    i=$(((round + k) % 3))
+    echo "$round $i $(one_start "$i")" >>"$samples"
+  done
+done
+
+# Median and quartiles (linear between ranks) of column COL for program I.
+stats() {  # I COL
+  awk -v p="$1" -v c="$2" '$2 == p { print $c }' "$samples" | sort -g | awk '
+    { v[NR] = $1 }
+    function q(f,   r, lo) { r = 1 + (NR - 1) * f; lo = int(r); return v[lo] + (r - lo) * (v[lo + 1] - v[lo]) }
+    END { v[NR + 1] = v[NR]; printf "%7.1f [%6.1f to %6.1f]", q(0.5), q(0.25), q(0.75) }'
+}
+median_of() {  # I COL
+  awk -v p="$1" -v c="$2" '$2 == p { print $c }' "$samples" | sort -g |
+    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+# The median over rounds of marrowfen's figure divided by program I's in the same round.
+paired_ratio() {  # I COL
+  awk -v p="$1" -v c="$2" '$2 == 0 { a[$1] = $c } $2 == p { b[$1] = $c }
+    END { for (r in a) if (b[r] > 0) print a[r] / b[r] }' "$samples" | sort -g |
+    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+least_of() {  # I COL
+  awk -v p="$1" -v c="$2" '$2 == p { print $c }' "$samples" | sort -g | head -1
+}
+
+echo "start-up under Wine, $runs starts each in turns (load average $load_before before, $(cut -d' ' -f1 /proc/loadavg) after);"
+echo "ms from \`wine\` starting, median [first to third quartile] and the fastest; cpu: ms of"
+echo "processor time up to the end of the first paint, median and least:"
+printf '  %-17s %-27s %-27s %-7s %-14s %s\n' "" "window mapped" "first paint ended" "fastest" \
+  "cpu, least" "server cpu"
+for i in 0 1 2; do
+  printf '  %-17s %-27s %-27s %6.1f %7.1f %6.1f %7.1f\n' "${names[$i]}" "$(stats "$i" 3)" \
+    "$(stats "$i" 4)" "$(least_of "$i" 4)" "$(median_of "$i" 5)" "$(least_of "$i" 5)" \
+    "$(median_of "$i" 6)"
+done
+echo "marrowfen.exe against each baseline, first paint: the ratio of the medians, the median"
+echo "of each round's own ratio and the ratio of the fastest (which a machine busy with other"
+echo "work disturbs less); processor time: the ratio of the medians and of the least:"
+for i in 1 2; do
+  awk -v who="${names[$i]}" -v a="$(median_of 0 4)" -v b="$(median_of "$i" 4)" \
+    -v paired="$(paired_ratio "$i" 4)" -v fa="$(least_of 0 4)" -v fb="$(least_of "$i" 4)" \
+    -v ca="$(median_of 0 5)" -v cb="$(median_of "$i" 5)" -v la="$(least_of 0 5)" \
+    -v lb="$(least_of "$i" 5)" -v floor="$([ "$i" = 1 ] && echo 1)" 'BEGIN {
+    r = a / b
+    goal = floor ? sprintf(" (goal 1.1 or less: %s)", (r <= 1.1) ? "met" : "MISSED") : ""
+    printf "  / %-17s first paint %.2f%s, rounds %.2f, fastest %.2f; cpu %.2f, least %.2f\n",
+      who, r, goal, paired, fa / fb, ca / cb, la / lb
+  }'
+done

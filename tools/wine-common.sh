@@ -53,12 +53,13 @@ mf_wine_stop() {
   wineserver -k </dev/null >/dev/null 2>&1 || true
 }
 
-# Starts a private Xvfb on the first free display from 90 up and exports DISPLAY.
+# Starts a private Xvfb on the first free display from 90 up and exports DISPLAY; its screen
+# is $MF_SCREEN (default 1280x1024x24).
 mf_display_start() {
   local n
   for n in $(seq 90 140); do
     if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+      Xvfb ":$n" -screen 0 "${MF_SCREEN:-1280x1024x24}" -nolisten tcp >/dev/null 2>&1 &
       MF_XVFB_PID=$!
       export DISPLAY=":$n"
       local i

@@ -6,9 +6,10 @@
 #include <string>
 
 #include "tweaks/layout.h"
-#include "ui/frame_win32.h"
+#include "ui/look_win32.h"
 #include "ui/resource.h"
 #include "ui/units.h"
+#include "ui/window_class_win32.h"
 #include "ui/top_level_win32.h"
 
 namespace mf::ui {
@@ -56,17 +57,13 @@ constexpr std::array<Picture, 2> kPictures{{
 struct AboutWindow::Impl {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   int dpi = ScreenDpi();
-  Fonts fonts{dpi};
-  // Loaded once at their size in pixels and kept for every opening; the pictures do not own them.
-  std::array<HBITMAP, kPictures.size()> bitmaps{};
+  // Fonts and pictures are made once and kept for every opening.
+  Look look{instance, dpi};
   HWND hwnd = nullptr;
   HWND ok = nullptr;
 
   ~Impl() {
     if (hwnd != nullptr) DestroyWindow(hwnd);
-    for (const HBITMAP b : bitmaps) {
-      if (b != nullptr) DeleteObject(b);
-    }
   }
 
   [[nodiscard]] RECT Place(const Rect& r) const {
@@ -84,29 +81,27 @@ struct AboutWindow::Impl {
   }
 
   bool Create();
-  static LRESULT CALLBACK Proc(HWND window, UINT msg, WPARAM wp, LPARAM lp);
+  void Attach(HWND window) noexcept { hwnd = window; }
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
 };
 
 bool AboutWindow::Impl::Create() {
   static bool registered = false;
   if (!registered) {
-    registered = RegisterTopLevelClass(instance, &Impl::Proc, kAboutClass);
+    registered = RegisterTopLevelClass(instance, &ObjectWindowProc<Impl>, kAboutClass);
     if (!registered) return false;
   }
 
   // A fixed border with a close box and no minimise or maximise box; no owner.
   constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-  constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
-  RECT outer{0, 0, TwipsToPixels(kClient.width, dpi), TwipsToPixels(kClient.height, dpi)};
-  AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
-  if (CreateWindowExW(kExStyle, kAboutClass, kAboutTitle, kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                      outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                      instance, this) == nullptr) {
+  if (CreateCentredTopLevel(instance, kAboutClass, kAboutTitle, kStyle,
+                            TwipsToPixels(kClient.width, dpi), TwipsToPixels(kClient.height, dpi),
+                            this) == nullptr) {
     return false;
   }
 
-  const auto font = reinterpret_cast<WPARAM>(fonts.Get(kLabelFont, false));
+  look.colours = Colours::Read();
+  const auto font = reinterpret_cast<WPARAM>(look.fonts.Get(kLabelFont, false));
   // IDOK: Enter, and the dialog manager's default command, close the window like a click.
   ok = AddChild(L"BUTTON", L"Ok", WS_TABSTOP | BS_DEFPUSHBUTTON, kOk, IDOK);
   SendMessageW(ok, WM_SETFONT, font, FALSE);
@@ -114,29 +109,14 @@ bool AboutWindow::Impl::Create() {
     const HWND h = AddChild(L"STATIC", label.text, label.align | SS_NOPREFIX, label.rect, -1);
     SendMessageW(h, WM_SETFONT, font, FALSE);
   }
-  for (std::size_t i = 0; i < kPictures.size(); ++i) {
-    const Picture& picture = kPictures[i];
-    if (bitmaps[i] == nullptr) {
-      bitmaps[i] = static_cast<HBITMAP>(
-          LoadImageW(instance, MAKEINTRESOURCEW(picture.bitmap), IMAGE_BITMAP,
-                     TwipsToPixels(picture.rect.width, dpi),
-                     TwipsToPixels(picture.rect.height, dpi), LR_DEFAULTCOLOR));
-    }
+  // The same pictures as the main window's, drawn for the DPI.
+  for (const Picture& picture : kPictures) {
+    const HBITMAP bitmap = look.pictures.Get(picture.bitmap, TwipsToPixels(picture.rect.width, 96),
+                                             TwipsToPixels(picture.rect.height, 96));
     const HWND h = AddChild(L"STATIC", nullptr, SS_BITMAP, picture.rect, -1);
-    SendMessageW(h, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmaps[i]));
+    SendMessageW(h, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
   }
-  CentreInWorkArea(hwnd);
   return true;
-}
-
-LRESULT CALLBACK AboutWindow::Impl::Proc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* self = static_cast<Impl*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-    self->hwnd = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<Impl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  return self != nullptr ? self->Handle(msg, wp, lp) : DefWindowProcW(window, msg, wp, lp);
 }
 
 LRESULT AboutWindow::Impl::Handle(UINT msg, WPARAM wp, LPARAM lp) {
@@ -156,13 +136,23 @@ LRESULT AboutWindow::Impl::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
       const auto dc = reinterpret_cast<HDC>(wp);
-      SetTextColor(dc, RGB(0, 0, 0));
-      SetBkColor(dc, RGB(255, 255, 255));
-      return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+      SetTextColor(dc, look.colours.text);
+      SetBkColor(dc, look.colours.window);
+      return reinterpret_cast<LRESULT>(look.colours.WindowBrush());
     }
+    case WM_ERASEBKGND: {
+      RECT client;
+      GetClientRect(hwnd, &client);
+      FillRect(reinterpret_cast<HDC>(wp), &client, look.colours.WindowBrush());
+      return 1;
+    }
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+      look.colours = Colours::Read();
+      RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+      return 0;
     case WM_NCDESTROY: {
       const HWND window = hwnd;
-      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
       hwnd = nullptr;
       ok = nullptr;
       return DefWindowProcW(window, msg, wp, lp);
@@ -198,7 +188,7 @@ std::function<void(std::wstring_view control)> SideActions(AboutWindow& about,
                                                            tweaks::StatusSink& status) {
   return [&about, &gateway, &starter, &status](std::wstring_view control) {
     if (control == L"imgMarrowfenCup2" || control == L"lblAbout") {
-      if (!about.Show()) status.Report(L"The About window could not be opened");
+      if (!about.Show()) status.Report(kAboutFailed);
     } else if (control == L"imgDonate" || control == L"lblDonate") {
       const browser::LaunchResult result =
           browser::OpenUrlInDefaultBrowser(gateway, starter, kDonationAddress);

@@ -14,6 +14,9 @@ namespace mf::ui {
 inline constexpr wchar_t kAboutClass[] = L"MarrowfenAbout";
 inline constexpr wchar_t kAboutTitle[] = L"About Marrowfen 0.3";
 
+// What the status line says when the About window cannot be made.
+inline constexpr wchar_t kAboutFailed[] = L"The About window could not be opened";
+
 // The maker's donation page, handed to the default browser.
 inline constexpr std::wstring_view kDonationAddress = L"https://marrowfen.org/donate.php";
 

@@ -35,10 +35,10 @@ void EnsureSingleInstance() {
 // status line: a thread timer of no delay shows it once the change has ended.
 class DeferredStatus {
  public:
-  explicit DeferredStatus(mf::tweaks::StatusSink& sink) : sink_(sink) { instance_ = this; }
+  explicit DeferredStatus(mf::tweaks::StatusSink& sink) : sink_(sink) { Current() = this; }
   DeferredStatus(const DeferredStatus&) = delete;
   DeferredStatus& operator=(const DeferredStatus&) = delete;
-  ~DeferredStatus() { instance_ = nullptr; }
+  ~DeferredStatus() { Current() = nullptr; }
 
   void Say(const std::wstring& message) {
     if (!pending_.empty()) pending_ += L"; ";
@@ -47,14 +47,21 @@ class DeferredStatus {
   }
 
  private:
-  static void CALLBACK Fire(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    if (instance_ == nullptr || instance_->pending_.empty()) return;
-    instance_->sink_.Report(instance_->pending_);
-    instance_->pending_.clear();
+  // A thread timer's callback has no context of its own: the one live instance is found here.
+  static DeferredStatus*& Current() {
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): TIMERPROC has no context
+    static DeferredStatus* current = nullptr;
+    return current;
   }
 
-  static inline DeferredStatus* instance_ = nullptr;
+  static void CALLBACK Fire(HWND /*window*/, UINT /*message*/, UINT_PTR id, DWORD /*time*/) {
+    KillTimer(nullptr, id);
+    DeferredStatus* const self = Current();
+    if (self == nullptr || self->pending_.empty()) return;
+    self->sink_.Report(self->pending_);
+    self->pending_.clear();
+  }
+
   mf::tweaks::StatusSink& sink_;
   std::wstring pending_;
 };
@@ -98,6 +105,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
   // window or the About window.
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (window.PreTranslate(msg)) continue;
     if (IsDialogMessageW(GetAncestor(msg.hwnd, GA_ROOT), &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);

@@ -3,7 +3,11 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <algorithm>
+
+#include "ui/page_control_win32.h"
 #include "ui/units.h"
+#include "ui/window_class_win32.h"
 
 namespace mf::ui {
 namespace {
@@ -52,36 +56,13 @@ LRESULT CALLBACK CheckedListProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT
 
 }  // namespace
 
-Fonts::~Fonts() {
-  for (auto& e : fonts_) DeleteObject(e.font);
-}
-
-HFONT Fonts::Get(int hundredths_of_point, bool bold) {
-  for (auto& e : fonts_) {
-    if (e.hundredths == hundredths_of_point && e.bold == bold) return e.font;
-  }
-  const HFONT font =
-      CreateFontW(-MulDiv(hundredths_of_point, dpi_, 7200), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL,
-                  FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                  CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Verdana");
-  fonts_.push_back({hundredths_of_point, bold, font});
-  return font;
-}
-
 void FrameView::Register(HINSTANCE instance) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = &FrameView::Proc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  wc.lpszClassName = kFrameClass;
-  RegisterClassExW(&wc);
+  (void)RegisterChildClass(instance, &ObjectWindowProc<FrameView>, kFrameClass, IDC_ARROW);
 }
 
-FrameView::FrameView(HWND parent, const tweaks::Rect& rect, std::wstring_view caption, Fonts& fonts,
+FrameView::FrameView(HWND parent, const tweaks::Rect& rect, std::wstring_view caption, Look& look,
                      bool visible)
-    : caption_(caption), fonts_(fonts) {
+    : caption_(caption), look_(look) {
   const RECT r = Place(rect);
   hwnd_ =
       CreateWindowExW(WS_EX_CONTROLPARENT, kFrameClass, caption_.c_str(),
@@ -95,7 +76,7 @@ void FrameView::Show(bool visible) const {
 }
 
 RECT FrameView::Place(const tweaks::Rect& rect) const {
-  const int dpi = fonts_.dpi();
+  const int dpi = look_.dpi();
   const int left = TwipsToPixels(rect.left, dpi);
   const int top = TwipsToPixels(rect.top, dpi);
   return {left, top, left + TwipsToPixels(rect.width, dpi), top + TwipsToPixels(rect.height, dpi)};
@@ -109,7 +90,6 @@ FrameView::Child* FrameView::Find(HWND hwnd) {
 }
 
 void FrameView::AddPage(tweaks::Page& page) {
-  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE));
   ++mirroring_;  // creation notifications are not user input
   for (const auto& binding : page.bindings()) {
     const tweaks::ControlSpec& spec = *binding.spec;
@@ -119,46 +99,9 @@ void FrameView::AddPage(tweaks::Page& page) {
     child->model = binding.model;
     child->text = ColourOf(spec.text_rgb);
     child->page_label = spec.type == tweaks::ControlType::Label;
-    const RECT r = Place(spec.rect);
-    DWORD style = WS_CHILD | (spec.visible ? WS_VISIBLE : 0);
-    const wchar_t* cls = L"STATIC";
-    DWORD ex = 0;
-    switch (spec.type) {
-      case tweaks::ControlType::CheckBox:
-        cls = L"BUTTON";
-        style |= WS_TABSTOP | BS_3STATE | BS_MULTILINE;
-        break;
-      case tweaks::ControlType::TextBox:
-        cls = L"EDIT";
-        style |= WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
-        break;
-      case tweaks::ControlType::Button:
-        cls = L"BUTTON";
-        style |= WS_TABSTOP | BS_PUSHBUTTON;
-        break;
-      case tweaks::ControlType::Label:
-        style |= SS_LEFT;
-        break;
-      case tweaks::ControlType::ScrollBar:
-        cls = L"SCROLLBAR";
-        style |= WS_TABSTOP | SBS_VERT;
-        break;
-      case tweaks::ControlType::CheckedList:
-        cls = WC_LISTVIEWW;
-        style |= WS_TABSTOP | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
-        ex = WS_EX_CLIENTEDGE;
-        break;
-    }
-    const std::wstring caption(spec.caption);
-    child->hwnd = CreateWindowExW(
-        ex, cls, caption.c_str(), style, r.left, r.top, r.right - r.left, r.bottom - r.top, hwnd_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstId + children_.size())), instance,
-        nullptr);
-    SendMessageW(child->hwnd, WM_SETFONT,
-                 reinterpret_cast<WPARAM>(fonts_.Get(825, spec.weight == tweaks::Weight::Bold)),
-                 FALSE);
+    child->hwnd =
+        CreatePageControl(hwnd_, spec, look_.fonts, kFirstId + static_cast<int>(children_.size()));
     if (spec.type == tweaks::ControlType::TextBox) {
-      SendMessageW(child->hwnd, EM_SETLIMITTEXT, 0, 0);  // no 32 KiB cap on what is typed
       SetWindowTextW(child->hwnd, static_cast<tweaks::TextBox*>(binding.model)->text().c_str());
     }
     if (spec.type == tweaks::ControlType::ScrollBar) {
@@ -171,7 +114,9 @@ void FrameView::AddPage(tweaks::Page& page) {
       SetWindowSubclass(child->hwnd, &CheckedListProc, 0, 0);
       LVCOLUMNW column{};
       column.mask = LVCF_WIDTH;
-      column.cx = r.right - r.left - GetSystemMetrics(SM_CXVSCROLL) - 4;
+      RECT r{};
+      GetClientRect(child->hwnd, &r);
+      column.cx = r.right - GetSystemMetrics(SM_CXVSCROLL);
       ListView_InsertColumn(child->hwnd, 0, &column);
       for (std::size_t i = 0; i < list->size(); ++i) {
         LVITEMW item{};
@@ -181,21 +126,7 @@ void FrameView::AddPage(tweaks::Page& page) {
         ListView_InsertItem(child->hwnd, &item);
       }
     }
-    if (!spec.tooltip.empty()) {
-      if (tooltip_ == nullptr) {
-        tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                   WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance, nullptr);
-      }
-      TTTOOLINFOW tool{};
-      tool.cbSize = sizeof tool;
-      tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-      tool.hwnd = hwnd_;
-      tool.uId = reinterpret_cast<UINT_PTR>(child->hwnd);
-      const std::wstring tip(spec.tooltip);
-      tool.lpszText = const_cast<wchar_t*>(tip.c_str());
-      SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
+    if (!spec.tooltip.empty()) SetToolTip(child->hwnd, std::wstring(spec.tooltip));
     Child* raw = child.get();
     children_.push_back(std::move(child));
     if (raw->model != nullptr) {
@@ -206,45 +137,97 @@ void FrameView::AddPage(tweaks::Page& page) {
   --mirroring_;
 }
 
-HWND FrameView::AddChrome(const ChromeItem& item) {
-  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE));
-  const RECT r = Place(item.rect);
-  auto child = std::make_unique<Child>();
-  child->name.assign(item.name);
-  DWORD style = WS_CHILD | WS_VISIBLE | SS_NOTIFY;
-  if (item.picture) {
-    style |= SS_BITMAP;
-  } else {
-    style |= item.center ? SS_CENTER : SS_LEFT;
+void FrameView::AttachToolTip(const Tip& tip) {
+  if (tooltip_ == nullptr) {
+    tooltip_ = CreateWindowExW(
+        WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)), nullptr);
+    // Long texts wrap rather than run off the screen.
+    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, MulDiv(400, look_.dpi(), 96));
   }
-  const std::wstring caption(item.caption);
-  child->hwnd =
-      CreateWindowExW(0, L"STATIC", caption.c_str(), style, r.left, r.top, r.right - r.left,
-                      r.bottom - r.top, hwnd_, nullptr, instance, nullptr);
-  if (item.picture) {
-    const HANDLE bitmap =
-        LoadImageW(instance, MAKEINTRESOURCEW(item.bitmap), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR);
-    SendMessageW(child->hwnd, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
-  } else {
-    SendMessageW(child->hwnd, WM_SETFONT,
-                 reinterpret_cast<WPARAM>(fonts_.Get(item.hundredths_of_point, true)), FALSE);
-  }
-  const HWND hwnd = child->hwnd;
-  children_.push_back(std::move(child));
-  return hwnd;
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = hwnd_;
+  tool.uId = reinterpret_cast<UINT_PTR>(tip.control);
+  SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  if (tip.text.empty()) return;
+  tool.lpszText = const_cast<wchar_t*>(tip.text.c_str());
+  SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-HWND FrameView::AddText(const tweaks::Rect& rect, int hundredths_of_point, COLORREF colour,
-                        int id) {
+void FrameView::SetToolTip(HWND control, std::wstring text) {
+  auto tip = std::find_if(tips_.begin(), tips_.end(),
+                          [control](const Tip& t) { return t.control == control; });
+  if (tip == tips_.end()) {
+    if (text.empty()) return;
+    tip = tips_.insert(tips_.end(), {control, std::move(text)});
+  } else {
+    tip->text = std::move(text);
+  }
+  if (tooltips_enabled_) AttachToolTip(*tip);
+}
+
+void FrameView::EnableToolTips() {
+  if (tooltips_enabled_) return;
+  tooltips_enabled_ = true;
+  for (const Tip& tip : tips_) AttachToolTip(tip);
+}
+
+void FrameView::AddPicture(const PictureLayout& picture) {
+  drawn_.push_back({picture, Place(picture.rect)});
+}
+
+NavItem& FrameView::AddNavItem(const NavItemLayout& layout, bool tab_stop) {
+  auto item = std::make_unique<NavItem>(hwnd_, layout, look_, tab_stop);
+  item->on_click = [this](std::wstring_view name) {
+    if (on_click) on_click(name);
+  };
+  nav_items_.push_back(std::move(item));
+  return *nav_items_.back();
+}
+
+HWND FrameView::FirstTabStop() const {
+  for (HWND h = GetWindow(hwnd_, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+    if ((GetWindowLongPtrW(h, GWL_STYLE) & WS_TABSTOP) != 0 && IsWindowVisible(h) &&
+        IsWindowEnabled(h)) {
+      return h;
+    }
+  }
+  return nullptr;
+}
+
+bool FrameView::PressButtonAfter(HWND text_box) {
+  for (std::size_t i = 0; i + 1 < children_.size(); ++i) {
+    if (children_[i]->hwnd != text_box || children_[i]->type != tweaks::ControlType::TextBox) {
+      continue;
+    }
+    Child& next = *children_[i + 1];
+    if (next.type != tweaks::ControlType::Button || next.model == nullptr ||
+        !IsWindowEnabled(next.hwnd)) {
+      return false;
+    }
+    static_cast<tweaks::Button*>(next.model)->Press();
+    return true;
+  }
+  return false;
+}
+
+void FrameView::Redraw() const {
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+HWND FrameView::AddText(const tweaks::Rect& rect, int hundredths_of_point, int id) {
   const RECT r = Place(rect);
   auto child = std::make_unique<Child>();
-  child->text = colour;
+  child->status = true;
   child->hwnd = CreateWindowExW(
-      0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, r.left, r.top,
+      0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_NOTIFY, r.left, r.top,
       r.right - r.left, r.bottom - r.top, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
       reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)), nullptr);
   SendMessageW(child->hwnd, WM_SETFONT,
-               reinterpret_cast<WPARAM>(fonts_.Get(hundredths_of_point, false)), FALSE);
+               reinterpret_cast<WPARAM>(look_.fonts.Get(hundredths_of_point, false)), FALSE);
   const HWND hwnd = child->hwnd;
   children_.push_back(std::move(child));
   return hwnd;
@@ -369,22 +352,30 @@ void FrameView::Paint() {
   const HDC dc = BeginPaint(hwnd_, &ps);
   RECT client;
   GetClientRect(hwnd_, &client);
-  FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  const HFONT font = fonts_.Get(975, true);
+  const Colours& colours = look_.colours;
+  FillRect(dc, &client, colours.WindowBrush());
+  const HFONT font = look_.fonts.Get(975, true);
   const HGDIOBJ old_font = SelectObject(dc, font);
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
   RECT border = client;
   if (!caption_.empty()) border.top += metrics.tmHeight / 2;
-  const HPEN pen = CreatePen(PS_SOLID, 1, RGB(190, 190, 190));
+  const HPEN pen = CreatePen(PS_SOLID, 1, colours.border);
   const HGDIOBJ old_pen = SelectObject(dc, pen);
   const HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
   Rectangle(dc, border.left, border.top, border.right, border.bottom);
+  for (const Drawn& picture : drawn_) {
+    const Rect& r = picture.layout.rect;
+    DrawBitmap(dc,
+               look_.pictures.Get(picture.layout.bitmap, TwipsToPixels(r.width, 96),
+                                  TwipsToPixels(r.height, 96)),
+               picture.place.left, picture.place.top);
+  }
   if (!caption_.empty()) {
-    SetBkColor(dc, RGB(255, 255, 255));
-    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkColor(dc, colours.window);
+    SetTextColor(dc, colours.text);
     SetBkMode(dc, OPAQUE);
-    const int pad = MulDiv(6, fonts_.dpi(), 96);
+    const int pad = MulDiv(6, look_.dpi(), 96);
     RECT text{client.left + 2 * pad, client.top, client.right - pad, client.top + metrics.tmHeight};
     const std::wstring padded = L" " + caption_ + L" ";
     DrawTextW(dc, padded.c_str(), -1, &text, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
@@ -394,16 +385,6 @@ void FrameView::Paint() {
   SelectObject(dc, old_font);
   DeleteObject(pen);
   EndPaint(hwnd_, &ps);
-}
-
-LRESULT CALLBACK FrameView::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* self = static_cast<FrameView*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<FrameView*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  return self != nullptr ? self->Handle(msg, wp, lp) : DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 LRESULT FrameView::Handle(UINT msg, WPARAM wp, LPARAM lp) {
@@ -426,8 +407,11 @@ LRESULT FrameView::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CTLCOLORBTN: {
       const auto dc = reinterpret_cast<HDC>(wp);
       const Child* child = Find(reinterpret_cast<HWND>(lp));
-      SetTextColor(dc, child != nullptr ? child->text : RGB(0, 0, 0));
-      SetBkColor(dc, RGB(255, 255, 255));
+      const Colours& colours = look_.colours;
+      COLORREF text = colours.text;
+      if (child != nullptr) text = child->status ? colours.status : colours.Text(child->text);
+      SetTextColor(dc, text);
+      SetBkColor(dc, colours.window);
       // A page's labels touch the edit boxes below them; drawn without a background they
       // leave the boxes' borders whole. Their text never changes, so nothing needs erasing.
       if (child != nullptr && child->model == nullptr &&
@@ -435,7 +419,7 @@ LRESULT FrameView::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         SetBkMode(dc, TRANSPARENT);
         return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
       }
-      return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+      return reinterpret_cast<LRESULT>(colours.WindowBrush());
     }
     default:
       return DefWindowProcW(hwnd_, msg, wp, lp);

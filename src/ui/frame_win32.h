@@ -11,45 +11,17 @@
 #include <vector>
 
 #include "tweaks/page.h"
+#include "ui/look_win32.h"
+#include "ui/nav_item_win32.h"
+#include "ui/window_layout.h"
 
 namespace mf::ui {
-
-// Verdana fonts at the window's DPI, created once.
-class Fonts {
- public:
-  explicit Fonts(int dpi) : dpi_(dpi) {}
-  ~Fonts();
-  Fonts(const Fonts&) = delete;
-  Fonts& operator=(const Fonts&) = delete;
-  HFONT Get(int hundredths_of_point, bool bold);
-  [[nodiscard]] int dpi() const noexcept { return dpi_; }
-
- private:
-  struct Entry {
-    int hundredths;
-    bool bold;
-    HFONT font;
-  };
-  int dpi_;
-  std::vector<Entry> fonts_;
-};
-
-// A picture or a label of the window's own regions, outside the pages.
-struct ChromeItem {
-  std::wstring_view name;
-  bool picture = false;
-  int bitmap = 0;  // resource id, for pictures
-  std::wstring_view caption;
-  tweaks::Rect rect;
-  int hundredths_of_point = 825;
-  bool center = true;
-};
 
 class FrameView {
  public:
   static void Register(HINSTANCE instance);
 
-  FrameView(HWND parent, const tweaks::Rect& rect, std::wstring_view caption, Fonts& fonts,
+  FrameView(HWND parent, const tweaks::Rect& rect, std::wstring_view caption, Look& look,
             bool visible);
   FrameView(const FrameView&) = delete;
   FrameView& operator=(const FrameView&) = delete;
@@ -59,10 +31,25 @@ class FrameView {
 
   // Creates the page's controls in binding (tab) order and wires them to their models.
   void AddPage(tweaks::Page& page);
-  // Creates a picture or label that reports clicks through `on_click`.
-  HWND AddChrome(const ChromeItem& item);
-  // A plain wrapping text (the status line).
-  HWND AddText(const tweaks::Rect& rect, int hundredths_of_point, COLORREF colour, int id);
+  // Gives the controls their tool tips: until then they are kept aside, so that the tool
+  // tip window is not made before the window's first paint.
+  void EnableToolTips();
+  // Sets (or, with an empty text, clears) the tool tip of a control of this frame.
+  void SetToolTip(HWND control, std::wstring text);
+  // A picture that the frame draws itself (it does nothing when clicked).
+  void AddPicture(const PictureLayout& picture);
+  // A navigation item that reports clicks through `on_click`.
+  NavItem& AddNavItem(const NavItemLayout& layout, bool tab_stop);
+  // A plain wrapping text in the status colour (the status line).
+  HWND AddText(const tweaks::Rect& rect, int hundredths_of_point, int id);
+
+  // The first control that Tab would reach in this frame, or null.
+  [[nodiscard]] HWND FirstTabStop() const;
+  // Enter in a text box presses the push button right after it in the tab order (the "Set"
+  // of its row), if there is one. Returns whether a button was pressed.
+  bool PressButtonAfter(HWND text_box);
+  // Draws everything again, after a change of colours or of the current choice.
+  void Redraw() const;
 
   std::function<void(std::wstring_view name)> on_click;
 
@@ -72,11 +59,14 @@ class FrameView {
     std::wstring name;
     tweaks::ControlType type = tweaks::ControlType::Label;
     tweaks::Control* model = nullptr;
-    COLORREF text = RGB(0, 0, 0);
-    bool page_label = false;  // a label of a page, not of the window's own regions
+    COLORREF text = RGB(0, 0, 0);  // the layout's own colour
+    bool page_label = false;       // a label of a page, not of the window's own regions
+    bool status = false;           // the status line
   };
 
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  template <class T>
+  friend LRESULT CALLBACK ObjectWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  void Attach(HWND hwnd) noexcept { hwnd_ = hwnd; }
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
   void Paint();
   [[nodiscard]] RECT Place(const tweaks::Rect& rect) const;
@@ -86,10 +76,25 @@ class FrameView {
   void OnScroll(HWND control, UINT code);
   void OnNotify(const NMHDR& header);
 
+  struct Tip {
+    HWND control;
+    std::wstring text;
+  };
+  struct Drawn {
+    PictureLayout layout;
+    RECT place{};
+  };
+
+  void AttachToolTip(const Tip& tip);
+
   HWND hwnd_ = nullptr;
   std::wstring caption_;
-  Fonts& fonts_;
+  Look& look_;
   HWND tooltip_ = nullptr;
+  bool tooltips_enabled_ = false;
+  std::vector<Tip> tips_;  // every tool tip, attached or waiting
+  std::vector<Drawn> drawn_;
+  std::vector<std::unique_ptr<NavItem>> nav_items_;
   std::vector<std::unique_ptr<Child>> children_;
   int mirroring_ = 0;  // >0 while the view copies a model change into a window
 };

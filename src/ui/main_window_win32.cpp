@@ -3,97 +3,32 @@
 #include <array>
 
 #include "tweaks/pages.h"
-#include "ui/resource.h"
-#include "ui/units.h"
 #include "ui/top_level_win32.h"
+#include "ui/units.h"
+#include "ui/window_class_win32.h"
 
 namespace mf::ui {
 namespace {
 
-using tweaks::Rect;
+// Shows the window's first paint before the work that it does not need.
+constexpr UINT_PTR kAfterFirstPaintTimer = 1;
 
-constexpr Rect kClient{0, 0, 12015, 8655};
-constexpr Rect kTitleStrip{1920, 0, 9975, 855};
-constexpr Rect kSidePanel{120, 120, 1695, 8415};
-constexpr Rect kToolStrip{1920, 960, 9975, 975};
-constexpr Rect kPageArea{1920, 2040, 9975, 6495};
-// The free part of the title strip right of the banner: up to three lines of status.
-constexpr Rect kStatusLine{7000, 90, 2880, 720};
-
-struct FrameInfo {
-  Frame frame;
-  Rect rect;
-  std::wstring_view caption;
-};
-
-constexpr std::array<FrameInfo, kFrameCount> kFrames{{
-    {Frame::Comp, kToolStrip, L"Computer"},
-    {Frame::SAL, kToolStrip, L"Current User"},
-    {Frame::IETB, kToolStrip, L"Internet Explorer"},
-    {Frame::CompSettings, kPageArea, L"Computer Settings"},
-    {Frame::CompMisc, kPageArea, L"Computer Miscellaneous"},
-    {Frame::UserAccess, kPageArea, L"User Access"},
-    {Frame::IE, kPageArea, L"IE Settings"},
-    {Frame::IECP, kPageArea, L"IE Control Panel"},
-}};
-
-constexpr ChromeItem Picture(std::wstring_view name, int bitmap, Rect rect) {
-  return {name, true, bitmap, {}, rect, 825, true};
-}
-constexpr ChromeItem Label(std::wstring_view name, std::wstring_view caption, Rect rect,
-                           int hundredths, bool center = true) {
-  return {name, false, 0, caption, rect, hundredths, center};
+bool Usable(HWND h) {
+  return h != nullptr && IsWindow(h) && IsWindowVisible(h) && IsWindowEnabled(h);
 }
 
-constexpr std::array<ChromeItem, 2> kTitleItems{{
-    Picture(L"imgMarrowfenCup", IDB_LOGO, {2640, 270, 645, 420}),
-    Picture(L"imgMFTitle", IDB_BANNER, {3360, 240, 3495, 585}),
-}};
-
-// Side-panel positions are in the window's client area; they are placed inside the panel.
-constexpr std::array<ChromeItem, 10> kSideItems{{
-    Picture(L"imgComp", IDB_COMPUTER, {480, 360, 735, 780}),
-    Label(L"lblComp", L"Computer", {105, 1125, 1455, 255}, 975),
-    Picture(L"imgUser", IDB_USER, {480, 1560, 735, 780}),
-    Label(L"lblCurrUser", L"Current User", {120, 2355, 1455, 255}, 975),
-    Picture(L"imgIE", IDB_IE, {480, 2760, 735, 780}),
-    Label(L"lblIE", L"IE", {120, 3510, 1455, 255}, 975),
-    Picture(L"imgMarrowfenCup2", IDB_LOGO, {525, 4080, 645, 420}),
-    Label(L"lblAbout", L"About", {120, 4560, 1455, 255}, 975),
-    Picture(L"imgDonate", IDB_DONATE, {480, 7080, 720, 720}),
-    Label(L"lblDonate", L"Donate", {45, 7800, 1575, 255}, 975),
-}};
-
-struct StripItems {
-  Frame frame{};
-  std::array<ChromeItem, 4> items;
-  std::size_t count = 0;
-};
-
-constexpr std::array<StripItems, 3> kStripItems{{
-    {Frame::Comp,
-     {Picture(L"imgCompSettings", IDB_SETTINGS, {360, 285, 330, 330}),
-      Label(L"lblCompSettings", L"Settings", {120, 645, 855, 255}, 825),
-      Picture(L"imgCompMisc", IDB_MISC, {1320, 285, 330, 330}),
-      Label(L"lblCompMisc", L"Misc", {1230, 645, 525, 210}, 825)},
-     4},
-    {Frame::SAL,
-     {Picture(L"imgAccess", IDB_ACCESS, {360, 280, 330, 330}),
-      Label(L"lblAccess", L"Access", {120, 645, 855, 255}, 825)},
-     2},
-    {Frame::IETB,
-     {Label(L"lblIECPL", L"Control Panel", {1035, 645, 1365, 210}, 825, false),
-      Label(L"lblIESetup", L"Settings", {105, 645, 855, 255}, 825),
-      Picture(L"imgIECPL", IDB_CPL, {1560, 285, 330, 330}),
-      Picture(L"imgIESetup", IDB_SETTINGS, {360, 280, 330, 330})},
-     4},
-}};
+BOOL CALLBACK TellColourChange(HWND child, LPARAM /*unused*/) {
+  SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
+  return TRUE;
+}
 
 }  // namespace
 
-MainWindow::MainWindow(HINSTANCE instance, registry::Gateway& gateway)
+MainWindow::MainWindow(HINSTANCE instance, registry::Gateway& gateway,
+                       std::function<Colours()> read_colours)
     : instance_(instance),
       gateway_(gateway),
+      read_colours_(std::move(read_colours)),
       context_{gateway_, this, probes_},
       pages_(tweaks::MakePages(context_)),
       navigation_([this](std::wstring_view key) { LoadPage(key); }) {}
@@ -104,92 +39,108 @@ MainWindow::~MainWindow() {
 }
 
 bool MainWindow::Create() {
-  (void)RegisterTopLevelClass(instance_, &MainWindow::Proc, kMainClass);
+  (void)RegisterTopLevelClass(instance_, &ObjectWindowProc<MainWindow>, kMainClass);
   FrameView::Register(instance_);
+  NavItem::Register(instance_);
 
   const int dpi = ScreenDpi();
-  fonts_ = std::make_unique<Fonts>(dpi);
+  look_ = std::make_unique<Look>(instance_, dpi);
+  look_->colours = read_colours_();
   constexpr DWORD kStyle =
       WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-  constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
-  RECT outer{0, 0, TwipsToPixels(kClient.width, dpi), TwipsToPixels(kClient.height, dpi)};
-  AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
-  hwnd_ = CreateWindowExW(kExStyle, kMainClass, kTitle, kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                          outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                          instance_, this);
+  hwnd_ = CreateCentredTopLevel(instance_, kMainClass, kTitle, kStyle,
+                                TwipsToPixels(kClientArea.width, dpi),
+                                TwipsToPixels(kClientArea.height, dpi), this);
   if (hwnd_ == nullptr) return false;
 
-  auto title = std::make_unique<FrameView>(hwnd_, kTitleStrip, L"", *fonts_, true);
-  for (const auto& item : kTitleItems) {
-    ChromeItem placed = item;  // the table gives window coordinates
-    placed.rect.left -= kTitleStrip.left;
-    placed.rect.top -= kTitleStrip.top;
-    title->AddChrome(placed);
-  }
-  status_ = title->AddText(
-      {kStatusLine.left - kTitleStrip.left, kStatusLine.top, kStatusLine.width, kStatusLine.height},
-      825, RGB(170, 20, 20), kStatusLineId);
-  auto side = std::make_unique<FrameView>(hwnd_, kSidePanel, L"", *fonts_, true);
-  for (const auto& item : kSideItems) {
-    ChromeItem placed = item;
-    placed.rect.left -= kSidePanel.left;
-    placed.rect.top -= kSidePanel.top;
-    side->AddChrome(placed);
-  }
-  side->on_click = [this](std::wstring_view name) { OnClick(name); };
-  chrome_.push_back(std::move(title));
-  chrome_.push_back(std::move(side));
+  title_ = std::make_unique<FrameView>(hwnd_, kTitleStrip, L"", *look_, true);
+  for (const auto& picture : kTitlePictures) title_->AddPicture(picture);
+  status_ = title_->AddText(kStatusLine, kStatusFont, kStatusLineId);
+  side_ = std::make_unique<FrameView>(hwnd_, kSidePanel, L"", *look_, true);
+  AddNavItems(*side_, kSideItems);
 
-  for (const auto& info : kFrames) {
-    auto frame = std::make_unique<FrameView>(hwnd_, info.rect, info.caption, *fonts_, true);
-    frame->on_click = [this](std::wstring_view name) { OnClick(name); };
-    for (const auto& strip : kStripItems) {
-      if (strip.frame != info.frame) continue;
-      for (std::size_t i = 0; i < strip.count; ++i) frame->AddChrome(strip.items[i]);
-    }
-    for (auto& page : pages_) {
-      if (page->info().frame == FrameName(info.frame)) {
-        unbuilt_[static_cast<std::size_t>(info.frame)] = page.get();
+  for (auto& page : pages_) {
+    for (const auto& layout : kFrameLayouts) {
+      if (page->info().frame == FrameName(layout.frame)) {
+        pages_by_frame_[static_cast<std::size_t>(layout.frame)] = page.get();
       }
     }
-    frames_[static_cast<std::size_t>(info.frame)] = std::move(frame);
   }
+  // A frame's windows are made when it is first shown.
   navigation_.on_visibility = [this](Frame f, bool visible) {
-    if (visible) BuildPage(f);
-    frames_[static_cast<std::size_t>(f)]->Show(visible);
+    if (visible) MakeFrame(f);
+    if (const auto& frame = frames_[static_cast<std::size_t>(f)]) frame->Show(visible);
   };
   return true;
 }
 
+// The first item of a frame is its stop in the Tab order until another takes the focus.
+void MainWindow::AddNavItems(FrameView& frame, std::span<const NavItemLayout> items) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    NavItem& item = frame.AddNavItem(items[i], i == 0);
+    const auto choice = Navigation::ChoiceOf(items[i].picture_name);
+    item.is_current = [this, choice] { return choice && navigation_.visible(*choice); };
+  }
+  frame.on_click = [this](std::wstring_view name) { OnClick(name); };
+}
+
 void MainWindow::Start() {
   navigation_.Start();
-  // The first page was visible from the start, so no change of visibility built it.
-  for (std::size_t i = 0; i < kFrameCount; ++i) {
-    if (navigation_.visible(static_cast<Frame>(i))) BuildPage(static_cast<Frame>(i));
+  // The first strip and page were visible from the start, so no change of visibility made them.
+  for (const auto& layout : kFrameLayouts) {
+    if (navigation_.visible(layout.frame)) MakeFrame(layout.frame);
   }
 }
 
-// A page's windows are made when it is first shown: start-up creates only the first
-// page's. They copy the page's state as it stands, loaded or not.
-void MainWindow::BuildPage(Frame frame) {
-  auto& page = unbuilt_[static_cast<std::size_t>(frame)];
-  if (page == nullptr) return;
-  frames_[static_cast<std::size_t>(frame)]->AddPage(*page);
-  page = nullptr;
+// A page's frame copies the page's state as it stands, loaded or not. Frames keep the
+// order of kFrameLayouts among the window's children, whenever each was made: the Tab
+// order goes from the title strip to the side panel, the tool strip and the page.
+void MainWindow::MakeFrame(Frame f) {
+  auto& slot = frames_[static_cast<std::size_t>(f)];
+  if (slot != nullptr) return;
+  const FrameLayout& layout = LayoutOf(f);
+  slot = std::make_unique<FrameView>(hwnd_, layout.rect, layout.caption, *look_,
+                                     navigation_.visible(f));
+  HWND before = side_->hwnd();
+  for (const auto& other : kFrameLayouts) {
+    if (other.frame == f) break;
+    if (const auto& made = frames_[static_cast<std::size_t>(other.frame)]) before = made->hwnd();
+  }
+  SetWindowPos(slot->hwnd(), before, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  for (const auto& strip : kStrips) {
+    if (strip.frame == f) AddNavItems(*slot, std::span(strip.items).first(strip.count));
+  }
+  if (tweaks::Page* page = pages_by_frame_[static_cast<std::size_t>(f)]) slot->AddPage(*page);
+  if (after_first_paint_) slot->EnableToolTips();
 }
 
 void MainWindow::ShowCentred() {
-  CentreInWorkArea(hwnd_);
   ShowWindow(hwnd_, SW_SHOW);
+  // Activation gives the focus to the first control of the page; this is for a window shown
+  // without being activated.
+  if (!Usable(GetFocus()) || !IsChild(hwnd_, GetFocus())) FocusPage();
   UpdateWindow(hwnd_);
+  // Timer messages come after every pending paint, of the child windows too.
+  SetTimer(hwnd_, kAfterFirstPaintTimer, USER_TIMER_MINIMUM, nullptr);
+}
+
+void MainWindow::AfterFirstPaint() {
+  after_first_paint_ = true;
+  title_->EnableToolTips();
+  for (const auto& frame : frames_) {
+    if (frame != nullptr) frame->EnableToolTips();
+  }
 }
 
 void MainWindow::Report(const std::wstring& message) {
-  if (status_ != nullptr) SetWindowTextW(status_, message.c_str());
+  if (status_ == nullptr) return;
+  SetWindowTextW(status_, message.c_str());
+  // The whole text also as the line's tool tip, for a text that runs longer than the line.
+  title_->SetToolTip(status_, message);
 }
 
 void MainWindow::Clear() {
-  if (status_ != nullptr) SetWindowTextW(status_, L"");
+  Report(L"");
 }
 
 void MainWindow::LoadPage(std::wstring_view key) {
@@ -198,29 +149,152 @@ void MainWindow::LoadPage(std::wstring_view key) {
   }
 }
 
-void MainWindow::OnClick(std::wstring_view control) {
-  if (navigation_.Click(control)) return;
-  if (on_side_action) on_side_action(control);
+FrameView* MainWindow::VisibleFrame(bool page) const {
+  for (const auto& layout : kFrameLayouts) {
+    const bool is_page = layout.rect.top == kPageArea.top;
+    const auto& frame = frames_[static_cast<std::size_t>(layout.frame)];
+    if (is_page == page && frame != nullptr && navigation_.visible(layout.frame)) {
+      return frame.get();
+    }
+  }
+  return nullptr;
 }
 
-LRESULT CALLBACK MainWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+void MainWindow::FocusPage() {
+  for (FrameView* frame : {VisibleFrame(true), side_.get()}) {
+    if (frame == nullptr) continue;
+    if (const HWND first = frame->FirstTabStop()) {
+      SetFocus(first);
+      return;
+    }
   }
-  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  return self != nullptr ? self->Handle(msg, wp, lp) : DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+// After a change of page or strip no key may reach a hidden control: a focus left on one
+// moves to the first control of the page shown. A navigation item that was used keeps it.
+void MainWindow::AfterNavigation() {
+  const HWND focus = GetFocus();
+  if (!Usable(focus) || !IsChild(hwnd_, focus)) FocusPage();
+  // The highlight of the current group and page follows the visible frames.
+  side_->Redraw();
+  if (FrameView* strip = VisibleFrame(false)) strip->Redraw();
+}
+
+void MainWindow::OnClick(std::wstring_view control) {
+  if (navigation_.Click(control)) {
+    AfterNavigation();
+  } else if (on_side_action) {
+    on_side_action(control);
+  }
+}
+
+// F6 and Shift+F6 go round the panes in reading order: the title strip (when it holds a
+// control that takes the focus), the side panel, the tool strip and the page.
+void MainWindow::MovePane(int step) {
+  const std::array<FrameView*, 4> panes{title_.get(), side_.get(), VisibleFrame(false),
+                                        VisibleFrame(true)};
+  const HWND focus = GetFocus();
+  int at = -1;
+  for (int i = 0; i < static_cast<int>(panes.size()); ++i) {
+    const FrameView* pane = panes[static_cast<std::size_t>(i)];
+    if (pane != nullptr && focus != nullptr && IsChild(pane->hwnd(), focus)) at = i;
+  }
+  if (at < 0) at = step > 0 ? -1 : static_cast<int>(panes.size());
+  const int count = static_cast<int>(panes.size());
+  for (int n = 1; n <= count; ++n) {
+    const FrameView* pane =
+        panes[static_cast<std::size_t>(((at + n * step) % count + count) % count)];
+    if (pane == nullptr) continue;
+    if (const HWND first = pane->FirstTabStop()) {
+      SetFocus(first);
+      return;
+    }
+  }
+}
+
+bool MainWindow::PreTranslate(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || hwnd_ == nullptr ||
+      (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd))) {
+    return false;
+  }
+  const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  int cycle = 0;
+  switch (msg.wParam) {
+    case VK_F6:
+      if (ctrl) return false;
+      MovePane(shift ? -1 : 1);
+      return true;
+    case VK_TAB:
+      if (ctrl) cycle = shift ? -1 : 1;
+      break;
+    case VK_NEXT:
+      if (ctrl) cycle = 1;
+      break;
+    case VK_PRIOR:
+      if (ctrl) cycle = -1;
+      break;
+    case VK_RETURN: {
+      // Enter in a text box of the page presses its row's button.
+      FrameView* page = VisibleFrame(true);
+      return page != nullptr && !ctrl && !shift && page->PressButtonAfter(msg.hwnd);
+    }
+    default:
+      break;
+  }
+  if (cycle == 0) return false;
+  // As in a property sheet: the next page, with the focus on its first control.
+  navigation_.CyclePage(cycle);
+  FocusPage();
+  AfterNavigation();
+  return true;
+}
+
+void MainWindow::OnColoursChanged() {
+  const Colours now = read_colours_();
+  if (now == look_->colours) return;
+  look_->colours = now;
+  EnumChildWindows(hwnd_, &TellColourChange, 0);  // the common controls follow the system
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
+    case WM_TIMER:
+      if (wp == kAfterFirstPaintTimer) {
+        KillTimer(hwnd_, kAfterFirstPaintTimer);
+        AfterFirstPaint();
+      }
+      return 0;
+    case WM_ACTIVATE:
+      // As a dialog box does: the focus leaves with the window and comes back to where it was.
+      if (LOWORD(wp) == WA_INACTIVE) {
+        const HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(hwnd_, focus)) last_focus_ = focus;
+      } else if (Usable(last_focus_) && IsChild(hwnd_, last_focus_)) {
+        SetFocus(last_focus_);
+      } else {
+        FocusPage();
+      }
+      return 0;
+    case WM_SETFOCUS:
+      FocusPage();
+      return 0;
+    case WM_ERASEBKGND: {
+      RECT client;
+      GetClientRect(hwnd_, &client);
+      FillRect(reinterpret_cast<HDC>(wp), &client, look_->colours.WindowBrush());
+      return 1;
+    }
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+      OnColoursChanged();
+      return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
     case WM_NCDESTROY: {
       const HWND hwnd = hwnd_;
-      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       hwnd_ = nullptr;
       return DefWindowProcW(hwnd, msg, wp, lp);
     }

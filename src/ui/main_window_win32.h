@@ -5,7 +5,9 @@
 #include <windows.h>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,10 @@ inline constexpr int kStatusLineId = 900;
 
 class MainWindow final : public tweaks::StatusSink {
  public:
-  MainWindow(HINSTANCE instance, registry::Gateway& gateway);
+  // `read_colours` tells the window's colours now, at its creation and whenever Windows
+  // says its colours or settings changed.
+  MainWindow(HINSTANCE instance, registry::Gateway& gateway,
+             std::function<Colours()> read_colours = &Colours::Read);
   ~MainWindow() override;
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
@@ -32,8 +37,13 @@ class MainWindow final : public tweaks::StatusSink {
   bool Create();
   // The start-up navigation: the Computer strip, Computer Settings loaded, then shown.
   void Start();
-  // Shows the window centred on the screen's work area.
+  // Shows the window where it was made (centred on the screen's work area), with the focus
+  // on the first control of the page.
   void ShowCentred();
+  // The window's own keys, looked at before the dialog manager sees them: F6 and Shift+F6
+  // between the panes, Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown and Ctrl+PageUp between the
+  // pages, Enter in a page's text box. Returns true for a key it handled.
+  bool PreTranslate(const MSG& msg);
   [[nodiscard]] HWND hwnd() const noexcept { return hwnd_; }
 
   void Report(const std::wstring& message) override;
@@ -43,23 +53,37 @@ class MainWindow final : public tweaks::StatusSink {
   std::function<void(std::wstring_view control)> on_side_action;
 
  private:
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  template <class T>
+  friend LRESULT CALLBACK ObjectWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  void Attach(HWND hwnd) noexcept { hwnd_ = hwnd; }
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
   void LoadPage(std::wstring_view key);
-  void BuildPage(Frame frame);
+  void MakeFrame(Frame frame);
+  void AddNavItems(FrameView& frame, std::span<const NavItemLayout> items);
+  void AfterFirstPaint();
   void OnClick(std::wstring_view control);
+  // The visible page frame (or tool strip, for `page` false), if it is made.
+  [[nodiscard]] FrameView* VisibleFrame(bool page) const;
+  void FocusPage();
+  void AfterNavigation();
+  void MovePane(int step);
+  void OnColoursChanged();
 
   HINSTANCE instance_;
   registry::Gateway& gateway_;
+  std::function<Colours()> read_colours_;
   tweaks::Probes probes_;
   tweaks::PageContext context_;
   std::vector<std::unique_ptr<tweaks::Page>> pages_;
-  std::unique_ptr<Fonts> fonts_;
+  std::unique_ptr<Look> look_;
   HWND hwnd_ = nullptr;
   HWND status_ = nullptr;
-  std::vector<std::unique_ptr<FrameView>> chrome_;  // title strip and side panel
-  std::array<std::unique_ptr<FrameView>, kFrameCount> frames_;
-  std::array<tweaks::Page*, kFrameCount> unbuilt_{};  // pages whose windows are not made yet
+  std::unique_ptr<FrameView> title_;
+  std::unique_ptr<FrameView> side_;
+  std::array<std::unique_ptr<FrameView>, kFrameCount> frames_;  // null until first shown
+  std::array<tweaks::Page*, kFrameCount> pages_by_frame_{};
+  bool after_first_paint_ = false;
+  HWND last_focus_ = nullptr;  // the focus when the window was last deactivated
   Navigation navigation_;
 };
 

@@ -66,6 +66,35 @@ constexpr std::array<Handler, 8> kHandlers{{
     {{L"imgIECPL", L"lblIECPL"}, {{{Step::Show, L"IECP"}, {Step::Load, L"IECP"}, {}}}},
 }};
 
+// The pages in their order of cycling, with the group that shows each page's tool strip and
+// the tool-strip item that opens it.
+struct PageEntry {
+  Frame page;
+  std::wstring_view group;
+  std::wstring_view item;
+};
+
+constexpr std::array<PageEntry, 5> kPageOrder{{
+    {Frame::CompSettings, L"Computer", L"imgCompSettings"},
+    {Frame::CompMisc, L"Computer", L"imgCompMisc"},
+    {Frame::UserAccess, L"User", L"imgAccess"},
+    {Frame::IE, L"InternetExplorer", L"imgIESetup"},
+    {Frame::IECP, L"InternetExplorer", L"imgIECPL"},
+}};
+
+constexpr std::optional<Frame> FrameOfKey(std::wstring_view key, bool strip) {
+  if (strip) {
+    for (const auto& s : kToolBars) {
+      if (s.name == key) return s.shown;
+    }
+  } else {
+    for (const auto& s : kPages) {
+      if (s.name == key) return s.shown;
+    }
+  }
+  return std::nullopt;
+}
+
 constexpr std::array<std::wstring_view, kFrameCount> kFrameNames{
     L"fraComp", L"fraSAL", L"fraIETB", L"fraCompSettings", L"FraCompMisc", L"FraUserAccessSetup",
     L"fraIE",   L"fraIECP"};
@@ -103,6 +132,37 @@ void Navigation::Start() {
   EnableToolBar(L"Computer");
   if (loader_) loader_(L"COMPSET");
   EnableObject(L"COMPSET");
+}
+
+std::optional<Frame> Navigation::ChoiceOf(std::wstring_view control) noexcept {
+  for (const auto& h : kHandlers) {
+    if (h.controls[0] != control && h.controls[1] != control) continue;
+    std::optional<Frame> page;
+    for (const auto& step : h.steps) {
+      if (step.kind == Step::ToolBar) return FrameOfKey(step.arg, true);
+      if (step.kind == Step::Show) page = FrameOfKey(step.arg, false);
+    }
+    return page;
+  }
+  return std::nullopt;
+}
+
+std::optional<Frame> Navigation::VisiblePage() const noexcept {
+  for (const auto& entry : kPageOrder) {
+    if (visible(entry.page)) return entry.page;
+  }
+  return std::nullopt;
+}
+
+void Navigation::CyclePage(int step) {
+  const auto current = VisiblePage();
+  std::size_t index = 0;
+  while (current && kPageOrder[index].page != *current) ++index;
+  const auto count = static_cast<int>(kPageOrder.size());
+  const int next = ((static_cast<int>(index) + step) % count + count) % count;
+  const PageEntry& entry = kPageOrder[static_cast<std::size_t>(next)];
+  EnableToolBar(entry.group);
+  (void)Click(entry.item);
 }
 
 bool Navigation::Click(std::wstring_view control) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 namespace mf::ui {
@@ -39,6 +40,19 @@ class Navigation {
   [[nodiscard]] bool visible(Frame frame) const noexcept {
     return visible_[static_cast<std::size_t>(frame)];
   }
+
+  // The frame whose visibility makes a side-panel or tool-strip control the current choice:
+  // a group's tool strip for the group's picture and label, the page for a tool-strip item.
+  // None for the controls that do not navigate (About, Donate, the title's pictures).
+  [[nodiscard]] static std::optional<Frame> ChoiceOf(std::wstring_view control) noexcept;
+
+  // The visible page frame, if one is.
+  [[nodiscard]] std::optional<Frame> VisiblePage() const noexcept;
+  // Opens the page `step` places after (or, negative, before) the visible one, in the order
+  // Computer Settings, Computer Miscellaneous, User Access, IE Settings, IE Control Panel,
+  // going round: the page's tool strip is shown, then the page as its tool-strip item shows
+  // it, loader included. As the pages of a property sheet under Ctrl+Tab.
+  void CyclePage(int step);
 
   Observer on_visibility;
 

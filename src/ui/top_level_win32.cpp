@@ -1,6 +1,8 @@
 #include "ui/top_level_win32.h"
 
+#include "ui/placement.h"
 #include "ui/resource.h"
+#include "ui/window_class_win32.h"
 
 namespace mf::ui {
 namespace {
@@ -26,6 +28,17 @@ bool RegisterTopLevelClass(HINSTANCE instance, WNDPROC proc, const wchar_t* name
   return RegisterClassExW(&wc) != 0;
 }
 
+bool RegisterChildClass(HINSTANCE instance, WNDPROC proc, const wchar_t* name,
+                        const wchar_t* cursor) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = proc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, cursor);
+  wc.lpszClassName = name;
+  return RegisterClassExW(&wc) != 0;
+}
+
 int ScreenDpi() {
   const HDC screen = GetDC(nullptr);
   const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
@@ -33,15 +46,24 @@ int ScreenDpi() {
   return dpi > 0 ? dpi : 96;
 }
 
-void CentreInWorkArea(HWND window) {
+POINT CentredInWorkArea(int width, int height) {
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  RECT outer{};
-  GetWindowRect(window, &outer);
-  const int w = outer.right - outer.left;
-  const int h = outer.bottom - outer.top;
-  SetWindowPos(window, nullptr, work.left + (work.right - work.left - w) / 2,
-               work.top + (work.bottom - work.top - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  const Point at = PlaceInWorkArea(work.left, work.top, work.right - work.left,
+                                   work.bottom - work.top, width, height);
+  return {at.x, at.y};
+}
+
+HWND CreateCentredTopLevel(HINSTANCE instance, const wchar_t* class_name, const wchar_t* title,
+                           DWORD style, int client_width, int client_height, void* param) {
+  constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
+  RECT outer{0, 0, client_width, client_height};
+  AdjustWindowRectEx(&outer, style, FALSE, kExStyle);
+  const int width = outer.right - outer.left;
+  const int height = outer.bottom - outer.top;
+  const POINT at = CentredInWorkArea(width, height);
+  return CreateWindowExW(kExStyle, class_name, title, style, at.x, at.y, width, height, nullptr,
+                         nullptr, instance, param);
 }
 
 }  // namespace mf::ui

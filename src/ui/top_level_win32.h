@@ -13,7 +13,15 @@ bool RegisterTopLevelClass(HINSTANCE instance, WNDPROC proc, const wchar_t* name
 // The screen's DPI, or 96 where the screen does not tell.
 int ScreenDpi();
 
-// Moves the window to the middle of the work area (the screen less the taskbar).
-void CentreInWorkArea(HWND window);
+// The top-left corner that puts a window of this outer size in the middle of the work area
+// (the screen less the taskbar), or at its start along a side where it does not fit
+// (placement.h).
+POINT CentredInWorkArea(int width, int height);
+
+// Creates a top-level window, hidden, with this client size (pixels) placed as
+// CentredInWorkArea says: it is made where it will be seen rather than moved there. Its extended
+// style is WS_EX_CONTROLPARENT; `param` reaches WM_NCCREATE.
+HWND CreateCentredTopLevel(HINSTANCE instance, const wchar_t* class_name, const wchar_t* title,
+                           DWORD style, int client_width, int client_height, void* param);
 
 }  // namespace mf::ui

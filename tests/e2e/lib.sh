@@ -17,6 +17,7 @@ EXE="$BUILD/src/ui/marrowfen.exe"
 PROBE="$BUILD/tests/e2e/probe/probe.exe"
 FAKE_BROWSER="$BUILD/tests/browser/fake_browser/fake_browser.exe"
 E2E_NAME="$(basename "$0" .sh) ($MF_E2E_ARCH)"
+CURSOR_SHAPE="$MF_ROOT/build/native/tests/e2e/cursor/cursor_shape"  # a native build's tool
 E2E_FAILS=0
 E2E_CHECKS=0
 APP_PID=""
@@ -27,6 +28,11 @@ e2e_cleanup() {
   local c
   for c in "${E2E_CLEANUPS[@]}"; do eval "$c" || true; done
   app_stop
+  # A prefix of another DPI has a server of its own.
+  if [ -n "${E2E_MAIN_PREFIX:-}" ] && [ "$WINEPREFIX" != "$E2E_MAIN_PREFIX" ]; then
+    mf_wine_stop
+    export WINEPREFIX="$E2E_MAIN_PREFIX"
+  fi
   if [ -n "$E2E_OWN_DISPLAY" ]; then
     mf_wine_stop
     mf_display_stop
@@ -40,6 +46,7 @@ e2e_init() {
     E2E_OWN_DISPLAY=1
   fi
   mf_wine_prepare
+  E2E_MAIN_PREFIX=$WINEPREFIX
   trap e2e_cleanup EXIT
 }
 
@@ -135,6 +142,37 @@ click_box() {  # LEFT TOP (inside the page area)
 }
 probe() { wine "$PROBE" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 screenshot() { import -window "$WIN" "$1" 2>/dev/null || true; }
+# Screenshots kept for review, under build/screenshots/.
+E2E_SHOTS="$MF_ROOT/build/screenshots"
+keep_screenshot() {  # NAME
+  mkdir -p "$E2E_SHOTS"
+  screenshot "$E2E_SHOTS/$1.png"
+}
+
+# --- other DPIs: what follows runs in the Wine prefix build/wineprefix-dpiDPI, made once
+# for the tests, whose screen has that DPI (Wine reads HKCU\Control Panel\Desktop\LogPixels
+# when a program starts); 96 returns to the tests' own prefix, which always stays at 96.
+DPI=96
+use_dpi() {  # DPI
+  app_stop
+  local target="$E2E_MAIN_PREFIX"
+  [ "$1" != 96 ] && target="$MF_ROOT/build/wineprefix-dpi$1"
+  DPI=$1
+  [ "$WINEPREFIX" = "$target" ] && return 0
+  [ "$WINEPREFIX" != "$E2E_MAIN_PREFIX" ] && mf_wine_stop
+  export WINEPREFIX="$target"
+  mf_wine_prepare
+  [ "$1" = 96 ] || wreg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+    </dev/null >/dev/null 2>&1
+}
+# Twips to pixels at the DPI in use, rounded as the program rounds them.
+px() { echo $((($1 * DPI + 720) / 1440)); }
+# The pointer's shape with the pointer at pixel X,Y of the window's client area.
+pointer_at() {  # X Y
+  xdotool mousemove --window "$WIN" "$1" "$2"
+  sleep 0.4
+  "$CURSOR_SHAPE"
+}
 # Clicks at a place given in pixels of the window's client area (what `probe listitemrect`
 # prints); with CLICKS 2, a double click.
 click_px() {  # X Y [CLICKS]

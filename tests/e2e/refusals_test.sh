@@ -34,6 +34,9 @@ click_box 240 5640  # Disable Windows Task Execution
 check "$(probe check 'Disable Windows Task Execution')" 0 "the box is unchecked again"
 check "$(probe status)" "Not saved: Disable Windows Task Execution needs administrator rights" \
   "box refusal reported"
+check "$(probe tip "Not saved: Disable Windows Task Execution needs administrator rights")" \
+  "Not saved: Disable Windows Task Execution needs administrator rights" \
+  "the whole message is also the status line's tool tip"
 after=$(reg_snapshot "HKLM\\$BIN"; reg_snapshot "HKLM\\$TASKS")
 check "$after" "$before" "no value under the two keys changed"
 

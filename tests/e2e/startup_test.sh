@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Start-up and shutdown: the manifest beside the exe only on a system named Windows XP,
-# one running copy, and closing the window ends the program.
+# Start-up and shutdown: the manifest beside the exe only on a system named Windows XP, tool
+# tips in place once the window is up, one running copy, and closing the window ends the
+# program.
 source "$(dirname "$0")/lib.sh"
 e2e_init
 
@@ -14,6 +15,17 @@ check "$(test -e "$manifest" && echo present || echo absent)" absent "no manifes
 check "$(probe visible 'Computer')" 1 "the Computer tool strip is shown"
 check "$(probe visible 'Current User')$(probe visible 'Internet Explorer')" 00 \
   "the other tool strips are hidden"
+# Only what is seen is made at start: a strip or page gets its windows when first shown.
+check "$(probe made)" "Computer, Computer Settings" "no hidden strip or page is made at start"
+# Tool tips are given after the window's first paint: the first page's, and those of a page
+# first shown later.
+tip='This Is For Everyone On This Machine'
+check "$(poll "$tip" probe tip 'Enable Shutdown on LogOn Screen')" "$tip" "a tool tip of the first page"
+click_at 847 3637  # the side panel's "IE"
+tip='This Will Set The Local Page'
+check "$(poll "$tip" probe tip Set)" "$tip" "a tool tip of a page shown later"
+check "$(probe made)" "Computer, Internet Explorer, Computer Settings, IE Settings" \
+  "frames made later keep the strips before the pages"
 
 # A second start activates the first copy and ends without a window of its own.
 wine "$EXE" </dev/null >/dev/null 2>&1 &

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mf::ui {
@@ -123,6 +126,69 @@ TEST(Navigation, UnknownOrWrongCaseNamesChangeNothing) {
   }
   EXPECT_TRUE(r.events.empty());
   EXPECT_EQ(r.Visible(), (std::vector<Frame>{Frame::Comp, Frame::CompSettings}));
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab: each step shows the next page with its own tool strip and
+// reads that page once, going round in both directions.
+TEST(Navigation, CyclingPagesShowsEachPageWithItsStripAndLoadsIt) {
+  struct Stop {
+    Frame strip;
+    Frame page;
+    std::wstring key;
+  };
+  const std::vector<Stop> order = {{Frame::Comp, Frame::CompSettings, L"COMPSET"},
+                                   {Frame::Comp, Frame::CompMisc, L"COMPMISC"},
+                                   {Frame::SAL, Frame::UserAccess, L"FraUserAccessSetup"},
+                                   {Frame::IETB, Frame::IE, L"IE"},
+                                   {Frame::IETB, Frame::IECP, L"IECP"}};
+  for (const int step : {1, -1}) {
+    Recorder r;
+    r.nav.Start();
+    std::size_t at = 0;
+    for (std::size_t n = 0; n < 2 * order.size(); ++n) {
+      at = step > 0 ? (at + 1) % order.size() : (at + order.size() - 1) % order.size();
+      SCOPED_TRACE("step " + std::to_string(step) + ", move " + std::to_string(n));
+      r.events.clear();
+      r.nav.CyclePage(step);
+      EXPECT_EQ(r.Visible(), (std::vector<Frame>{order[at].strip, order[at].page}));
+      EXPECT_EQ(r.nav.VisiblePage(), order[at].page);
+      EXPECT_EQ(std::count(r.events.begin(), r.events.end(), L"load " + order[at].key), 1);
+      EXPECT_EQ(std::count_if(r.events.begin(), r.events.end(),
+                              [](const std::wstring& e) { return e.rfind(L"load ", 0) == 0; }),
+                1);
+    }
+  }
+}
+
+// The side panel's and the tool strips' current choice follows from the visible frames.
+TEST(Navigation, EachNavigatingControlIsTheChoiceOfTheFrameItShows) {
+  const std::vector<std::pair<std::wstring, std::optional<Frame>>> cases = {
+      {L"imgComp", Frame::Comp},
+      {L"lblComp", Frame::Comp},
+      {L"imgUser", Frame::SAL},
+      {L"lblCurrUser", Frame::SAL},
+      {L"imgIE", Frame::IETB},
+      {L"lblIE", Frame::IETB},
+      {L"imgCompSettings", Frame::CompSettings},
+      {L"lblCompSettings", Frame::CompSettings},
+      {L"imgCompMisc", Frame::CompMisc},
+      {L"lblCompMisc", Frame::CompMisc},
+      {L"imgAccess", Frame::UserAccess},
+      {L"lblAccess", Frame::UserAccess},
+      {L"imgIESetup", Frame::IE},
+      {L"lblIESetup", Frame::IE},
+      {L"imgIECPL", Frame::IECP},
+      {L"lblIECPL", Frame::IECP},
+      {L"lblAbout", std::nullopt},
+      {L"imgMarrowfenCup2", std::nullopt},
+      {L"imgDonate", std::nullopt},
+      {L"imgMFTitle", std::nullopt},
+      {L"IE", std::nullopt},
+  };
+  for (const auto& [control, frame] : cases) {
+    SCOPED_TRACE(std::string(control.begin(), control.end()));
+    EXPECT_EQ(Navigation::ChoiceOf(control), frame);
+  }
 }
 
 }  // namespace

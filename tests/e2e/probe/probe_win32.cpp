@@ -1,10 +1,18 @@
 // A second process that reads the running Marrowfen window from outside, for the
 // end-to-end tests, and sets registry key DACLs to make writes fail for real.
 //   probe check CAPTION            BM_GETCHECK of the check box with that caption
-//   probe visible CAPTION          1 if the frame with that caption is visible
+//   probe visible CAPTION          1 if the frame with that caption is visible, 0 if it is
+//                                  hidden or not made yet (frames are made when first shown)
 //   probe shown                    the captions of the visible frames that have one, in
 //                                  creation order, joined by ", "
+//   probe made                     the same of every frame made so far, visible or not
+//   probe windows                  how many windows the main window holds, itself included
 //   probe status                   the status line's text
+//   probe rect CAPTION             a control's place in the main window's client area, in
+//                                  pixels: "left top right bottom" (of a visible one, when
+//                                  several share the caption)
+//   probe tip CAPTION              the tool tip of the control with that caption (of the
+//                                  first that has one, when several share the caption)
 //   probe count CLASS TITLE        how many top-level windows have that class and title
 //   probe edit FRAME N             the text of the N-th edit box of a frame
 //   probe scroll FRAME             the position of a frame's scroll bar (top end = 100)
@@ -17,7 +25,18 @@
 // In the top-level window with the title TITLE (the About window, for example):
 //   probe close TITLE              what the close box sends (WM_SYSCOMMAND SC_CLOSE)
 //   probe focus TITLE              the caption of the control with the keyboard focus
+//   probe focused TITLE            "CLASS|CAPTION|visible" (or hidden) of that control, or
+//                                  "none" when no control of that window has the focus
+//   probe answers TITLE            1 when the window answers a message within 3 s, else 0
 //   probe window TITLE             "client WxH minimize M maximize M owner O centred C"
+//   probe place TITLE              "window L T R B work L T R B": its place on the screen
+//                                  and the work area's
+// Of the screen:
+//   probe dpi                      the screen's DPI as programs see it
+//   probe contrast [on|off]        whether high-contrast mode is on, or turns it on or off
+//                                  (and tells every window)
+//   probe colors [NAME=RRGGBB...]  the system colours window, text, highlight and
+//                                  highlighttext, or sets some of them (and tells every window)
 // And of a file:
 //   probe version PATH             the numeric file and product version, the translation,
 //                                  then "Name=Value" for each string of the version record
@@ -31,6 +50,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +96,66 @@ HWND FindOfClass(HWND root, const std::wstring& cls, int n) {
       return h;
   }
   return nullptr;
+}
+
+// Sends a message whose LPARAM points at a buffer, to a window of another process: the
+// buffer is copied into that process, and back once the window has filled it. Returns the
+// message's result, or -1 when the buffer could not be placed there.
+// `relocate` is told where the buffer lies in that process before it is copied, for
+// buffers that point into themselves.
+LRESULT SendWithBuffer(HWND window, UINT msg, WPARAM wp, void* buffer, std::size_t size,
+                       const std::function<void(char* remote)>& relocate = {}) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  const HANDLE process =
+      OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+  if (process == nullptr) return -1;
+  void* remote = VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  LRESULT result = -1;
+  if (remote != nullptr && relocate) relocate(static_cast<char*>(remote));
+  if (remote != nullptr && WriteProcessMemory(process, remote, buffer, size, nullptr)) {
+    result = SendMessageW(window, msg, wp, reinterpret_cast<LPARAM>(remote));
+    if (!ReadProcessMemory(process, remote, buffer, size, nullptr)) result = -1;
+  }
+  if (remote != nullptr) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  return result;
+}
+
+struct ToolTipFinder {
+  DWORD thread;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectToolTips(HWND h, LPARAM lp) {
+  auto* finder = reinterpret_cast<ToolTipFinder*>(lp);
+  if (GetWindowThreadProcessId(h, nullptr) == finder->thread &&
+      _wcsicmp(ClassOf(h).c_str(), TOOLTIPS_CLASSW) == 0) {
+    finder->found.push_back(h);
+  }
+  return TRUE;
+}
+
+// The tool tip text of a control of the window `main`, from whichever tool tip window of its
+// thread knows the control; empty when none does.
+std::wstring ToolTipOf(HWND main, HWND control) {
+  ToolTipFinder finder{GetWindowThreadProcessId(main, nullptr), {}};
+  EnumWindows(&CollectToolTips, reinterpret_cast<LPARAM>(&finder));
+  for (HWND tip : finder.found) {
+    struct {
+      TTTOOLINFOW info;
+      wchar_t text[512];
+    } buffer{};
+    buffer.info.cbSize = sizeof buffer.info;
+    buffer.info.hwnd = GetParent(control);
+    buffer.info.uId = reinterpret_cast<UINT_PTR>(control);
+    SendWithBuffer(tip, TTM_GETTEXTW, 512, &buffer, sizeof buffer, [&buffer](char* remote) {
+      buffer.info.lpszText = reinterpret_cast<wchar_t*>(remote + offsetof(decltype(buffer), text));
+    });
+    buffer.text[511] = L'\0';
+    if (buffer.text[0] != L'\0') return buffer.text;
+  }
+  return L"";
 }
 
 HKEY Hive(const std::wstring& name) {
@@ -140,21 +220,102 @@ int Version(const wchar_t* path) {
   return 0;
 }
 
+int Contrast(const wchar_t* set) {
+  HIGHCONTRASTW contrast{};
+  contrast.cbSize = sizeof contrast;
+  if (set == nullptr) {
+    if (!SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0)) {
+      return Fail("cannot read the high-contrast setting");
+    }
+    Print((contrast.dwFlags & HCF_HIGHCONTRASTON) != 0 ? L"on" : L"off");
+    return 0;
+  }
+  contrast.dwFlags = std::wstring(set) == L"on" ? HCF_HIGHCONTRASTON : 0;
+  return SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof contrast, &contrast,
+                               SPIF_UPDATEINIFILE | SPIF_SENDCHANGE)
+             ? 0
+             : Fail("cannot set the high-contrast setting");
+}
+
+struct NamedColour {
+  const wchar_t* name;
+  int index;
+};
+constexpr NamedColour kColours[] = {{L"window", COLOR_WINDOW},
+                                    {L"text", COLOR_WINDOWTEXT},
+                                    {L"highlight", COLOR_HIGHLIGHT},
+                                    {L"highlighttext", COLOR_HIGHLIGHTTEXT}};
+
+int Colors(int count, wchar_t** settings) {
+  if (count == 0) {
+    std::wstring out;
+    for (const auto& c : kColours) {
+      const COLORREF v = GetSysColor(c.index);
+      wchar_t hex[8];
+      std::swprintf(hex, 8, L"%02X%02X%02X", GetRValue(v), GetGValue(v), GetBValue(v));
+      out += (out.empty() ? L"" : L" ") + std::wstring(c.name) + L"=" + hex;
+    }
+    Print(out);
+    return 0;
+  }
+  std::vector<int> indexes;
+  std::vector<COLORREF> values;
+  for (int i = 0; i < count; ++i) {
+    const std::wstring setting = settings[i];
+    const auto eq = setting.find(L'=');
+    if (eq == std::wstring::npos) return Fail("a colour is NAME=RRGGBB");
+    const auto rgb = static_cast<unsigned>(std::wcstoul(setting.c_str() + eq + 1, nullptr, 16));
+    for (const auto& c : kColours) {
+      if (setting.compare(0, eq, c.name) == 0) {
+        indexes.push_back(c.index);
+        values.push_back(RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+      }
+    }
+  }
+  return SetSysColors(static_cast<int>(indexes.size()), indexes.data(), values.data())
+             ? 0
+             : Fail("cannot set the colours");
+}
+
 // The commands on a top-level window found by its title alone (any class).
 int InWindow(const std::wstring& cmd, HWND top) {
   if (cmd == L"close") {
     SendMessageW(top, WM_SYSCOMMAND, SC_CLOSE, 0);
     return 0;
   }
-  if (cmd == L"focus") {
+  if (cmd == L"focus" || cmd == L"focused") {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     if (!GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info)) {
       return Fail("no thread information");
     }
-    Print(info.hwndFocus != nullptr && GetAncestor(info.hwndFocus, GA_ROOT) == top
-              ? TextOf(info.hwndFocus)
-              : L"");
+    const HWND focus = info.hwndFocus != nullptr && GetAncestor(info.hwndFocus, GA_ROOT) == top
+                           ? info.hwndFocus
+                           : nullptr;
+    if (cmd == L"focus") {
+      Print(focus != nullptr ? TextOf(focus) : L"");
+    } else if (focus == nullptr) {
+      Print(L"none");
+    } else {
+      Print(ClassOf(focus) + L"|" + TextOf(focus) + L"|" +
+            (IsWindowVisible(focus) ? L"visible" : L"hidden"));
+    }
+    return 0;
+  }
+  if (cmd == L"place") {
+    RECT outer{};
+    GetWindowRect(top, &outer);
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    std::printf("window %ld %ld %ld %ld work %ld %ld %ld %ld\n", outer.left, outer.top, outer.right,
+                outer.bottom, work.left, work.top, work.right, work.bottom);
+    return 0;
+  }
+  if (cmd == L"answers") {
+    // A window whose thread is stuck does not answer within the time.
+    DWORD_PTR ignored = 0;
+    Print(SendMessageTimeoutW(top, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 3000, &ignored) != 0 ? L"1"
+                                                                                         : L"0");
     return 0;
   }
   if (cmd == L"window") {
@@ -194,7 +355,17 @@ int wmain(int argc, wchar_t** argv) {
     std::fflush(stdout);
     Sleep(INFINITE);
   }
-  if ((cmd == L"close" || cmd == L"focus" || cmd == L"window") && argc == 3) {
+  if (cmd == L"contrast") return Contrast(argc == 3 ? argv[2] : nullptr);
+  if (cmd == L"colors") return Colors(argc - 2, argv + 2);
+  if (cmd == L"dpi") {
+    const HDC screen = GetDC(nullptr);
+    std::printf("%d\n", GetDeviceCaps(screen, LOGPIXELSY));
+    ReleaseDC(nullptr, screen);
+    return 0;
+  }
+  if ((cmd == L"close" || cmd == L"focus" || cmd == L"focused" || cmd == L"answers" ||
+       cmd == L"window" || cmd == L"place") &&
+      argc == 3) {
     const HWND top = FindWindowW(nullptr, argv[2]);
     if (top == nullptr) return Fail("no window with that title");
     return InWindow(cmd, top);
@@ -242,19 +413,48 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (cmd == L"visible" && argc == 3) {
     const HWND frame = FindChild(main, L"MarrowfenFrame", argv[2]);
-    if (frame == nullptr) return Fail("no such frame");
-    std::printf("%d\n", IsWindowVisible(frame) ? 1 : 0);
+    std::printf("%d\n", frame != nullptr && IsWindowVisible(frame) ? 1 : 0);
     return 0;
   }
-  if (cmd == L"shown") {
+  if (cmd == L"windows") {
+    std::printf("%zu\n", Descendants(main).size() + 1);
+    return 0;
+  }
+  if (cmd == L"shown" || cmd == L"made") {
     std::wstring out;
     for (HWND h : Descendants(main)) {
-      if (ClassOf(h) != L"MarrowfenFrame" || !IsWindowVisible(h)) continue;
+      if (ClassOf(h) != L"MarrowfenFrame" || (cmd == L"shown" && !IsWindowVisible(h))) continue;
       const std::wstring caption = TextOf(h);
       if (caption.empty()) continue;
       out += (out.empty() ? L"" : L", ") + caption;
     }
     Print(out);
+    return 0;
+  }
+  if (cmd == L"rect" && argc == 3) {
+    // Of the visible control with that caption; another ("Settings" of a hidden strip) only
+    // when none is visible.
+    HWND found = nullptr;
+    for (HWND h : Descendants(main)) {
+      if (TextOf(h) != argv[2] || ClassOf(h) == L"MarrowfenFrame") continue;
+      if (found == nullptr || (!IsWindowVisible(found) && IsWindowVisible(h))) found = h;
+    }
+    if (found == nullptr) return Fail("no such control");
+    RECT r{};
+    GetWindowRect(found, &r);
+    MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&r), 2);
+    std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+    return 0;
+  }
+  if (cmd == L"tip" && argc == 3) {
+    // Several controls may share a caption ("Set"): the first tool tip found among them.
+    std::wstring tip;
+    for (HWND h : Descendants(main)) {
+      if (tip.empty() && TextOf(h) == argv[2] && ClassOf(h) != L"MarrowfenFrame") {
+        tip = ToolTipOf(main, h);
+      }
+    }
+    Print(tip);
     return 0;
   }
   if (cmd == L"status") {
@@ -310,23 +510,12 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (list == nullptr) return Fail("no list");
     // LVM_GETITEMRECT fills a RECT in the list's own process.
-    DWORD pid = 0;
-    GetWindowThreadProcessId(list, &pid);
-    const HANDLE process =
-        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-    if (process == nullptr) return Fail("cannot open the window's process");
-    void* remote =
-        VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
     RECT r{};
     r.left = argc == 4 ? LVIR_LABEL : LVIR_BOUNDS;
-    const bool ok = remote != nullptr &&
-                    WriteProcessMemory(process, remote, &r, sizeof r, nullptr) &&
-                    SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(_wtoi(argv[2])),
-                                 reinterpret_cast<LPARAM>(remote)) != 0 &&
-                    ReadProcessMemory(process, remote, &r, sizeof r, nullptr);
-    if (remote != nullptr) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-    CloseHandle(process);
-    if (!ok) return Fail("no such item");
+    if (SendWithBuffer(list, LVM_GETITEMRECT, static_cast<WPARAM>(_wtoi(argv[2])), &r, sizeof r) <=
+        0) {
+      return Fail("no such item");
+    }
     MapWindowPoints(list, main, reinterpret_cast<POINT*>(&r), 2);
     std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
     return 0;
