@@ -16,18 +16,6 @@
 namespace mf::cli {
 namespace {
 
-// The program's string table, as the environment loads it.
-class EnvironmentTexts final : public explain::Texts {
- public:
-  explicit EnvironmentTexts(Environment& env) : env_(env) {}
-  [[nodiscard]] std::wstring Text(int id) const override {
-    return env_.LoadText(id).value_or(std::wstring());
-  }
-
- private:
-  Environment& env_;
-};
-
 // The states the machine's settings have now. A setting whose values are absent is not
 // configured, and a policy leaves it alone: it is not carried. Nor is a state no profile
 // can ask for (a value of another type, or one that cannot be read), which is named.

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "explain/local_policy.h"
+#include "explain/texts.h"
 #include "operations/backup.h"
 #include "operations/files.h"
 #include "registry/registry_path.h"
@@ -38,6 +39,18 @@ class Environment {
   // The local Group Policy files: the values policy sets on this machine and for this user,
   // and the files that are there but could not be read.
   [[nodiscard]] virtual const explain::LocalPolicy& LocalGroupPolicy() = 0;
+};
+
+// The program's string table, as the environment loads it.
+class EnvironmentTexts final : public explain::Texts {
+ public:
+  explicit EnvironmentTexts(Environment& env) : env_(env) {}
+  [[nodiscard]] std::wstring Text(int id) const override {
+    return env_.LoadText(id).value_or(std::wstring());
+  }
+
+ private:
+  Environment& env_;
 };
 
 }  // namespace mf::cli

@@ -3,21 +3,6 @@
 #include "cli/setting_text.h"
 
 namespace mf::cli {
-namespace {
-
-// The program's string table, as the environment loads it.
-class EnvironmentTexts final : public explain::Texts {
- public:
-  explicit EnvironmentTexts(Environment& env) : env_(env) {}
-  [[nodiscard]] std::wstring Text(int id) const override {
-    return env_.LoadText(id).value_or(std::wstring());
-  }
-
- private:
-  Environment& env_;
-};
-
-}  // namespace
 
 void AddState(Json& object, const tweaks::SettingState& state) {
   using tweaks::StateKind;
