@@ -14,6 +14,8 @@ arch=$(basename "$msi" .msi | sed -E 's/^.*-//')
 if [ "$arch" = x64 ]; then pf='Program Files'; else pf='Program Files (x86)'; fi
 dir="$WINEPREFIX/drive_c/$pf/Marrowfen"
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+# A 32-bit package's uninstall entry is in the registry's 32-bit view.
+if [ "$arch" = x64 ]; then view=64; else view=32; fi
 
 # Prints the exit status of msiexec.
 msiexec() {
@@ -21,9 +23,10 @@ msiexec() {
   wine msiexec "$@" </dev/null >/dev/null 2>&1 || rc=$?
   echo "$rc"
 }
-# The uninstall entries of every Marrowfen package installed: "DisplayVersion" values.
+# The uninstall entries of every Marrowfen package installed: "DisplayVersion" values, in
+# the view of the package's architecture.
 installed_versions() {
-  wreg query "$uninstall" /s </dev/null 2>/dev/null | tr -d '\r' | awk -F'    ' '
+  wine reg query "$uninstall" /s /reg:$view </dev/null 2>/dev/null | tr -d '\r' | awk -F'    ' '
     /^HKEY/ { if (name == "Marrowfen") print version; name = ""; version = "" }
     $2 == "DisplayName" { name = $4 }
     $2 == "DisplayVersion" { version = $4 }
