@@ -46,7 +46,7 @@ std::size_t EditDistance(std::wstring_view a, std::wstring_view b) {
 std::vector<std::wstring_view> ClosestIds(std::wstring_view unknown,
                                           std::span<const tweaks::Setting> settings,
                                           std::size_t most) {
-  constexpr std::size_t kNotClose = static_cast<std::size_t>(-1);
+  constexpr auto kNotClose = static_cast<std::size_t>(-1);
   std::vector<std::pair<std::size_t, std::wstring_view>> ranked;
   for (const tweaks::Setting& s : settings) {
     std::wstring_view slug = s.id;
