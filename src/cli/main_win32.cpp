@@ -2,6 +2,7 @@
 // portable verbs, and shows nothing but text: no window, no error dialog, no prompt.
 #include <windows.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@
 int wmain(int argc, wchar_t** argv) {
   // A missing drive or a crash must not wait for someone to click a dialog away.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
-  const std::vector<std::wstring> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const std::span<wchar_t*> given(argv, static_cast<std::size_t>(argc > 0 ? argc : 0));
+  const std::vector<std::wstring> args(given.begin() + (given.empty() ? 0 : 1), given.end());
   mf::registry::Win32Store store;
   mf::cli::Win32Console console;
   mf::cli::Win32Environment environment;

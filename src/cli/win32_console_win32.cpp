@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 #include "formats/utf8.h"
 
@@ -25,7 +26,8 @@ void Write(DWORD which, std::wstring_view text) {
     for (std::size_t at = 0; at < lines.size(); at += kPiece) {
       const auto n = static_cast<DWORD>(std::min(kPiece, lines.size() - at));
       DWORD written = 0;
-      if (!WriteConsoleW(handle, lines.data() + at, n, &written, nullptr)) return;
+      if (!WriteConsoleW(handle, std::wstring_view(lines).substr(at).data(), n, &written, nullptr))
+        return;
     }
     return;
   }
@@ -33,7 +35,8 @@ void Write(DWORD which, std::wstring_view text) {
   for (std::size_t at = 0; at < bytes.size();) {
     DWORD written = 0;
     const auto n = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - at, 1u << 20));
-    if (!WriteFile(handle, bytes.data() + at, n, &written, nullptr) || written == 0) return;
+    const std::string_view rest = std::string_view(bytes).substr(at);
+    if (!WriteFile(handle, rest.data(), n, &written, nullptr) || written == 0) return;
     at += written;
   }
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <span>
 
 #include "registry/win32_root_win32.h"
 
@@ -63,13 +64,17 @@ std::optional<std::wstring> ResourceString(int id) {
   const auto* units = loaded != nullptr ? static_cast<const WCHAR*>(LockResource(loaded)) : nullptr;
   const DWORD size = SizeofResource(nullptr, found) / sizeof(WCHAR);
   if (units == nullptr) return std::nullopt;
-  DWORD at = 0;
+  const std::span<const WCHAR> table(units, size);
+  std::size_t at = 0;
   for (int i = 0; i < id % 16; ++i) {
-    if (at >= size) return std::nullopt;
-    at += 1 + units[at];
+    if (at >= table.size()) return std::nullopt;
+    at += 1 + std::size_t{table[at]};
   }
-  if (at >= size || units[at] == 0 || at + 1 + units[at] > size) return std::nullopt;
-  return std::wstring(units + at + 1, units[at]);
+  if (at >= table.size() || table[at] == 0 || at + 1 + table[at] > table.size()) {
+    return std::nullopt;
+  }
+  const std::span<const WCHAR> text = table.subspan(at + 1, table[at]);
+  return std::wstring(text.begin(), text.end());
 }
 
 std::wstring ResourceVersion() {
@@ -79,11 +84,12 @@ std::wstring ResourceVersion() {
   const auto* bytes = loaded != nullptr ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
   const DWORD size = SizeofResource(nullptr, found);
   if (bytes == nullptr) return {};
+  const std::span<const BYTE> resource(bytes, size);
   // VS_FIXEDFILEINFO starts with its signature, on a 4-byte boundary.
   constexpr DWORD kSignature = 0xFEEF04BD;
-  for (DWORD at = 0; at + sizeof(VS_FIXEDFILEINFO) <= size; at += 4) {
+  for (std::size_t at = 0; at + sizeof(VS_FIXEDFILEINFO) <= resource.size(); at += 4) {
     VS_FIXEDFILEINFO info;
-    std::memcpy(&info, bytes + at, sizeof info);
+    std::memcpy(&info, resource.subspan(at).data(), sizeof info);
     if (info.dwSignature != kSignature) continue;
     return std::to_wstring(HIWORD(info.dwFileVersionMS)) + L"." +
            std::to_wstring(LOWORD(info.dwFileVersionMS)) + L"." +
