@@ -6,14 +6,22 @@
 namespace mf::registry {
 namespace {
 
-// Registry names compare without regard to case.
+// Registry names compare without regard to case. Almost every name is ASCII, folded here
+// directly: a towlower call per character, through the C library's locale, costs more than
+// the rest of keeping a value.
+wchar_t Lower(wchar_t c) noexcept {
+  if (c < 0x80) return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+  return static_cast<wchar_t>(std::towlower(c));
+}
+
 std::wstring IndexKey(Hive hive, std::wstring_view key, std::wstring_view name) {
   std::wstring out = std::to_wstring(static_cast<std::uint32_t>(hive));
+  out.reserve(out.size() + key.size() + name.size() + 2);
   out += L':';
   out += key;
   out += L'\n';  // no key or value name holds a line break that matters here
   out += name;
-  for (auto& c : out) c = static_cast<wchar_t>(std::towlower(c));
+  for (auto& c : out) c = Lower(c);
   return out;
 }
 
