@@ -27,6 +27,23 @@ bool LoadPage(Page& page, StatusSink* status) noexcept {
   }
 }
 
+bool ReloadPage(Page& page, StatusSink* status) noexcept {
+  try {
+    for (const Binding& binding : page.bindings()) {
+      if (binding.model == nullptr) continue;
+      if (binding.spec->type == ControlType::CheckBox) {
+        static_cast<CheckBox*>(binding.model)->Set(0);
+      } else if (binding.spec->type == ControlType::CheckedList) {
+        auto* list = static_cast<CheckedList*>(binding.model);
+        for (std::size_t i = 0; i < list->size(); ++i) list->Set(i, false);
+      }
+    }
+  } catch (...) {
+    // The loader below says what it can.
+  }
+  return LoadPage(page, status);
+}
+
 std::vector<std::unique_ptr<Page>> MakePages(PageContext& context) {
   std::vector<std::unique_ptr<Page>> pages;
   pages.push_back(std::make_unique<ComputerSettingsPage>(context));

@@ -159,7 +159,7 @@ void MainWindow::AddNote(const std::wstring& note) {
 void MainWindow::ReloadShownPage() {
   for (const auto& layout : kFrameLayouts) {
     tweaks::Page* page = pages_by_frame_[static_cast<std::size_t>(layout.frame)];
-    if (page != nullptr && navigation_.visible(layout.frame)) (void)tweaks::LoadPage(*page, this);
+    if (page != nullptr && navigation_.visible(layout.frame)) (void)tweaks::ReloadPage(*page, this);
   }
 }
 

@@ -51,7 +51,8 @@ class MainWindow final : public tweaks::StatusSink {
   void Report(const std::wstring& message, const std::wstring& details);
   // Adds a note after what the status line says now (or says it alone when the line is empty).
   void AddNote(const std::wstring& note);
-  // Runs the loader of the page shown again.
+  // Reads the page shown again as when it is first opened (tweaks::ReloadPage): only with
+  // writes held.
   void ReloadShownPage();
 
   // Called for a command of the window menu or of an accelerator; true for one it ran.

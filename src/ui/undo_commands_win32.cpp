@@ -125,8 +125,7 @@ void UndoCommands::Undo() {
 }
 
 void UndoCommands::RestoreBackup() {
-  const auto path =
-      ChooseFile(window_.hwnd(), false, L"Restore a backup", backup_folder_, L"");
+  const auto path = ChooseFile(window_.hwnd(), false, L"Restore a backup", backup_folder_, L"");
   if (!path) return;
   const operations::ImportResult result = operations::RestoreBackup(gateway_, files_, *path);
   ReloadPage();
@@ -134,8 +133,8 @@ void UndoCommands::RestoreBackup() {
 }
 
 void UndoCommands::Export() {
-  const auto path = ChooseFile(window_.hwnd(), true, L"Export settings", L"",
-                               L"Marrowfen settings.reg");
+  const auto path =
+      ChooseFile(window_.hwnd(), true, L"Export settings", L"", L"Marrowfen settings.reg");
   if (!path) return;
   const operations::ExportResult result = operations::ExportSettingsTo(gateway_, files_, *path);
   window_.Report(result.message, operations::Details(result));

@@ -20,8 +20,9 @@ TEST(OutcomeDetails, UndoListsEveryValueNotPutBackAfterItsMessage) {
   registry::MemoryStore store;
   registry::Journal journal(store);
   registry::Gateway gateway(journal);
-  for (const wchar_t* path : {L"HKEY_CURRENT_USER\\Software\\A\\One", L"HKEY_CURRENT_USER\\Software\\B\\Two",
-                              L"HKEY_CURRENT_USER\\Software\\C\\Three"}) {
+  for (const wchar_t* path :
+       {L"HKEY_CURRENT_USER\\Software\\A\\One", L"HKEY_CURRENT_USER\\Software\\B\\Two",
+        L"HKEY_CURRENT_USER\\Software\\C\\Three"}) {
     ASSERT_TRUE(gateway.WriteDwordValue(path, 1).ok());
   }
   store.Refuse(registry::MemoryStore::Op::DeleteValue, Hive::CurrentUser, L"Software\\A");
@@ -47,7 +48,8 @@ TEST(OutcomeDetails, RefusedImportListsEverythingTheFileNamedOutsideTheSettings)
       gateway);
   ASSERT_EQ(result.status, operations::ImportResult::Status::Foreign);
   const std::wstring details = operations::Details(result);
-  EXPECT_TRUE(details.starts_with(result.message + L"\nNamed by the file, outside Marrowfen's settings:"));
+  EXPECT_TRUE(
+      details.starts_with(result.message + L"\nNamed by the file, outside Marrowfen's settings:"));
   ASSERT_GE(result.foreign.size(), 2u);  // both keys, at least
   for (const auto& named : result.foreign) {
     EXPECT_NE(details.find(L"\n  " + named), std::wstring::npos)
