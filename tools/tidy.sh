@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs clang-tidy with the committed .clang-tidy over every source in src/. Any finding fails
-# the run. The headers in src/ are checked through the sources that include them.
+# Runs clang-tidy with the committed .clang-tidy over every source in src/ (or over the files
+# named as arguments). Any finding fails the run. The headers in src/ are checked through the
+# sources that include them.
 #
 # - The portable sources are parsed with the compile commands of the native build
 #   (build/native, configured here when missing; another one can be named by MF_TIDY_BUILD).
@@ -44,8 +45,10 @@ done
 win_off=$(sed -n 's/^#win32 \(-[a-z0-9.-]*\):.*/\1/p' .clang-tidy | paste -sd, -)
 [ -n "$win_off" ] && win_args+=("--checks=$win_off")
 
-mapfile -t portable < <(find src -name '*.cpp' ! -name '*_win32.cpp' | sort)
-mapfile -t win32 < <(find src -name '*_win32.cpp' | sort)
+# Files named on the command line are checked alone; by default, every source in src/.
+if [ $# -gt 0 ]; then sources=("$@"); else mapfile -t sources < <(find src -name '*.cpp' | sort); fi
+mapfile -t portable < <(printf '%s\n' "${sources[@]}" | grep -v '_win32\.cpp$' || true)
+mapfile -t win32 < <(printf '%s\n' "${sources[@]}" | grep '_win32\.cpp$' || true)
 echo "== clang-tidy: ${#portable[@]} portable files and ${#win32[@]} *_win32.cpp files in src/"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

@@ -43,7 +43,7 @@ std::uint32_t Win32Files::Read(std::wstring_view path, std::size_t max_bytes,
     while (done < out.size()) {
       DWORD got = 0;
       const auto want = static_cast<DWORD>(std::min<std::size_t>(out.size() - done, 1u << 20));
-      if (!ReadFile(file.get(), out.data() + done, want, &got, nullptr)) return LastError();
+      if (!ReadFile(file.get(), &out[done], want, &got, nullptr)) return LastError();
       if (got == 0) break;  // the file shrank while it was read
       done += got;
     }

@@ -37,10 +37,10 @@ void EnsureSingleInstance() {
 // status line: a thread timer of no delay adds it to that outcome once the change has ended.
 class DeferredStatus {
  public:
-  explicit DeferredStatus(mf::ui::MainWindow& sink) : sink_(sink) { instance_ = this; }
+  explicit DeferredStatus(mf::ui::MainWindow& sink) : sink_(sink) { Current() = this; }
   DeferredStatus(const DeferredStatus&) = delete;
   DeferredStatus& operator=(const DeferredStatus&) = delete;
-  ~DeferredStatus() { instance_ = nullptr; }
+  ~DeferredStatus() { Current() = nullptr; }
 
   void Say(const std::wstring& message) {
     if (!pending_.empty()) pending_ += L"; ";
@@ -49,14 +49,21 @@ class DeferredStatus {
   }
 
  private:
-  static void CALLBACK Fire(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    if (instance_ == nullptr || instance_->pending_.empty()) return;
-    instance_->sink_.AddNote(instance_->pending_);
-    instance_->pending_.clear();
+  // A thread timer's callback has no context of its own: the one live instance is found here.
+  static DeferredStatus*& Current() {
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): TIMERPROC has no context
+    static DeferredStatus* current = nullptr;
+    return current;
   }
 
-  static inline DeferredStatus* instance_ = nullptr;
+  static void CALLBACK Fire(HWND /*window*/, UINT /*message*/, UINT_PTR id, DWORD /*time*/) {
+    KillTimer(nullptr, id);
+    DeferredStatus* const self = Current();
+    if (self == nullptr || self->pending_.empty()) return;
+    self->sink_.AddNote(self->pending_);
+    self->pending_.clear();
+  }
+
   mf::ui::MainWindow& sink_;
   std::wstring pending_;
 };

@@ -65,7 +65,7 @@ class FrameView {
   };
 
   template <class T>
-  friend LRESULT CALLBACK ObjectWindowProc(HWND, UINT, WPARAM, LPARAM);
+  friend LRESULT CALLBACK ObjectWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   void Attach(HWND hwnd) noexcept { hwnd_ = hwnd; }
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
   void Paint();
@@ -82,7 +82,7 @@ class FrameView {
   };
   struct Drawn {
     PictureLayout layout;
-    RECT place;
+    RECT place{};
   };
 
   void AttachToolTip(const Tip& tip);

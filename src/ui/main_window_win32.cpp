@@ -17,7 +17,7 @@ bool Usable(HWND h) {
   return h != nullptr && IsWindow(h) && IsWindowVisible(h) && IsWindowEnabled(h);
 }
 
-BOOL CALLBACK TellColourChange(HWND child, LPARAM) {
+BOOL CALLBACK TellColourChange(HWND child, LPARAM /*unused*/) {
   SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
   return TRUE;
 }
@@ -57,7 +57,7 @@ bool MainWindow::Create() {
   for (const auto& picture : kTitlePictures) title_->AddPicture(picture);
   status_ = title_->AddText(kStatusLine, kStatusFont, kStatusLineId);
   side_ = std::make_unique<FrameView>(hwnd_, kSidePanel, L"", *look_, true);
-  AddNavItems(*side_, kSideItems.data(), kSideItems.size());
+  AddNavItems(*side_, kSideItems);
 
   for (auto& page : pages_) {
     for (const auto& layout : kFrameLayouts) {
@@ -75,8 +75,8 @@ bool MainWindow::Create() {
 }
 
 // The first item of a frame is its stop in the Tab order until another takes the focus.
-void MainWindow::AddNavItems(FrameView& frame, const NavItemLayout* items, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
+void MainWindow::AddNavItems(FrameView& frame, std::span<const NavItemLayout> items) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
     NavItem& item = frame.AddNavItem(items[i], i == 0);
     const auto choice = Navigation::ChoiceOf(items[i].picture_name);
     item.is_current = [this, choice] { return choice && navigation_.visible(*choice); };
@@ -108,7 +108,7 @@ void MainWindow::MakeFrame(Frame f) {
   }
   SetWindowPos(slot->hwnd(), before, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   for (const auto& strip : kStrips) {
-    if (strip.frame == f) AddNavItems(*slot, strip.items.data(), strip.count);
+    if (strip.frame == f) AddNavItems(*slot, std::span(strip.items).first(strip.count));
   }
   if (tweaks::Page* page = pages_by_frame_[static_cast<std::size_t>(f)]) slot->AddPage(*page);
   if (after_first_paint_) slot->EnableToolTips();

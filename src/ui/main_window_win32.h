@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -63,12 +64,12 @@ class MainWindow final : public tweaks::StatusSink {
 
  private:
   template <class T>
-  friend LRESULT CALLBACK ObjectWindowProc(HWND, UINT, WPARAM, LPARAM);
+  friend LRESULT CALLBACK ObjectWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   void Attach(HWND hwnd) noexcept { hwnd_ = hwnd; }
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
   void LoadPage(std::wstring_view key);
   void MakeFrame(Frame frame);
-  void AddNavItems(FrameView& frame, const NavItemLayout* items, std::size_t count);
+  void AddNavItems(FrameView& frame, std::span<const NavItemLayout> items);
   void AfterFirstPaint();
   void OnClick(std::wstring_view control);
   // The visible page frame (or tool strip, for `page` false), if it is made.

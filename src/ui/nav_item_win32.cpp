@@ -105,7 +105,7 @@ void NavItem::Paint() {
   EndPaint(hwnd_, &ps);
 }
 
-void NavItem::Open(std::wstring_view name) {
+void NavItem::Open(std::wstring_view name) const {
   if (on_click) on_click(name);
 }
 

@@ -38,11 +38,11 @@ class NavItem {
 
  private:
   template <class T>
-  friend LRESULT CALLBACK ObjectWindowProc(HWND, UINT, WPARAM, LPARAM);
+  friend LRESULT CALLBACK ObjectWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   void Attach(HWND hwnd) noexcept { hwnd_ = hwnd; }
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
   void Paint();
-  void Open(std::wstring_view name);
+  void Open(std::wstring_view name) const;
   void FocusSibling(int step);
 
   const NavItemLayout& layout_;

@@ -113,9 +113,9 @@ inline constexpr std::array<NavItemLayout, 5> kSideItems{{
 }};
 
 struct StripLayout {
-  Frame frame;
+  Frame frame{};
   std::array<NavItemLayout, 2> items;
-  std::size_t count;
+  std::size_t count = 0;
 };
 
 inline constexpr std::array<StripLayout, 3> kStrips{{
