@@ -68,6 +68,7 @@ check "$status" "The values this run changes are backed up in " "the backup's no
 backup=$(ls "$BACKUPS" 2>/dev/null | sort | tail -1)
 check "$(probe status)" "The values this run changes are backed up in C:\\users\\$WIN_USER\\AppData\\Local\\Marrowfen\\Backups\\$backup" \
   "the note names the backup file"
+keep_screenshot undo-backup-note
 
 click_box 240 3480  # Disable Windows LogOff
 click_box 240 360   # Enable CheckDisk at Bootup
