@@ -20,6 +20,7 @@
 
 #include "operations/export_settings.h"
 #include "page_recording.h"
+#include "raw_registry_win32.h"
 #include "registry/gateway.h"
 #include "registry/journal.h"
 #include "registry/recording_store.h"
@@ -30,89 +31,15 @@
 
 namespace {
 
+using mf::bench::NowMs;
+using mf::bench::RawCreateKey;
+using mf::bench::RawDelete;
+using mf::bench::RawReplay;
+using mf::bench::RawSet;
 using mf::bench::RecordedOp;
 using mf::registry::Hive;
 
 constexpr double kGoal = 1.2;
-using mf::registry::RootOf;
-constexpr REGSAM kView = mf::registry::kRegistryView;
-
-double NowMs() {
-  static const double ticks_per_ms = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return static_cast<double>(f.QuadPart) / 1000.0;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / ticks_per_ms;
-}
-
-// --- The raw Win32 loops: one open, one call, one close per value, as plainly as it goes.
-
-void RawCreateKey(const RecordedOp& op) {
-  HKEY key = nullptr;
-  if (RegCreateKeyExW(RootOf(op.hive), op.key.c_str(), 0, nullptr, 0, KEY_CREATE_SUB_KEY | kView,
-                      nullptr, &key, nullptr) == ERROR_SUCCESS) {
-    RegCloseKey(key);
-  }
-}
-
-void RawQuery(const RecordedOp& op) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(RootOf(op.hive), op.key.c_str(), 0, KEY_QUERY_VALUE | kView, &key) !=
-      ERROR_SUCCESS) {
-    return;
-  }
-  BYTE buffer[256];
-  DWORD type = 0;
-  DWORD size = sizeof buffer;
-  RegQueryValueExW(key, op.name.c_str(), nullptr, &type, buffer, &size);
-  RegCloseKey(key);
-}
-
-void RawSet(const RecordedOp& op, DWORD type, const BYTE* data, DWORD size) {
-  HKEY key = nullptr;
-  LONG rc = RegOpenKeyExW(RootOf(op.hive), op.key.c_str(), 0, KEY_SET_VALUE | kView, &key);
-  if (rc == ERROR_FILE_NOT_FOUND) {
-    // Only the untimed first round meets a missing key.
-    rc = RegCreateKeyExW(RootOf(op.hive), op.key.c_str(), 0, nullptr, 0, KEY_SET_VALUE | kView,
-                         nullptr, &key, nullptr);
-  }
-  if (rc != ERROR_SUCCESS) return;
-  RegSetValueExW(key, op.name.c_str(), 0, type, data, size);
-  RegCloseKey(key);
-}
-
-void RawDelete(const RecordedOp& op) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(RootOf(op.hive), op.key.c_str(), 0, KEY_SET_VALUE | kView, &key) !=
-      ERROR_SUCCESS) {
-    return;
-  }
-  RegDeleteValueW(key, op.name.c_str());
-  RegCloseKey(key);
-}
-
-void RawReplay(const std::vector<RecordedOp>& ops) {
-  for (const auto& op : ops) {
-    switch (op.kind) {
-      case RecordedOp::Kind::CreateKey:
-        RawCreateKey(op);
-        break;
-      case RecordedOp::Kind::QueryValue:
-        RawQuery(op);
-        break;
-      case RecordedOp::Kind::SetValue:
-        RawSet(op, op.type, op.data.data(), static_cast<DWORD>(op.data.size()));
-        break;
-      case RecordedOp::Kind::DeleteValue:
-        RawDelete(op);
-        break;
-    }
-  }
-}
-
 // --- The automation-object mechanism: per value, the ProgID is looked up, a WScript.Shell
 // object is created, the method is looked up by name, called, and the object released.
 

@@ -113,6 +113,23 @@ FILE_SEEDS = {
         utf16_file(V5 + "[HKEY_CURRENT_USER\\a]\r\n\"d\"=dword:123456789\r\n"),
         b"\xef\xbb\xbfREGEDIT4\r\n",
     ],
+    "profile": [
+        (
+            '{\n  "marrowfen": 1,\n  "settings": {\n'
+            '    "computer.disable-shutdown": "on",\n'
+            '    "ie.start-page": "https://\u00fcber.example/\u65e5?q=\\"a\\\\b\\"",\n'
+            '    "misc.recycle-bin-size": 10,\n'
+            '    "user.disable-task-manager": null,\n'
+            '    "ie.window-title": "\\u0000\\ud83d\\ude00\\t"\n  }\n}\n'
+        ).encode("utf-8"),
+        b"\xef\xbb\xbf" + '{"marrowfen": 1, "settings": {}}'.encode("utf-8"),
+        utf16_file('{"marrowfen": 1, "settings": {"ie.local-page": "C:\\\\\u00e9t\u00e9"}}'),
+        b'{"marrowfen": 1, "settings": {"a": "on", "a": "off"}}',
+        b'{"marrowfen": 2, "settings": {}, "extra": [1, 2.5, true, {"x": null}]}',
+        b'{"marrowfen": 1, "settings": {"n": -9223372036854775808, "m": 18446744073709551615}}',
+        b'{\n  "marrowfen": 1,\n  "settings": {"a" "on"}\n',
+        b"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",
+    ],
     "policy_file": [
         pol_file([
             ("Software\\Policies\\Microsoft\\Windows\\System", "DisableCMD", 4, b"\x02\0\0\0"),
@@ -146,6 +163,31 @@ FILE_SEEDS["string_table"] = [
     b"#define A 1\n#define B 0x2\xffSTRINGTABLE { A \"x\"\"y\" 2, L\"\\\\ \\n \xc3\xa9\" }",
     b"\xffSTRINGTABLE\nLANGUAGE 9, 1 /* x */\nBEGIN\n 7, \"\xf0\x9d\x84\x9e\"\nEND\n",
     b"#define A 1\n#define A 2\xffSTRINGTABLE BEGIN A \"open\nEND",
+]
+
+ADMX_NS = b'xmlns="http://schemas.microsoft.com/GroupPolicy/2006/07/PolicyDefinitions"'
+FILE_SEEDS["admx"] = [
+    b'<?xml version="1.0" encoding="utf-8"?>\n<policyDefinitions revision="1.0" schemaVersion="1.0" '
+    + ADMX_NS + b'>\n<policyNamespaces><target prefix="p" namespace="N.S"/></policyNamespaces>\n'
+    b'<resources minRequiredRevision="1.0"/><supportedOn><definitions>'
+    b'<definition name="S" displayName="$(string.S)"/></definitions></supportedOn>'
+    b'<categories><category name="T" displayName="$(string.T)"/><category name="C" '
+    b'displayName="$(string.C)"><parentCategory ref="T"/></category></categories><policies>'
+    b'<policy name="P" class="Machine" displayName="$(string.P)" explainText="$(string.P_E)" '
+    b'key="Software\\Policies\\A &amp; B" valueName="V">'
+    b'<parentCategory ref="C"/><supportedOn ref="S"/><enabledValue><decimal value="1"/></enabledValue>'
+    b'<disabledValue><string>&#13;x&lt;</string></disabledValue></policy>'
+    b'<policy name="L" class="User" displayName="$(string.P)" explainText="$(string.P_E)" key="K">'
+    b'<parentCategory ref="C"/><supportedOn ref="S"/><enabledList><item key="K" valueName="a">'
+    b'<value><decimal value="0"/></value></item></enabledList><disabledList><item key="K" '
+    b'valueName="b"><value><delete/></value></item></disabledList></policy></policies>'
+    b'</policyDefinitions>\n',
+    b'\xef\xbb\xbf<policyDefinitionResources revision="1.0" schemaVersion="1.0" ' + ADMX_NS
+    + b'><displayName>D</displayName><description>&#x1F600;\xc3\xa9</description><resources>'
+    b'<stringTable><string id="a">x &amp; y\r\nz</string><string id="b"/></stringTable>'
+    b'</resources></policyDefinitionResources>',
+    b"<!-- c --><a x='1' y=\"&#60;\t\"><b/>text<!-- d --></a>",
+    b'<!DOCTYPE a><a/>',
 ]
 
 

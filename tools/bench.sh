@@ -6,6 +6,8 @@
 #   - under Wine, start-up to the window's first paint beside two baselines: the floor (the
 #     least program showing the same window and visible controls) and the least window;
 #   - the exe's size, and its peak memory beside the same two baselines.
+#   - under Wine, the console program: `apply` of a profile of every setting beside a raw Win32
+#     loop making the same writes, and its start to exit beside the least console program.
 #
 #   tools/bench.sh [--quick]      # --quick: few rounds, for CI
 #
@@ -69,7 +71,7 @@ fi
 if cmake -S . -B "$win_dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release >/dev/null &&
   cmake --build "$win_dir" --target marrowfen registry_bench least_window floor_window \
-    peak_memory -j"$jobs" >/dev/null; then
+    peak_memory marrowfen-cli cli_bench least_console -j"$jobs" >/dev/null; then
   built_win=1
 else
   echo "bench: win64 build FAILED"
@@ -106,6 +108,12 @@ if [ -n "$built_win" ]; then
   step registry_bench wine "$win_dir/bench/registry_bench.exe" --runs "$rounds" </dev/null
 
   echo
+  echo "-- the console program, under Wine"
+  step cli_bench wine "$win_dir/bench/cli_bench.exe" --runs "$rounds" \
+    --cli "$(winepath -w "$win_dir/src/cli/marrowfen-cli.exe" 2>/dev/null)" \
+    --least "$(winepath -w "$win_dir/bench/least_console.exe" 2>/dev/null)" </dev/null
+
+  echo
   echo "-- start-up, under Wine"
   if [ -n "$built_native" ]; then
     MF_BENCH_NATIVE_DIR=$native_dir step time_startup tools/time_startup.sh ${quick:+--quick}
@@ -117,7 +125,8 @@ if [ -n "$built_win" ]; then
   echo
   echo "-- size"
   for exe in "$win_dir/src/ui/marrowfen.exe" "$win_dir/bench/floor_window.exe" \
-    "$win_dir/bench/least_window.exe"; do
+    "$win_dir/bench/least_window.exe" "$win_dir/src/cli/marrowfen-cli.exe" \
+    "$win_dir/bench/least_console.exe"; do
     stripped=$(mktemp)
     x86_64-w64-mingw32-strip -o "$stripped" "$exe"
     printf '  %-17s %6d KiB as built, %6d KiB stripped (static, imports only system DLLs)\n' \

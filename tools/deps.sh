@@ -8,10 +8,12 @@ packages=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   wine wine64 xvfb xdotool x11-utils imagemagick fonts-dejavu-core
   googletest libgtest-dev libbenchmark-dev libx11-dev libxdamage-dev libxfixes-dev
+  libcli11-dev nlohmann-json3-dev
   clang clang-tidy libclang-rt-14-dev
+  wixl msitools libxml2-utils
 )
 case "${1:-}" in
-  --run-only) packages=(cmake make g++ python3 g++-mingw-w64-x86-64-posix wine wine64 xvfb imagemagick fonts-dejavu-core) ;;
+  --run-only) packages=(cmake make g++ python3 g++-mingw-w64-x86-64-posix wine wine64 xvfb imagemagick fonts-dejavu-core libcli11-dev nlohmann-json3-dev) ;;
 esac
 
 # 32-bit Windows programs run under Debian's wine32, from the i386 architecture.

@@ -39,11 +39,13 @@ declare -A sources=(
   [command_line]=src/browser/command_line.cpp
   [manifest_path]=src/manifest/manifest_path.cpp
   [reg_file]="src/formats/reg_file_reader.cpp src/formats/reg_file_writer.cpp src/formats/reg_root.cpp $formats_text"
+  [profile]="src/formats/profile.cpp src/formats/utf8.cpp $formats_text"
   [policy_file]="src/formats/policy_file.cpp src/registry/value_text.cpp $formats_text"
   [gpt_ini]="src/formats/gpt_ini.cpp $formats_text"
   [string_table]="src/explain/string_table.cpp src/explain/file_bytes.cpp $formats_text"
+  [admx]="src/formats/admx.cpp src/formats/xml.cpp src/formats/utf8.cpp $formats_text"
 )
-targets=(registry_path percent command_line manifest_path reg_file policy_file gpt_ini string_table)
+targets=(registry_path percent command_line manifest_path reg_file profile policy_file gpt_ini string_table admx)
 
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all

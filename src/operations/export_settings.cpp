@@ -1,6 +1,6 @@
 #include "operations/export_settings.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 #include "formats/reg_file.h"
 #include "operations/reg_values.h"
@@ -11,14 +11,11 @@ namespace mf::operations {
 ExportResult ExportSettings(registry::Gateway& gateway) {
   ExportResult result;
   std::vector<ValueState> values;
+  // Values that several settings write are read and written once.
+  std::unordered_set<std::wstring> seen;
   for (const tweaks::Setting& setting : tweaks::AllSettings()) {
     for (registry::ValuePath& path : tweaks::WrittenValues(setting, gateway)) {
-      const bool seen = std::any_of(values.begin(), values.end(),
-                                    [&](const ValueState& v) { return SameValue(v.path, path); });
-      const bool unreadable_seen =
-          std::any_of(result.unreadable.begin(), result.unreadable.end(),
-                      [&](const registry::ValuePath& u) { return SameValue(u, path); });
-      if (seen || unreadable_seen) continue;
+      if (!seen.insert(FoldedPath(path)).second) continue;
       registry::RawValue raw;
       const registry::Outcome read =
           gateway.store().QueryValue(path.hive, path.key, path.value, raw);

@@ -1,6 +1,6 @@
 #include "operations/import_settings.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 #include "formats/reg_file.h"
 #include "operations/reg_values.h"
@@ -23,10 +23,6 @@ std::wstring KeyText(const formats::RegKey& k) {
   return std::wstring(formats::RootName(k.root)) + (k.key.empty() ? L"" : L"\\" + k.key);
 }
 
-bool SameKey(const registry::ValuePath& v, registry::Hive hive, std::wstring_view key) {
-  return SameValue({v.hive, v.key, {}}, {hive, std::wstring(key), {}});
-}
-
 // One change the file asks for.
 struct Step {
   registry::ValuePath path;
@@ -36,12 +32,17 @@ struct Step {
 // The file's changes of the settings' values; everything else it names goes to `foreign`.
 std::vector<Step> Sort(const formats::RegFile& file, const std::vector<registry::ValuePath>& ours,
                        std::vector<std::wstring>& foreign) {
-  const auto known_key = [&ours](registry::Hive hive, std::wstring_view key) {
-    return std::any_of(ours.begin(), ours.end(),
-                       [&](const auto& v) { return SameKey(v, hive, key); });
+  std::unordered_set<std::wstring> our_keys;
+  std::unordered_set<std::wstring> our_values;
+  for (const registry::ValuePath& v : ours) {
+    our_keys.insert(FoldedKey(v.hive, v.key));
+    our_values.insert(FoldedPath(v));
+  }
+  const auto known_key = [&our_keys](registry::Hive hive, std::wstring_view key) {
+    return our_keys.contains(FoldedKey(hive, key));
   };
-  const auto known_value = [&ours](const registry::ValuePath& path) {
-    return std::any_of(ours.begin(), ours.end(), [&](const auto& v) { return SameValue(v, path); });
+  const auto known_value = [&our_values](const registry::ValuePath& path) {
+    return our_values.contains(FoldedPath(path));
   };
   std::vector<Step> steps;
   for (const formats::RegKey& k : file.keys) {

@@ -1,16 +1,31 @@
 #include "operations/reg_values.h"
 
 #include <cwctype>
+#include <unordered_map>
 
 namespace mf::operations {
 namespace {
 
+// Letter case folded as the registry compares names; ASCII, nearly every name's letters,
+// without a call into the C library.
+wchar_t Fold(wchar_t c) noexcept {
+  if (c < 0x80) return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + (L'a' - L'A')) : c;
+  return static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(c)));
+}
+
 bool EqualFolded(std::wstring_view a, std::wstring_view b) noexcept {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::towlower(a[i]) != std::towlower(b[i])) return false;
+    if (Fold(a[i]) != Fold(b[i])) return false;
   }
   return true;
+}
+
+// The hive, then the key's length, so that no key and name run into each other.
+void AppendFolded(std::wstring& out, std::wstring_view text) {
+  out += std::to_wstring(text.size());
+  out += L':';
+  for (const wchar_t c : text) out += Fold(c);
 }
 
 }  // namespace
@@ -19,21 +34,30 @@ bool SameValue(const registry::ValuePath& a, const registry::ValuePath& b) noexc
   return a.hive == b.hive && EqualFolded(a.key, b.key) && EqualFolded(a.value, b.value);
 }
 
+std::wstring FoldedKey(registry::Hive hive, std::wstring_view key) {
+  std::wstring out = std::to_wstring(static_cast<std::uint32_t>(hive));
+  out += L':';
+  AppendFolded(out, key);
+  return out;
+}
+
+std::wstring FoldedPath(const registry::ValuePath& path) {
+  std::wstring out = FoldedKey(path.hive, path.key);
+  AppendFolded(out, path.value);
+  return out;
+}
+
 formats::RegFile ToRegFile(std::span<const ValueState> values) {
   formats::RegFile file;
+  // Each key's block by its folded name: one look-up per value.
+  std::unordered_map<std::wstring, std::size_t> blocks;
   for (const ValueState& v : values) {
-    const formats::RegRoot root = formats::RootOf(v.path.hive);
-    formats::RegKey* block = nullptr;
-    for (auto& k : file.keys) {
-      if (k.root == root && EqualFolded(k.key, v.path.key)) block = &k;
-    }
-    if (block == nullptr) {
-      file.keys.push_back({root, v.path.key, false, {}});
-      block = &file.keys.back();
-    }
+    const auto [at, added] =
+        blocks.try_emplace(FoldedKey(v.path.hive, v.path.key), file.keys.size());
+    if (added) file.keys.push_back({formats::RootOf(v.path.hive), v.path.key, false, {}});
     formats::RegValue entry{v.path.value, !v.value.has_value(), {}};
     if (v.value) entry.value = *v.value;
-    block->values.push_back(std::move(entry));
+    file.keys[at->second].values.push_back(std::move(entry));
   }
   return file;
 }

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "formats/reg_file.h"
@@ -22,5 +23,11 @@ struct ValueState {
 
 // The same key and value name, without regard to case.
 [[nodiscard]] bool SameValue(const registry::ValuePath& a, const registry::ValuePath& b) noexcept;
+
+// A key and a value name folded into one text: equal for two paths exactly when SameValue
+// holds, so that a hash set finds a value seen before in one look-up.
+[[nodiscard]] std::wstring FoldedPath(const registry::ValuePath& path);
+// The same for a key alone.
+[[nodiscard]] std::wstring FoldedKey(registry::Hive hive, std::wstring_view key);
 
 }  // namespace mf::operations

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 #include "formats/reg_file.h"
 #include "operations/backup.h"
 #include "operations/export_settings.h"
 #include "operations/import_settings.h"
 #include "operations/memory_files.h"
+#include "operations/reg_values.h"
 #include "operations/undo_run.h"
 #include "registry/journal.h"
 #include "registry/memory_store.h"
@@ -92,8 +94,14 @@ TEST(ExportImport, ARoundTripGivesBackEveryValueAbsentOnesAbsent) {
   const auto parsed = formats::ParseRegFile(exported.bytes);
   ASSERT_TRUE(parsed.ok());
   std::size_t entries = 0;
-  for (const auto& k : parsed->keys) entries += k.values.size();
+  std::set<std::wstring> distinct;
+  for (const auto& k : parsed->keys) {
+    entries += k.values.size();
+    for (const auto& v : k.values)
+      distinct.insert(operations::FoldedPath({*k.hive(), k.key, v.name}));
+  }
   EXPECT_EQ(entries, exported.values);
+  EXPECT_EQ(distinct.size(), entries);
 
   // Another machine: everything present holds something else before the import.
   registry::MemoryStore other;
@@ -113,6 +121,51 @@ TEST(ExportImport, ARoundTripGivesBackEveryValueAbsentOnesAbsent) {
   // The import went through the journal: an undo takes it back.
   EXPECT_TRUE(operations::UndoRun(journal).ok());
   ExpectSame(AllValues(other), other_before);
+}
+
+// Two paths fold to the same text exactly when they name the same value; a .reg file made of
+// values has one block per key, however the key's letters are cased.
+TEST(RegValues, FoldedPathsAndKeyBlocksFollowTheSameValue) {
+  using registry::ValuePath;
+  struct Case {
+    ValuePath a;
+    ValuePath b;
+    bool same;
+  };
+  const std::vector<Case> cases = {
+      {{Hive::CurrentUser, L"Software\\Policies", L"NoRun"},
+       {Hive::CurrentUser, L"SOFTWARE\\policies", L"norun"},
+       true},
+      {{Hive::CurrentUser, L"Software\\Policies", L"NoRun"},
+       {Hive::LocalMachine, L"Software\\Policies", L"NoRun"},
+       false},
+      {{Hive::CurrentUser, L"Software\\Policies", L"NoRun"},
+       {Hive::CurrentUser, L"Software\\Policies", L"NoRun2"},
+       false},
+      // A name may hold a backslash: the key and the name never run into each other.
+      {{Hive::CurrentUser, L"A\\B", L"C"}, {Hive::CurrentUser, L"A", L"B\\C"}, false},
+      {{Hive::CurrentUser, L"A", L"1:b"}, {Hive::CurrentUser, L"A1:b", L""}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.b.key.begin(), c.b.key.end()));
+    EXPECT_EQ(operations::SameValue(c.a, c.b), c.same);
+    EXPECT_EQ(operations::FoldedPath(c.a) == operations::FoldedPath(c.b), c.same);
+  }
+
+  const std::vector<operations::ValueState> values = {
+      {{Hive::CurrentUser, L"Software\\X", L"a"}, std::nullopt},
+      {{Hive::CurrentUser, L"Software\\Y", L"b"}, std::nullopt},
+      {{Hive::CurrentUser, L"SOFTWARE\\x", L"c"}, std::nullopt},
+      {{Hive::LocalMachine, L"Software\\X", L"d"}, std::nullopt},
+  };
+  const formats::RegFile file = operations::ToRegFile(values);
+  ASSERT_EQ(file.keys.size(), 3u);
+  EXPECT_EQ(file.keys[0].key, L"Software\\X");
+  ASSERT_EQ(file.keys[0].values.size(), 2u);
+  EXPECT_EQ(file.keys[0].values[1].name, L"c");
+  EXPECT_EQ(file.keys[1].key, L"Software\\Y");
+  EXPECT_EQ(file.keys[2].values[0].name, L"d");
+  EXPECT_EQ(*file.keys[2].hive(), Hive::LocalMachine);
 }
 
 // A file that names anything beyond the settings' values is refused as a whole.

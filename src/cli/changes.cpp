@@ -1,0 +1,318 @@
+#include "cli/changes.h"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <unordered_map>
+
+#include "cli/ascii_case.h"
+#include "cli/exit_code.h"
+#include "cli/setting_text.h"
+#include "cli/value_index.h"
+#include "operations/backup.h"
+#include "operations/import_settings.h"
+#include "operations/reg_values.h"
+#include "registry/gateway.h"
+#include "registry/journal.h"
+#include "tweaks/setting_access.h"
+#include "tweaks/setting_group.h"
+#include "tweaks/status.h"
+
+namespace mf::cli {
+namespace {
+
+namespace error = registry::error;
+using registry::ValuePathText;
+
+constexpr std::size_t kMostNamesListed = 20;
+
+// Deletes every value of the setting; a value that is not there is already as wanted.
+registry::Outcome DeleteAll(const tweaks::Setting& setting, registry::Gateway& gateway,
+                            registry::ValuePath& failed) {
+  for (registry::ValuePath& v : tweaks::WrittenValues(setting, gateway)) {
+    const registry::Outcome outcome = gateway.store().DeleteValue(v.hive, v.key, v.value);
+    if (!outcome.ok() && outcome.error != error::kNotFound) {
+      failed = std::move(v);
+      return outcome;
+    }
+  }
+  return {};
+}
+
+std::wstring Unreadable(const std::pair<registry::ValuePath, registry::Outcome>& value) {
+  return ValuePathText(value.first) + L" cannot be read (error " +
+         std::to_wstring(value.second.error) + L"), so its change could not be taken back";
+}
+
+// The plan of a preview's changes, each with the setting that writes its value: the first of
+// the run's settings, else of all settings, that declares it.
+formats::Result<Plan, PlanFault> PlanOf(const PreviewStore& preview, const Context& context) {
+  registry::Gateway gateway(context.store);
+  std::unordered_map<std::wstring, const tweaks::Setting*> owners;
+  for (const auto settings : {context.settings, tweaks::AllSettings()}) {
+    for (const tweaks::Setting& s : settings) {
+      for (const registry::ValuePath& v : tweaks::WrittenValues(s, gateway)) {
+        owners.emplace(ValueIndex(v.hive, v.key, v.value), &s);
+      }
+    }
+  }
+  Plan plan;
+  for (ValueChange& change : preview.Changes()) {
+    const auto& p = change.path;
+    const auto owner = owners.find(ValueIndex(p.hive, p.key, p.value));
+    if (owner == owners.end()) {
+      return PlanFault{exit_code::kBadInput, {ValuePathText(p) + L" is not a setting's value"}};
+    }
+    plan.changes.push_back({std::move(change), owner->second});
+  }
+  return plan;
+}
+
+void Print(const Plan& plan, Report& report, bool dry_run) {
+  if (!report.json()) {
+    for (const PlannedChange& planned : plan.changes) {
+      const ValueChange& c = planned.value;
+      report.Line(std::wstring(planned.setting->id) + L"  " + ValuePathText(c.path) + L": " +
+                  ValueOrAbsent(c.before) + L" -> " + ValueOrAbsent(c.after));
+    }
+    return;
+  }
+  Json changes = Json::array();
+  for (const PlannedChange& planned : plan.changes) {
+    const ValueChange& c = planned.value;
+    Json change = Json::object();
+    change["id"] = JsonText(planned.setting->id);
+    change["path"] = JsonText(ValuePathText(c.path));
+    change["before"] = JsonText(ValueOrAbsent(c.before));
+    change["after"] = JsonText(ValueOrAbsent(c.after));
+    changes.push_back(std::move(change));
+  }
+  report.document()["dry_run"] = dry_run;
+  report.document()["changes"] = std::move(changes);
+}
+
+// The settings whose machine-wide values this process may not change, found by opening
+// their keys (never by writing).
+std::vector<std::wstring> NeedingAdmin(const Plan& plan, Environment& env) {
+  std::set<std::wstring> checked;
+  std::vector<std::wstring> needing;
+  for (const PlannedChange& planned : plan.changes) {
+    const registry::ValuePath& p = planned.value.path;
+    if (p.hive != registry::Hive::LocalMachine) continue;
+    if (!checked.insert(FoldedAscii(p.key)).second) continue;
+    if (!env.CheckWritable(p.hive, p.key).access_denied()) continue;
+    needing.push_back(std::wstring(planned.setting->id) + L" (" + ValuePathText(p) + L")");
+  }
+  return needing;
+}
+
+bool NeedsRestart(const Plan& plan) {
+  return std::any_of(plan.changes.begin(), plan.changes.end(), [](const PlannedChange& c) {
+    return c.setting->notes().effect == tweaks::Effect::Restart;
+  });
+}
+
+// The backup of a run: written once, before the first change, with what every value of the
+// plan holds now; the journal adds any value the plan did not foresee.
+class RunBackup final : public registry::JournalListener {
+ public:
+  RunBackup(const Plan& plan, Environment& env, Report& report)
+      : backup_(env.files(), env.BackupFolder(), [&env] { return env.Now(); }) {
+    backup_.on_news = [&report](const operations::BackupNews& news) {
+      if (news.kind == operations::BackupNews::Kind::Failed) {
+        report.Note(L"warning: " + news.message);
+        report.document()["backup_error"] = JsonText(news.message);
+      }
+    };
+    for (const PlannedChange& planned : plan.changes) {
+      const ValueChange& c = planned.value;
+      Add({c.path, c.before.has_value(), c.before.value_or(registry::RawValue{})});
+    }
+    backup_.Kept(earlier_);
+  }
+
+  // The journal hands over every value it keeps, in the order kept: only those after the
+  // ones seen before are new to it.
+  void Kept(std::span<const registry::EarlierValue> kept) noexcept override {
+    try {
+      bool grew = false;
+      for (; seen_ < kept.size(); ++seen_) grew = Add(kept[seen_]) || grew;
+      if (grew) backup_.Kept(earlier_);
+    } catch (...) {
+      // Out of memory: the backup keeps what it had.
+    }
+  }
+
+  [[nodiscard]] const std::wstring& path() const noexcept { return backup_.path(); }
+
+ private:
+  bool Add(const registry::EarlierValue& value) {
+    const auto& p = value.path;
+    if (!backed_up_.insert(ValueIndex(p.hive, p.key, p.value)).second) return false;
+    earlier_.push_back(value);
+    return true;
+  }
+
+  operations::Backup backup_;
+  std::vector<registry::EarlierValue> earlier_;
+  std::set<std::wstring> backed_up_;  // hive, folded key and name of each value in `earlier_`
+  std::size_t seen_ = 0;              // how many of the journal's values were looked at
+};
+
+std::wstring NotPutBack(const std::vector<registry::RestoreFailure>& failures) {
+  std::wstring text = L"these values could not be put back:";
+  for (const auto& f : failures) {
+    text += L"\n  " + ValuePathText(f.path) + L" (error " + std::to_wstring(f.outcome.error) + L")";
+  }
+  return text;
+}
+
+}  // namespace
+
+formats::Result<Plan, PlanFault> PlanSettings(std::span<const WantedSetting> wanted,
+                                              const Context& context) {
+  PreviewStore preview(context.store);
+  registry::Gateway gateway(preview);
+  // Runs of settings with states go to the handlers together; the changes keep the order in
+  // which the settings were given.
+  std::vector<tweaks::SettingChange> handled;
+  const auto hand_over = [&]() -> std::optional<PlanFault> {
+    const tweaks::GroupResult result = tweaks::ApplyAll(handled, gateway);
+    handled.clear();
+    if (result.ok()) return std::nullopt;
+    return PlanFault{exit_code::kRefused, {result.message}};
+  };
+  for (const WantedSetting& w : wanted) {
+    if (w.state.kind != tweaks::StateKind::Absent) {
+      handled.push_back({w.setting, w.state});
+      continue;
+    }
+    if (auto fault = hand_over()) return std::move(*fault);
+    registry::ValuePath failed;
+    const registry::Outcome outcome = DeleteAll(*w.setting, gateway, failed);
+    if (const auto& unreadable = preview.unreadable()) {
+      return PlanFault{exit_code::kRefused,
+                       {std::wstring(w.setting->id) + L": " + Unreadable(*unreadable)}};
+    }
+    if (!outcome.ok()) {
+      return PlanFault{exit_code::kRefused,
+                       {tweaks::RefusalMessage(w.setting->caption,
+                                               tweaks::ResultOf(outcome, ValuePathText(failed)))}};
+    }
+  }
+  if (auto fault = hand_over()) return std::move(*fault);
+  return PlanOf(preview, context);
+}
+
+formats::Result<Plan, PlanFault> PlanRegFile(std::span<const std::uint8_t> bytes,
+                                             const Context& context) {
+  PreviewStore preview(context.store);
+  registry::Gateway gateway(preview);
+  const operations::ImportResult imported = operations::ImportRegFile(bytes, gateway);
+  using Status = operations::ImportResult::Status;
+  if (imported.status == Status::BadFile)
+    return PlanFault{exit_code::kBadInput, {imported.message}};
+  if (imported.status == Status::Foreign) {
+    std::wstring text = L"the file names " + std::to_wstring(imported.foreign.size()) +
+                        L" key(s) or value(s) that no Marrowfen setting writes, so none of it is "
+                        L"used:";
+    for (std::size_t i = 0; i < imported.foreign.size() && i < kMostNamesListed; ++i) {
+      text += L"\n  " + imported.foreign[i];
+    }
+    if (imported.foreign.size() > kMostNamesListed) {
+      text += L"\n  and " + std::to_wstring(imported.foreign.size() - kMostNamesListed) + L" more";
+    }
+    return PlanFault{exit_code::kBadInput, {text}};
+  }
+  if (const auto& unreadable = preview.unreadable()) {
+    return PlanFault{exit_code::kRefused, {Unreadable(*unreadable)}};
+  }
+  if (!imported.ok()) return PlanFault{exit_code::kRefused, {imported.message}};
+  return PlanOf(preview, context);
+}
+
+Made MakePlan(const Plan& plan, registry::Store& through) {
+  // The plan holds what each value held before: a refusal puts back those already changed,
+  // newest first, with nothing more to read.
+  for (std::size_t done = 0; done < plan.changes.size(); ++done) {
+    const PlannedChange& planned = plan.changes[done];
+    const ValueChange& c = planned.value;
+    const auto& p = c.path;
+    registry::Outcome outcome =
+        c.after ? through.SetValue(p.hive, p.key, p.value,
+                                   static_cast<registry::ValueType>(c.after->type),
+                                   c.after->data.data(), c.after->data.size())
+                : through.DeleteValue(p.hive, p.key, p.value);
+    if (!c.after && outcome.error == error::kNotFound) outcome = {};
+    if (outcome.ok()) continue;
+    Made refused{false,
+                 tweaks::RefusalMessage(planned.setting->caption,
+                                        tweaks::ResultOf(outcome, ValuePathText(p))),
+                 {}};
+    while (done-- > 0) {
+      const ValueChange& made = plan.changes[done].value;
+      const registry::EarlierValue earlier{made.path, made.before.has_value(),
+                                           made.before.value_or(registry::RawValue{})};
+      if (const registry::Outcome put = registry::Restore(through, earlier); !put.ok()) {
+        refused.not_put_back.push_back({made.path, put});
+      }
+    }
+    return refused;
+  }
+  return {};
+}
+
+int Carry(const Plan& plan, bool dry_run, Context& context, Report& report) {
+  if (plan.changes.empty()) {
+    Print(plan, report, dry_run);
+    report.Line(L"Nothing to change: every value already holds what was asked for.");
+    return exit_code::kSuccess;
+  }
+  const std::vector<std::wstring> needing = NeedingAdmin(plan, context.env);
+  if (dry_run) {
+    Print(plan, report, true);
+    report.Note(L"Dry run: nothing was changed.");
+  }
+  if (!needing.empty()) {
+    std::wstring text = L"administrator rights are needed to change";
+    for (const std::wstring& n : needing) text += L"\n  " + n;
+    report.Error(text);
+    if (!dry_run) report.Note(L"Nothing was changed.");
+    return exit_code::kNeedsAdmin;
+  }
+  if (dry_run) return exit_code::kSuccess;
+
+  registry::Journal journal(context.store);
+  RunBackup backup(plan, context.env, report);
+  journal.SetListener(&backup);
+  Made made;
+  try {
+    made = MakePlan(plan, journal);
+  } catch (...) {
+    made = {false, L"stopped: out of memory", journal.Undo().failures};
+  }
+  if (!made.ok) {
+    report.Error(made.message);
+    if (!made.not_put_back.empty()) {
+      report.Error(NotPutBack(made.not_put_back));
+    } else {
+      report.Note(L"Nothing was changed: what had been written was put back.");
+      // Nothing to put back from this run: its backup would only hide the one before.
+      if (!backup.path().empty()) (void)context.env.files().Remove(backup.path());
+    }
+    return exit_code::kRefused;
+  }
+  Print(plan, report, false);
+  if (!backup.path().empty()) {
+    report.Line(L"Backup of the earlier values: " + backup.path());
+    report.document()["backup"] = JsonText(backup.path());
+  }
+  if (NeedsRestart(plan)) {
+    report.Note(L"A restart is needed for these changes to take effect.");
+    report.document()["restart_needed"] = true;
+    return exit_code::kRestartNeeded;
+  }
+  return exit_code::kSuccess;
+}
+
+}  // namespace mf::cli

@@ -1,0 +1,67 @@
+// Changes to the registry from the console program: first worked out in full over a preview
+// (every value that would change, with what it holds now), then checked for the rights they
+// need, and only then made through the run's journal, all of them or none, with a backup of
+// the values they change.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "cli/context.h"
+#include "cli/preview_store.h"
+#include "cli/report.h"
+#include "cli/wanted_settings.h"
+#include "formats/result.h"
+#include "registry/earlier_values.h"
+
+namespace mf::cli {
+
+// A value to change and the setting it belongs to.
+struct PlannedChange {
+  ValueChange value;
+  const tweaks::Setting* setting = nullptr;
+};
+
+struct Plan {
+  std::vector<PlannedChange> changes;  // in the order of their first change
+};
+
+struct PlanFault {
+  int exit_code = 0;
+  std::vector<std::wstring> messages;
+};
+
+// How making the changes ended: done, or refused with every change put back that could be.
+struct Made {
+  bool ok = true;
+  std::wstring message;  // why not, in one line
+  std::vector<registry::RestoreFailure> not_put_back;
+};
+
+// The changes of giving each setting its wanted state: the settings given all at once to the
+// window's own handlers (ApplyAll; for Absent, deletions of the setting's values) over a
+// preview, which keeps what they write. A handler that refuses (no network adapter for the
+// DHCP box, say) or a value whose state cannot be read stops the plan with exit 3.
+[[nodiscard]] formats::Result<Plan, PlanFault> PlanSettings(std::span<const WantedSetting> wanted,
+                                                            const Context& context);
+
+// The changes of importing a .reg file, as the window's Import makes them, over a preview. A
+// file that does not parse or names values no setting writes stops the plan with exit 2, one
+// whose values cannot be read first with exit 3.
+[[nodiscard]] formats::Result<Plan, PlanFault> PlanRegFile(std::span<const std::uint8_t> bytes,
+                                                           const Context& context);
+
+// Makes exactly the plan's changes through `through` (the run's journal), as one group: on
+// the first refusal, every change made is put back as the plan found it.
+[[nodiscard]] Made MakePlan(const Plan& plan, registry::Store& through);
+
+// Lists the plan's changes, one line per value, and with `dry_run` stops there (exit 0, or 4
+// when administrator rights would be needed). Otherwise checks that every machine-wide key may
+// be changed (exit 4 when one may not, before anything is written), writes the backup of the
+// values to change, makes the changes through the run's journal (exit 3 when one is refused)
+// and returns 3010 when a setting changed takes effect only after a restart, 0 otherwise.
+[[nodiscard]] int Carry(const Plan& plan, bool dry_run, Context& context, Report& report);
+
+}  // namespace mf::cli

@@ -1,0 +1,39 @@
+// The console program's command line: a verb, its operands, and the flags.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mf::cli {
+
+enum class Verb { List, Get, Describe, Set, Export, Apply, Check, Undo };
+
+struct Command {
+  Verb verb = Verb::List;
+  std::vector<std::wstring> operands;  // ids, ID=VALUE assignments, or one file
+  bool json = false;
+  bool quiet = false;
+  bool dry_run = false;
+  // export --gpo DIR [--profile FILE], export --admx DIR (see deploy_export.h)
+  std::wstring gpo_dir;
+  std::wstring admx_dir;
+  std::wstring profile;
+};
+
+// A command to run, or what to print instead and the exit code: the help or the version
+// (on standard output, exit 0), or a usage error (on standard error, exit 2).
+struct ParsedLine {
+  std::optional<Command> command;
+  int exit_code = 0;
+  std::wstring out;
+  std::wstring err;
+};
+
+// `args` without the program's own name. `version` is what --version prints.
+[[nodiscard]] ParsedLine ParseCommandLine(std::span<const std::wstring> args,
+                                          std::wstring_view version);
+
+}  // namespace mf::cli

@@ -1,0 +1,56 @@
+// What the console program needs from the machine besides the registry: files, the backup
+// folder and the time, the rights to change a machine-wide key, the resource strings, the
+// version and the local Group Policy. The Win32 main passes the real one; tests pass their own.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "explain/local_policy.h"
+#include "explain/texts.h"
+#include "operations/backup.h"
+#include "operations/files.h"
+#include "registry/registry_path.h"
+#include "registry/store.h"
+
+namespace mf::cli {
+
+class Environment {
+ public:
+  virtual ~Environment() = default;
+
+  [[nodiscard]] virtual operations::Files& files() = 0;
+  // Where backups go: %LOCALAPPDATA%\Marrowfen\Backups; empty when it cannot be known.
+  [[nodiscard]] virtual std::wstring BackupFolder() = 0;
+  // The local time, which names a backup.
+  [[nodiscard]] virtual operations::Stamp Now() = 0;
+
+  // Whether this process may change values of `key` (or create it), found without changing
+  // anything. Success, access denied, or another error the check met.
+  [[nodiscard]] virtual registry::Outcome CheckWritable(registry::Hive hive,
+                                                        std::wstring_view key) = 0;
+
+  // A string of the program's string table, or nothing when it has none of that number.
+  [[nodiscard]] virtual std::optional<std::wstring> LoadText(int id) = 0;
+  // The program's version, as its version resource gives it.
+  [[nodiscard]] virtual std::wstring Version() = 0;
+
+  // The local Group Policy files: the values policy sets on this machine and for this user,
+  // and the files that are there but could not be read.
+  [[nodiscard]] virtual const explain::LocalPolicy& LocalGroupPolicy() = 0;
+};
+
+// The program's string table, as the environment loads it.
+class EnvironmentTexts final : public explain::Texts {
+ public:
+  explicit EnvironmentTexts(Environment& env) : env_(env) {}
+  [[nodiscard]] std::wstring Text(int id) const override {
+    return env_.LoadText(id).value_or(std::wstring());
+  }
+
+ private:
+  Environment& env_;
+};
+
+}  // namespace mf::cli

@@ -1,0 +1,87 @@
+// export FILE: the settings' current state as a profile (.json) or as a registry file (.reg)
+// of every value they write. Reads through the gateway only: nothing is written to the
+// registry.
+#include "cli/deploy_export.h"
+#include "cli/exit_code.h"
+#include "cli/input_file.h"
+#include "cli/setting_text.h"
+#include "cli/verbs.h"
+#include "cli/wanted.h"
+#include "formats/profile.h"
+#include "operations/export_settings.h"
+#include "operations/files.h"
+#include "registry/gateway.h"
+#include "tweaks/setting_access.h"
+
+namespace mf::cli {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Every setting whose state a profile can hold; the others are named in a note.
+formats::Result<Bytes, std::wstring> ProfileBytes(Context& context, Report& report,
+                                                  std::size_t& count) {
+  registry::Gateway gateway(context.store);
+  formats::Profile profile;
+  for (const tweaks::Setting& setting : context.settings) {
+    const tweaks::SettingState state = tweaks::ReadSetting(setting, gateway);
+    if (auto value = ProfileValueOf(state)) {
+      profile.settings.push_back({std::wstring(setting.id), std::move(*value)});
+    } else {
+      report.Note(L"left out: " + std::wstring(setting.id) + L" is " + StateText(state) +
+                  L", which a profile cannot ask for");
+    }
+  }
+  count = profile.settings.size();
+  auto bytes = formats::WriteProfile(profile);
+  if (!bytes) return bytes.error().message;
+  return std::move(*bytes);
+}
+
+// Every value the settings write, as stored now; an absent one as "name"=-. Values that
+// cannot be read are left out, and named in a note.
+formats::Result<Bytes, std::wstring> RegBytes(Context& context, Report& report,
+                                              std::size_t& count) {
+  registry::Gateway gateway(context.store);
+  operations::ExportResult exported = operations::ExportSettings(gateway);
+  if (!exported.ok()) return exported.message;
+  for (const registry::ValuePath& path : exported.unreadable) {
+    report.Note(L"left out: " + registry::ValuePathText(path) + L" cannot be read");
+  }
+  count = exported.values;
+  return std::move(exported.bytes);
+}
+
+}  // namespace
+
+int Export(const Command& command, Context& context, Report& report) {
+  if (!command.gpo_dir.empty()) return ExportPolicyFolder(command, context, report);
+  if (!command.admx_dir.empty()) return ExportTemplate(command, context, report);
+  const std::wstring& path = command.operands.front();
+  const FileKind kind = KindOfFile(path);
+  if (kind != FileKind::Profile && kind != FileKind::Reg) {
+    report.Error(path +
+                 L": export writes a profile (.json) or a registry file (.reg); Group Policy "
+                 L"files are written with --gpo DIR");
+    return exit_code::kBadInput;
+  }
+  std::size_t count = 0;
+  auto bytes = kind == FileKind::Profile ? ProfileBytes(context, report, count)
+                                         : RegBytes(context, report, count);
+  if (!bytes) {
+    report.Error(path + L": " + bytes.error());
+    return exit_code::kBadInput;
+  }
+  if (const auto error = operations::WriteAtomically(context.env.files(), path, *bytes);
+      error != operations::file_error::kSuccess) {
+    report.Error(path + L": cannot be written (" + SystemError(error) + L")");
+    return exit_code::kBadInput;
+  }
+  const std::wstring what = kind == FileKind::Profile ? L" settings" : L" values";
+  report.Line(L"Exported " + std::to_wstring(count) + what + L" to " + path);
+  report.document()["file"] = JsonText(path);
+  report.document()[kind == FileKind::Profile ? "settings" : "values"] = count;
+  return exit_code::kSuccess;
+}
+
+}  // namespace mf::cli

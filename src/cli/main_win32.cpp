@@ -1,0 +1,24 @@
+// marrowfen-cli.exe: the console program. Wires the real registry, console and machine to the
+// portable verbs, and shows nothing but text: no window, no error dialog, no prompt.
+#include <windows.h>
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "cli/run.h"
+#include "cli/win32_console.h"
+#include "cli/win32_environment.h"
+#include "registry/win32_store.h"
+
+int wmain(int argc, wchar_t** argv) {
+  // A missing drive or a crash must not wait for someone to click a dialog away.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+  const std::span<wchar_t*> given(argv, static_cast<std::size_t>(argc > 0 ? argc : 0));
+  const std::vector<std::wstring> args(given.begin() + (given.empty() ? 0 : 1), given.end());
+  mf::registry::Win32Store store;
+  mf::cli::Win32Console console;
+  mf::cli::Win32Environment environment;
+  mf::cli::Context context{store, console, environment};
+  return mf::cli::Run(args, context);
+}

@@ -1,0 +1,138 @@
+// list, get and describe: settings read through the gateway, never through a page's loader,
+// so that nothing is written.
+#include <algorithm>
+
+#include "cli/exit_code.h"
+#include "cli/setting_json.h"
+#include "cli/setting_text.h"
+#include "cli/verbs.h"
+#include "cli/wanted_settings.h"
+#include "explain/policy_owned.h"
+#include "registry/gateway.h"
+#include "tweaks/setting_access.h"
+
+namespace mf::cli {
+namespace {
+
+std::wstring Padded(std::wstring_view text, std::size_t width) {
+  std::wstring out(text);
+  if (out.size() < width) out.append(width - out.size(), L' ');
+  return out;
+}
+
+// The values local Group Policy sets; a policy file that could not be read is noted, and
+// owns nothing.
+const explain::PolicyOwnership& Policy(Context& context, Report& report) {
+  const explain::LocalPolicy& policy = context.env.LocalGroupPolicy();
+  for (const std::wstring& problem : policy.problems) {
+    report.Note(L"the Group Policy file " + problem + L" is left out");
+  }
+  return policy.owned;
+}
+
+constexpr std::wstring_view kManagedByPolicy = L"managed by Group Policy";
+
+// One line per setting: id, scope, state, page and caption, in columns, and whether Group
+// Policy sets it.
+int Show(std::span<const tweaks::Setting* const> settings, Context& context, Report& report) {
+  registry::Gateway gateway(context.store);
+  const explain::PolicyOwnership& policy = Policy(context, report);
+  std::size_t width = 0;
+  for (const tweaks::Setting* s : settings) width = std::max(width, s->id.size());
+  Json rows = Json::array();
+  for (const tweaks::Setting* s : settings) {
+    const tweaks::SettingState state = tweaks::ReadSetting(*s, gateway);
+    const bool managed = policy.Owns(*s, gateway);
+    if (report.json()) {
+      rows.push_back(SettingJson(*s, state, managed, context.env));
+      continue;
+    }
+    std::wstring line = Padded(s->id, width) + L"  " + Padded(ScopeWord(tweaks::ScopeOf(*s)), 7) +
+                        L"  " + Padded(StateText(state), 6) + L"  " +
+                        std::wstring(tweaks::PageCaption(s->page)) + L": " +
+                        std::wstring(s->caption);
+    if (managed) line += L"  (" + std::wstring(kManagedByPolicy) + L")";
+    report.Line(line);
+  }
+  report.document()["settings"] = std::move(rows);
+  return exit_code::kSuccess;
+}
+
+}  // namespace
+
+int List(const Command& /*command*/, Context& context, Report& report) {
+  std::vector<const tweaks::Setting*> all;
+  all.reserve(context.settings.size());
+  for (const tweaks::Setting& s : context.settings) all.push_back(&s);
+  return Show(all, context, report);
+}
+
+int Get(const Command& command, Context& context, Report& report) {
+  const auto found = FindAll(command.operands, context.settings);
+  if (!found) {
+    for (const std::wstring& fault : found.error()) report.Error(fault);
+    return exit_code::kBadInput;
+  }
+  return Show(*found, context, report);
+}
+
+int Describe(const Command& command, Context& context, Report& report) {
+  const auto found = FindAll(command.operands, context.settings);
+  if (!found) {
+    for (const std::wstring& fault : found.error()) report.Error(fault);
+    return exit_code::kBadInput;
+  }
+  const tweaks::Setting& setting = *found->front();
+  registry::Gateway gateway(context.store);
+  const tweaks::SettingState state = tweaks::ReadSetting(setting, gateway);
+
+  // The values it writes on this machine; a value that depends on the machine (the network
+  // adapter's) and cannot be found here is shown as declared.
+  std::vector<std::wstring> values;
+  const auto written = tweaks::WrittenValues(setting, gateway);
+  const auto declared = tweaks::DeclaredValues(setting);
+  if (written.size() == declared.size()) {
+    for (const registry::ValuePath& v : written) {
+      values.push_back(registry::ValuePathText(v));
+    }
+  } else {
+    values = declared;
+  }
+
+  const bool managed = Policy(context, report).Owns(setting, gateway);
+  const explain::SettingDescription description = Description(setting, context.env);
+  if (report.json()) {
+    Json object = SettingJson(setting, state, managed, context.env);
+    Json paths = Json::array();
+    for (const std::wstring& v : values) paths.push_back(JsonText(v));
+    object["values"] = std::move(paths);
+    report.document()["setting"] = std::move(object);
+    return exit_code::kSuccess;
+  }
+  const tweaks::SettingNotes& notes = setting.notes();
+  report.Line(std::wstring(setting.id) + L": " + std::wstring(setting.caption));
+  report.Line(L"  page:    " + std::wstring(tweaks::PageCaption(setting.page)));
+  report.Line(L"  scope:   " + std::wstring(ScopeText(tweaks::ScopeOf(setting))));
+  report.Line(L"  takes:   " + std::wstring(KindText(setting.kind)));
+  report.Line(L"  state:   " + StateText(state));
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    report.Line(std::wstring(i == 0 ? L"  writes:  " : L"           ") + values[i]);
+  }
+  if (const auto effect = EffectText(notes.effect); !effect.empty()) {
+    report.Line(L"  effect:  " + std::wstring(effect));
+  }
+  if (!notes.no_effect_from.empty()) {
+    report.Line(L"  no effect from " + std::wstring(notes.no_effect_from) + L" on");
+  }
+  if (managed) {
+    report.Line(L"  policy:  " + std::wstring(kManagedByPolicy) +
+                L"; a change is put back at the next policy refresh");
+  }
+  if (!description.explanation.empty()) {
+    report.Line(L"");
+    report.Line(description.explanation);
+  }
+  return exit_code::kSuccess;
+}
+
+}  // namespace mf::cli

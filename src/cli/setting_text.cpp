@@ -1,0 +1,180 @@
+#include "cli/setting_text.h"
+
+#include <array>
+
+#include "registry/value_text.h"
+
+namespace mf::cli {
+namespace {
+
+constexpr std::size_t kMostBytesShown = 64;
+
+std::wstring Hex(std::uint32_t n, int digits) {
+  constexpr std::wstring_view kDigits = L"0123456789abcdef";
+  std::wstring out(static_cast<std::size_t>(digits), L'0');
+  for (int i = digits - 1; i >= 0; --i, n >>= 4)
+    out[static_cast<std::size_t>(i)] = kDigits[n & 0xF];
+  return out;
+}
+
+}  // namespace
+
+std::wstring TypeName(std::uint32_t type) {
+  static constexpr std::array<std::wstring_view, 12> kNames{L"REG_NONE",
+                                                            L"REG_SZ",
+                                                            L"REG_EXPAND_SZ",
+                                                            L"REG_BINARY",
+                                                            L"REG_DWORD",
+                                                            L"REG_DWORD_BIG_ENDIAN",
+                                                            L"REG_LINK",
+                                                            L"REG_MULTI_SZ",
+                                                            L"REG_RESOURCE_LIST",
+                                                            L"REG_FULL_RESOURCE_DESCRIPTOR",
+                                                            L"REG_RESOURCE_REQUIREMENTS_LIST",
+                                                            L"REG_QWORD"};
+  if (type < kNames.size()) return std::wstring(kNames[type]);
+  return L"type " + std::to_wstring(type);
+}
+
+std::wstring Quote(std::wstring_view text) {
+  std::wstring out = L"\"";
+  for (const wchar_t c : text) {
+    switch (c) {
+      case L'\\':
+        out += L"\\\\";
+        break;
+      case L'"':
+        out += L"\\\"";
+        break;
+      case L'\n':
+        out += L"\\n";
+        break;
+      case L'\r':
+        out += L"\\r";
+        break;
+      case L'\t':
+        out += L"\\t";
+        break;
+      default:
+        if (static_cast<std::uint32_t>(c) < 0x20) {
+          out += L"\\x" + Hex(static_cast<std::uint32_t>(c), 2);
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + L"\"";
+}
+
+std::wstring RawText(const registry::RawValue& value) {
+  const auto type = static_cast<registry::ValueType>(value.type);
+  std::wstring out = TypeName(value.type);
+  if (type == registry::ValueType::Dword && value.data.size() == 4) {
+    const std::uint32_t n = value.data[0] | (value.data[1] << 8) | (value.data[2] << 16) |
+                            (static_cast<std::uint32_t>(value.data[3]) << 24);
+    return out + L" 0x" + Hex(n, 8) + L" (" + std::to_wstring(n) + L")";
+  }
+  if ((type == registry::ValueType::String || type == registry::ValueType::ExpandString) &&
+      value.data.size() % 2 == 0) {
+    return out + L" " + Quote(registry::ValueText(value));
+  }
+  if (value.data.empty()) return out + L" (no data)";
+  for (std::size_t i = 0; i < value.data.size() && i < kMostBytesShown; ++i) {
+    out += L" " + Hex(value.data[i], 2);
+  }
+  if (value.data.size() > kMostBytesShown) {
+    out += L" ... (" + std::to_wstring(value.data.size()) + L" bytes)";
+  }
+  return out;
+}
+
+std::wstring ValueOrAbsent(const std::optional<registry::RawValue>& value) {
+  return value ? RawText(*value) : L"absent";
+}
+
+std::wstring StateText(const tweaks::SettingState& state) {
+  using tweaks::StateKind;
+  switch (state.kind) {
+    case StateKind::On:
+      return L"on";
+    case StateKind::Off:
+      return L"off";
+    case StateKind::Text:
+      return Quote(state.text);
+    case StateKind::Number:
+      return std::to_wstring(state.number);
+    case StateKind::Other:
+      return L"other: " + RawText(state.raw);
+    case StateKind::Absent:
+      return L"absent";
+    case StateKind::Unreadable:
+      return L"unreadable (error " + std::to_wstring(state.error.error) + L")";
+  }
+  return L"?";
+}
+
+std::wstring_view ScopeWord(tweaks::Scope scope) {
+  return scope == tweaks::Scope::Machine ? L"machine" : L"user";
+}
+
+std::wstring_view ScopeText(tweaks::Scope scope) {
+  return scope == tweaks::Scope::Machine ? L"every user of the machine" : L"this user";
+}
+
+std::wstring_view KindText(tweaks::SettingKind kind) {
+  switch (kind) {
+    case tweaks::SettingKind::Toggle:
+      return L"on or off";
+    case tweaks::SettingKind::Text:
+      return L"a text";
+    case tweaks::SettingKind::Percent:
+      return L"a whole number from 0 to 100";
+  }
+  return L"?";
+}
+
+std::wstring_view KindWord(tweaks::SettingKind kind) {
+  switch (kind) {
+    case tweaks::SettingKind::Toggle:
+      return L"toggle";
+    case tweaks::SettingKind::Text:
+      return L"text";
+    case tweaks::SettingKind::Percent:
+      return L"percent";
+  }
+  return L"?";
+}
+
+std::wstring_view EffectText(tweaks::Effect effect) {
+  switch (effect) {
+    case tweaks::Effect::AtOnce:
+      return L"at once";
+    case tweaks::Effect::BrowserRestart:
+      return L"when the browser starts again";
+    case tweaks::Effect::NextSignIn:
+      return L"at the next sign-in";
+    case tweaks::Effect::Restart:
+      return L"after a restart";
+    case tweaks::Effect::Unstated:
+      break;
+  }
+  return {};
+}
+
+std::wstring_view EffectWord(tweaks::Effect effect) {
+  switch (effect) {
+    case tweaks::Effect::AtOnce:
+      return L"at-once";
+    case tweaks::Effect::BrowserRestart:
+      return L"browser-restart";
+    case tweaks::Effect::NextSignIn:
+      return L"next-sign-in";
+    case tweaks::Effect::Restart:
+      return L"restart";
+    case tweaks::Effect::Unstated:
+      break;
+  }
+  return {};
+}
+
+}  // namespace mf::cli

@@ -1,0 +1,73 @@
+#include "cli/wanted.h"
+
+#include "cli/ascii_case.h"
+#include "cli/setting_text.h"
+#include "tweaks/percent.h"
+
+namespace mf::cli {
+namespace {
+
+using formats::ProfileValue;
+using tweaks::SettingKind;
+using tweaks::SettingState;
+using tweaks::StateKind;
+
+std::wstring Misfit(const tweaks::Setting& setting, std::wstring_view given) {
+  return std::wstring(setting.id) + L" takes " + std::wstring(KindText(setting.kind)) + L", not " +
+         std::wstring(given);
+}
+
+}  // namespace
+
+Wanted WantedFromText(const tweaks::Setting& setting, std::wstring_view text) {
+  switch (setting.kind) {
+    case SettingKind::Text:
+      return SettingState::OfText(std::wstring(text));
+    case SettingKind::Percent:
+      if (const auto n = tweaks::ParsePercent(text)) return SettingState::OfNumber(*n);
+      break;
+    case SettingKind::Toggle:
+      if (EqualsIgnoringCase(text, L"on")) return SettingState::On();
+      if (EqualsIgnoringCase(text, L"off")) return SettingState::Off();
+      break;
+  }
+  return Misfit(setting, Quote(text));
+}
+
+Wanted WantedFromProfile(const tweaks::Setting& setting, const ProfileValue& value) {
+  switch (value.kind) {
+    case ProfileValue::Kind::Absent:
+      return SettingState{};
+    case ProfileValue::Kind::Number:
+      if (setting.kind == SettingKind::Percent && value.number >= 0 && value.number <= 100) {
+        return SettingState::OfNumber(static_cast<int>(value.number));
+      }
+      return Misfit(setting, std::to_wstring(value.number));
+    case ProfileValue::Kind::Text:
+      // A percentage is a JSON number: "10" in quotes is a text.
+      if (setting.kind == SettingKind::Percent) return Misfit(setting, Quote(value.text));
+      return WantedFromText(setting, value.text);
+  }
+  return Misfit(setting, L"this value");
+}
+
+std::optional<ProfileValue> ProfileValueOf(const SettingState& s) {
+  switch (s.kind) {
+    case StateKind::On:
+      return ProfileValue::OfText(L"on");
+    case StateKind::Off:
+      return ProfileValue::OfText(L"off");
+    case StateKind::Text:
+      return ProfileValue::OfText(s.text);
+    case StateKind::Number:
+      return ProfileValue::OfNumber(s.number);
+    case StateKind::Absent:
+      return ProfileValue::Absent();
+    case StateKind::Other:
+    case StateKind::Unreadable:
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace mf::cli

@@ -1,0 +1,41 @@
+// The machine as the console program sees it on Windows: files through the W functions,
+// backups in %LOCALAPPDATA%\Marrowfen\Backups, rights found by opening keys, strings and the
+// version from the program's own resources, the policy files under System32\GroupPolicy. Declared
+// in a portable header; defined only in the Windows build.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "cli/environment.h"
+#include "operations/win32_files.h"
+
+namespace mf::cli {
+
+class Win32Environment final : public Environment {
+ public:
+  operations::Files& files() override { return files_; }
+  std::wstring BackupFolder() override;
+  operations::Stamp Now() override;
+  registry::Outcome CheckWritable(registry::Hive hive, std::wstring_view key) override;
+  std::optional<std::wstring> LoadText(int id) override;
+  std::wstring Version() override;
+  const explain::LocalPolicy& LocalGroupPolicy() override;
+
+ private:
+  operations::Win32Files files_;
+  std::optional<explain::LocalPolicy> policy_;  // read at the first question
+};
+
+// Opens the key for KEY_SET_VALUE or, where it does not exist yet, its nearest existing
+// parent for KEY_CREATE_SUB_KEY, in the 64-bit view: what a change of one of its values
+// needs. Writes nothing.
+[[nodiscard]] registry::Outcome CheckKeyWritable(registry::Hive hive, std::wstring_view key);
+
+// String `id` of the string table of the running program's resources.
+[[nodiscard]] std::optional<std::wstring> ResourceString(int id);
+
+// "0.3.0.0": the file version of the running program's version resource; empty without one.
+[[nodiscard]] std::wstring ResourceVersion();
+
+}  // namespace mf::cli

@@ -1,0 +1,132 @@
+#include "deploy/gpo_folder.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "deploy/ascii_case.h"
+#include "formats/gpt_ini.h"
+
+namespace mf::deploy {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// ERROR_PATH_NOT_FOUND: the folder is not there yet, so neither is the file.
+constexpr std::uint32_t kPathNotFound = 3;
+
+// A gpt.ini is a few lines.
+constexpr std::size_t kMaxGptIniBytes = std::size_t{64} << 10;
+
+// The key without trailing backslashes, which Group Policy does not tell apart.
+std::wstring_view KeyOf(const formats::PolicyRecord& r) {
+  std::wstring_view key = r.key;
+  while (key.ends_with(L'\\')) key.remove_suffix(1);
+  return key;
+}
+
+// The value a record sets or deletes; nothing for Group Policy's other commands.
+std::optional<std::wstring> ValueOf(const formats::PolicyRecord& r) {
+  if (auto deleted = formats::DeletedValueName(r)) return deleted;
+  if (r.value.starts_with(L"**")) return std::nullopt;
+  return r.value;
+}
+
+bool SameValue(const formats::PolicyRecord& a, const formats::PolicyRecord& b) {
+  const auto va = ValueOf(a);
+  const auto vb = ValueOf(b);
+  return va && vb && EqualsIgnoringCase(*va, *vb) && EqualsIgnoringCase(KeyOf(a), KeyOf(b));
+}
+
+struct Half {
+  std::wstring folder;
+  std::wstring file;
+  Bytes bytes;
+};
+
+// The new content of one half's Registry.pol, or why it cannot be made.
+formats::Result<Half, std::wstring> MakeHalf(operations::Files& files, std::wstring_view folder,
+                                             std::wstring_view name,
+                                             std::span<const formats::PolicyRecord> ours) {
+  Half half;
+  half.folder = std::wstring(folder) + L"\\" + std::wstring(name);
+  half.file = half.folder + L"\\Registry.pol";
+  Bytes current;
+  std::vector<formats::PolicyRecord> existing;
+  const std::uint32_t error = files.Read(half.file, formats::kMaxPolicyFileBytes, current);
+  if (error == operations::file_error::kSuccess) {
+    auto parsed = formats::ParsePolicyFile(current);
+    if (!parsed) {
+      return half.file + L": byte " + std::to_wstring(parsed.error().offset) + L": " +
+             parsed.error().message + L"; nothing was written";
+    }
+    existing = std::move(*parsed);
+  } else if (error != operations::file_error::kNotFound && error != kPathNotFound) {
+    return half.file + L": cannot be read (error " + std::to_wstring(error) +
+           L"); nothing was written";
+  }
+  auto bytes = formats::WritePolicyFile(MergeRecords(existing, ours));
+  if (!bytes) return half.file + L": " + bytes.error().message + L"; nothing was written";
+  half.bytes = std::move(*bytes);
+  return half;
+}
+
+}  // namespace
+
+std::vector<formats::PolicyRecord> MergeRecords(std::span<const formats::PolicyRecord> existing,
+                                                std::span<const formats::PolicyRecord> ours) {
+  std::vector<formats::PolicyRecord> merged;
+  for (const formats::PolicyRecord& r : existing) {
+    const bool replaced = std::any_of(
+        ours.begin(), ours.end(), [&r](const formats::PolicyRecord& o) { return SameValue(r, o); });
+    if (!replaced) merged.push_back(r);
+  }
+  merged.insert(merged.end(), ours.begin(), ours.end());
+  return merged;
+}
+
+formats::Result<FolderWritten, std::wstring> WritePolicyFolder(
+    operations::Files& files, std::wstring_view folder,
+    std::span<const formats::PolicyRecord> machine, std::span<const formats::PolicyRecord> user) {
+  std::vector<Half> halves;
+  for (const auto& [name, records] : {std::pair{L"Machine", machine}, std::pair{L"User", user}}) {
+    if (records.empty()) continue;
+    auto half = MakeHalf(files, folder, name, records);
+    if (!half) return half.error();
+    halves.push_back(std::move(*half));
+  }
+
+  const std::wstring gpt = std::wstring(folder) + L"\\gpt.ini";
+  Bytes current;
+  const std::uint32_t read = files.Read(gpt, kMaxGptIniBytes, current);
+  if (read != operations::file_error::kSuccess && read != operations::file_error::kNotFound &&
+      read != kPathNotFound) {
+    return gpt + L": cannot be read (error " + std::to_wstring(read) + L"); nothing was written";
+  }
+  if (read != operations::file_error::kSuccess) current.clear();
+  const Bytes ini = formats::UpdateGptIni(current, {!machine.empty(), !user.empty()});
+
+  FolderWritten written;
+  written.machine_records = machine.size();
+  written.user_records = user.size();
+  const auto write = [&files, &written](const std::wstring& path, const Bytes& bytes,
+                                        const std::wstring& parent) -> std::optional<std::wstring> {
+    std::uint32_t error = files.CreateFolders(parent);
+    if (error == operations::file_error::kSuccess) {
+      error = operations::WriteAtomically(files, path, bytes);
+    }
+    if (error != operations::file_error::kSuccess) {
+      return path + L": cannot be written (error " + std::to_wstring(error) + L")";
+    }
+    written.files.push_back(path);
+    return std::nullopt;
+  };
+  for (const Half& half : halves) {
+    if (auto failed = write(half.file, half.bytes, half.folder)) return *failed;
+  }
+  if (!halves.empty()) {
+    if (auto failed = write(gpt, ini, std::wstring(folder))) return *failed;
+  }
+  return written;
+}
+
+}  // namespace mf::deploy

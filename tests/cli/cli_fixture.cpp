@@ -1,0 +1,110 @@
+#include "cli_fixture.h"
+
+#include <algorithm>
+
+#include "cli/ascii_case.h"
+#include "cli/run.h"
+#include "formats/utf8.h"
+#include "registry/registry_path.h"
+#include "registry/value_text.h"
+
+namespace mf::test {
+
+operations::Stamp TestEnvironment::Now() {
+  ++clock.second;
+  return clock;
+}
+
+registry::Outcome TestEnvironment::CheckWritable(registry::Hive hive, std::wstring_view key) {
+  checked.emplace_back(hive, std::wstring(key));
+  const std::wstring folded = cli::FoldedAscii(key);
+  for (const auto& [h, k] : denied) {
+    if (h == hive && (folded == k || folded.starts_with(k + L"\\"))) {
+      return {registry::error::kAccessDenied};
+    }
+  }
+  return {};
+}
+
+std::optional<std::wstring> TestEnvironment::LoadText(int id) {
+  const auto it = strings.find(id);
+  if (it == strings.end()) return std::nullopt;
+  return it->second;
+}
+
+void TestEnvironment::Deny(registry::Hive hive, std::wstring_view key) {
+  denied.emplace_back(hive, cli::FoldedAscii(key));
+}
+
+Ran CliFixture::RunCli(std::vector<std::wstring> args, registry::Store* through) {
+  return RunCli(std::move(args), tweaks::AllSettings(), through);
+}
+
+Ran CliFixture::RunCli(std::vector<std::wstring> args, std::span<const tweaks::Setting> settings,
+                       registry::Store* through) {
+  TestConsole console;
+  cli::Context context{through != nullptr ? *through : store, console, env, settings};
+  Ran ran;
+  ran.exit = cli::Run(args, context);
+  ran.out = std::move(console.out);
+  ran.err = std::move(console.err);
+  return ran;
+}
+
+void CliFixture::PutText(const std::wstring& path, std::string_view bytes) {
+  env.memory_files.Put(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+std::vector<std::wstring> CliFixture::Backups() {
+  std::vector<std::wstring> names = env.memory_files.List(kBackups);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::optional<registry::RawValue> CliFixture::Value(std::wstring_view path) const {
+  const auto p = registry::ParseRegistryPath(path);
+  return p ? store.Get(p->hive, p->key, p->value) : std::nullopt;
+}
+
+void CliFixture::Put(std::wstring_view path, registry::RawValue value) {
+  const auto p = registry::ParseRegistryPath(path);
+  if (p) store.Put(p->hive, p->key, p->value, std::move(value));
+}
+
+std::string CliFixture::FileText(const std::wstring& path) const {
+  const auto bytes = env.memory_files.Content(path);
+  if (!bytes) return {};
+  return {bytes->begin(), bytes->end()};
+}
+
+std::string Narrow(std::wstring_view text) {
+  return formats::ToUtf8(text);
+}
+
+registry::RawValue Dword(std::uint32_t n) {
+  return {static_cast<std::uint32_t>(registry::ValueType::Dword),
+          {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
+           static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 24)}};
+}
+
+registry::RawValue Sz(std::wstring_view text) {
+  return {static_cast<std::uint32_t>(registry::ValueType::String),
+          registry::StringValueBytes(text)};
+}
+
+std::string Show(const std::optional<registry::RawValue>& value) {
+  if (!value) return "absent";
+  return std::to_string(value->type) + ":" + Narrow(registry::ValueText(*value)) + "/" +
+         std::to_string(value->data.size());
+}
+
+std::string Utf16File(std::u16string_view text) {
+  std::string bytes = "\xFF\xFE";
+  for (const char16_t c : text) {
+    bytes.push_back(static_cast<char>(c & 0xFF));
+    bytes.push_back(static_cast<char>(c >> 8));
+  }
+  return bytes;
+}
+
+}  // namespace mf::test

@@ -1,0 +1,107 @@
+// The console program run natively: its verbs over the in-memory registry, a console that
+// keeps what is printed, and a machine of files in memory whose rights and string table the
+// test chooses.
+#pragma once
+
+#include <map>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/console.h"
+#include "cli/environment.h"
+#include "operations/memory_files.h"
+#include "registry/memory_store.h"
+#include "tweaks/settings_index.h"
+
+namespace mf::test {
+
+class TestConsole final : public cli::Console {
+ public:
+  void Out(std::wstring_view text) override { out.append(text); }
+  void Err(std::wstring_view text) override { err.append(text); }
+  std::wstring out;
+  std::wstring err;
+};
+
+inline constexpr std::wstring_view kBackups = L"C:\\Users\\me\\AppData\\Local\\Marrowfen\\Backups";
+
+class TestEnvironment final : public cli::Environment {
+ public:
+  operations::Files& files() override { return memory_files; }
+  std::wstring BackupFolder() override { return std::wstring(kBackups); }
+  // A second later at each call, so that each run's backup has a name of its own.
+  operations::Stamp Now() override;
+  registry::Outcome CheckWritable(registry::Hive hive, std::wstring_view key) override;
+  std::optional<std::wstring> LoadText(int id) override;
+  std::wstring Version() override { return L"9.8.7"; }
+  const explain::LocalPolicy& LocalGroupPolicy() override { return policy; }
+
+  // Changes to these keys, and to the keys below them, need rights this process lacks.
+  void Deny(registry::Hive hive, std::wstring_view key);
+
+  operations::MemoryFiles memory_files;
+  operations::Stamp clock{2026, 12, 24, 9, 0, 0};
+  std::map<int, std::wstring> strings;
+  explain::LocalPolicy policy;                                   // none unless a test adds some
+  std::vector<std::pair<registry::Hive, std::wstring>> denied;   // folded keys
+  std::vector<std::pair<registry::Hive, std::wstring>> checked;  // every CheckWritable, in order
+};
+
+// Values of settings the tests use.
+inline constexpr std::wstring_view kNoClose =
+    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\policies\\Explorer\\"
+    L"NoClose";
+inline constexpr std::wstring_view kExplorerPolicies =
+    L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\policies\\Explorer";
+inline constexpr std::wstring_view kTaskmgr =
+    L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System\\"
+    L"DisableTaskmgr";
+inline constexpr std::wstring_view kStartPage =
+    L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\Start Page";
+inline constexpr std::wstring_view kPercent =
+    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\BitBucket\\"
+    L"Percent";
+inline constexpr std::wstring_view kToolbar =
+    L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Toolbar\\";
+
+struct Ran {
+  int exit = -1;
+  std::wstring out;
+  std::wstring err;
+};
+
+class CliFixture {
+ public:
+  // One run of the program with these arguments (without the program's name).
+  // `through`: a store over `store` that the run uses instead (a recording one, say).
+  Ran RunCli(std::vector<std::wstring> args, registry::Store* through = nullptr);
+  Ran RunCli(std::vector<std::wstring> args, std::span<const tweaks::Setting> settings,
+             registry::Store* through = nullptr);
+
+  void PutText(const std::wstring& path, std::string_view bytes);
+  // The file's bytes; empty when there is none.
+  [[nodiscard]] std::string FileText(const std::wstring& path) const;
+  // The backups written so far, oldest first.
+  [[nodiscard]] std::vector<std::wstring> Backups();
+
+  // A value by its full path; absent as nothing.
+  [[nodiscard]] std::optional<registry::RawValue> Value(std::wstring_view path) const;
+  void Put(std::wstring_view path, registry::RawValue value);
+
+  registry::MemoryStore store;
+  TestEnvironment env;
+};
+
+// Narrow text for failure messages.
+[[nodiscard]] std::string Narrow(std::wstring_view text);
+
+[[nodiscard]] registry::RawValue Dword(std::uint32_t n);
+[[nodiscard]] registry::RawValue Sz(std::wstring_view text);
+// "4:1/4": the type, the text and the size of a value, or "absent", for comparisons.
+[[nodiscard]] std::string Show(const std::optional<registry::RawValue>& value);
+// A .reg file's bytes as Registry Editor writes them: UTF-16LE with its mark.
+[[nodiscard]] std::string Utf16File(std::u16string_view text);
+
+}  // namespace mf::test

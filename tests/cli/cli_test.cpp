@@ -1,0 +1,166 @@
+// The console program natively, over the in-memory registry: every verb, every exit code and
+// every kind of bad input, each shown by what the registry holds afterwards.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/exit_code.h"
+#include "cli_fixture.h"
+#include "formats/utf8.h"
+#include "registry/recording_store.h"
+#include "registry/value_text.h"
+#include "rc_string_table.h"
+#include "tweaks/computer_settings_catalogue.h"
+#include "tweaks/setting_access.h"
+
+namespace mf::test {
+namespace {
+
+namespace exit_code = cli::exit_code;
+
+struct Cli : CliFixture, ::testing::Test {};
+
+// ---- bad input: a clear message, exit 2, and no change at all
+
+struct BadInput {
+  std::vector<std::wstring> args;
+  std::wstring says;  // on standard error
+};
+
+class BadInputTest : public Cli, public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(BadInputTest, IsRefusedWithAMessageAndChangesNothing) {
+  PutText(L"empty.json", "");
+  PutText(L"blank.json", "\xEF\xBB\xBF  \r\n");
+  PutText(L"big.json", std::string(3 << 20, ' '));
+  PutText(L"bad.json",
+          "{\n  \"marrowfen\": 1,\n  \"settings\": {\"computer.disable-shutdown\" \"on\"}\n}");
+  PutText(L"newer.json", R"({"marrowfen": 2, "settings": {}})");
+  PutText(L"not-ours.json", R"({"settings": {}})");
+  PutText(L"extra-key.json", R"({"marrowfen": 1, "settings": {}, "comment": "x"})");
+  PutText(
+      L"unknown-id.json",
+      R"({"marrowfen": 1, "settings": {"computer.disable-shutdown": "on", "user.disable-taskmanager": "on"}})");
+  PutText(L"wrong-kind.json",
+          R"({"marrowfen": 1, "settings": {"computer.disable-shutdown": true}})");
+  PutText(L"word.json", R"({"marrowfen": 1, "settings": {"computer.disable-shutdown": "yes"}})");
+  PutText(L"percent-text.json", R"({"marrowfen": 1, "settings": {"misc.recycle-bin-size": "10"}})");
+  PutText(L"percent-high.json", R"({"marrowfen": 1, "settings": {"misc.recycle-bin-size": 101}})");
+  PutText(L"twice.json",
+          R"({"marrowfen": 1, "settings": {"ie.start-page": "a", "ie.start-page": "b"}})");
+  PutText(L"foreign.reg",
+          Utf16File(u"Windows Registry Editor Version 5.00\r\n\r\n"
+                    u"[HKEY_LOCAL_MACHINE\\SOFTWARE\\Policies\\Microsoft\\Windows\\Installer]\r\n"
+                    u"\"DisableMSI\"=dword:00000002\r\n\r\n"
+                    u"[HKEY_CURRENT_USER\\Software\\Elsewhere]\r\n"
+                    u"\"Run\"=\"calc.exe\"\r\n"));
+  PutText(L"key-deletion.reg", "REGEDIT4\r\n\r\n[-HKEY_CURRENT_USER\\Software\\Policies]\r\n");
+  PutText(L"bad-line.reg",
+          "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software]\r\n\"x\"=dword:123456789\r\n");
+  PutText(L"profile.txt", R"({"marrowfen": 1, "settings": {}})");
+
+  const Ran ran = RunCli(GetParam().args);
+  EXPECT_EQ(ran.exit, exit_code::kBadInput) << Narrow(ran.out) << Narrow(ran.err);
+  EXPECT_NE(ran.err.find(GetParam().says), std::wstring::npos) << Narrow(ran.err);
+  EXPECT_TRUE(store.journal().empty());
+  EXPECT_TRUE(ran.out.empty()) << Narrow(ran.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, BadInputTest,
+    ::testing::Values(
+        // usage
+        BadInput{{}, L"subcommand"}, BadInput{{L"frobnicate"}, L"frobnicate"},
+        BadInput{{L"get"}, L"ID"}, BadInput{{L"list", L"extra"}, L"extra"},
+        BadInput{{L"apply"}, L"FILE"}, BadInput{{L"set", L"--dry", L"a=b"}, L"--dry"},
+        BadInput{{L"apply", L"a.json", L"b.json"}, L"FILE: At Most 1"},
+        // unknown ids, with the closest known ones
+        BadInput{{L"get", L"computer.disable-shutdwn"}, L"did you mean computer.disable-shutdown"},
+        BadInput{{L"describe", L"disable-task-manager"}, L"user.disable-task-manager"},
+        BadInput{{L"set", L"Computer.Disable-Shutdown=on"}, L"computer.disable-shutdown"},
+        BadInput{{L"get", L"zzzzzz"}, L"marrowfen-cli list"},
+        // values of the wrong kind; one bad assignment stops the good ones too
+        BadInput{{L"set", L"computer.disable-shutdown"}, L"is not ID=VALUE"},
+        BadInput{{L"set", L"computer.disable-shutdown=yes"}, L"takes on or off"},
+        BadInput{{L"set", L"misc.recycle-bin-size=101"}, L"from 0 to 100"},
+        BadInput{{L"set", L"misc.recycle-bin-size=-1"}, L"from 0 to 100"},
+        BadInput{{L"set", L"misc.recycle-bin-size=1e2"}, L"from 0 to 100"},
+        BadInput{{L"set", L"user.disable-task-manager=on", L"nope=on"}, L"\"nope\""},
+        BadInput{{L"set", L"ie.start-page=a", L"ie.start-page=b"}, L"two different values"},
+        // files
+        BadInput{{L"apply", L"missing.json"}, L"cannot be read"},
+        BadInput{{L"apply", L"empty.json"}, L"empty"},
+        BadInput{{L"check", L"blank.json"}, L"empty"},
+        BadInput{{L"apply", L"big.json"}, L"larger than 1048576 bytes"},
+        BadInput{{L"apply", L"bad.json"}, L"bad.json:3:47: syntax error"},
+        BadInput{{L"check", L"bad.json"}, L"bad.json:3:47"},
+        BadInput{{L"apply", L"newer.json"}, L"format 2"},
+        BadInput{{L"apply", L"not-ours.json"}, L"not a Marrowfen profile"},
+        BadInput{{L"apply", L"extra-key.json"}, L"unknown key \"comment\""},
+        BadInput{{L"apply", L"unknown-id.json"}, L"did you mean user.disable-task-manager"},
+        BadInput{{L"apply", L"wrong-kind.json"}, L"not boolean"},
+        BadInput{{L"apply", L"word.json"}, L"takes on or off"},
+        BadInput{{L"apply", L"percent-text.json"}, L"from 0 to 100, not \"10\""},
+        BadInput{{L"apply", L"percent-high.json"}, L"not 101"},
+        BadInput{{L"apply", L"twice.json"}, L"\"ie.start-page\" is given twice"},
+        BadInput{{L"apply", L"foreign.reg"}, L"HKEY_CURRENT_USER\\Software\\Elsewhere\\Run"},
+        BadInput{{L"apply", L"key-deletion.reg"},
+                 L"[-HKEY_CURRENT_USER\\Software\\Policies] (a key deletion)"},
+        BadInput{{L"undo", L"bad-line.reg"}, L"bad-line.reg: The file was not read: line 4"},
+        BadInput{{L"apply", L"profile.txt"}, L".json"},
+        BadInput{{L"undo", L"profile.txt"}, L".reg"},
+        BadInput{{L"export", L"settings.txt"}, L".json"},
+        BadInput{{L"undo"}, L"no backup to put back"}));
+
+// ---- the help, the version, and what --json and --quiet do
+
+TEST_F(Cli, HelpListsTheVerbsAndExitCodes) {
+  const Ran ran = RunCli({L"--help"});
+  EXPECT_EQ(ran.exit, exit_code::kSuccess);
+  for (const wchar_t* word : {L"list", L"get", L"describe", L"set", L"export", L"apply", L"check",
+                              L"undo", L"--json", L"--quiet", L"3010", L"administrator"}) {
+    EXPECT_NE(ran.out.find(word), std::wstring::npos) << Narrow(word);
+  }
+  EXPECT_NE(RunCli({L"apply", L"--help"}).out.find(L"--dry-run"), std::wstring::npos);
+}
+
+TEST_F(Cli, VersionIsTheResourcesVersion) {
+  const Ran ran = RunCli({L"--version"});
+  EXPECT_EQ(ran.exit, exit_code::kSuccess);
+  EXPECT_EQ(ran.out, L"9.8.7\n");
+}
+
+TEST_F(Cli, JsonOutputIsOneDocumentEvenForAnError) {
+  for (const auto& args : std::vector<std::vector<std::wstring>>{
+           {L"list", L"--json"},
+           {L"--json", L"get", L"ie.start-page", L"misc.recycle-bin-size"},
+           {L"--json", L"set", L"nope=on", L"ie.start-page=x=y"},
+           {L"set", L"--json", L"ie.start-page=\u00e9t\u00e9"},
+           {L"--json", L"describe", L"user.disable-task-manager"}}) {
+    const Ran ran = RunCli(args);
+    const std::string out = formats::ToUtf8(ran.out);
+    nlohmann::json doc;
+    ASSERT_NO_THROW(doc = nlohmann::json::parse(out)) << out;
+    EXPECT_EQ(doc["exit_code"], ran.exit) << out;
+    EXPECT_EQ(doc.contains("errors"), ran.exit != 0) << out;
+  }
+  const auto list = nlohmann::json::parse(formats::ToUtf8(RunCli({L"list", L"--json"}).out));
+  ASSERT_EQ(list["settings"].size(), tweaks::AllSettings().size());
+  for (std::size_t i = 0; i < tweaks::AllSettings().size(); ++i) {
+    EXPECT_EQ(list["settings"][i]["id"], Narrow(tweaks::AllSettings()[i].id));
+  }
+}
+
+TEST_F(Cli, QuietPrintsOnlyErrors) {
+  Ran ran = RunCli({L"--quiet", L"set", L"user.disable-task-manager=on"});
+  EXPECT_EQ(ran.exit, exit_code::kSuccess);
+  EXPECT_EQ(ran.out + ran.err, L"");
+  EXPECT_EQ(Show(Value(kTaskmgr)), Show(Dword(1)));
+  ran = RunCli({L"set", L"-q", L"user.disable-task-manager=maybe"});
+  EXPECT_EQ(ran.exit, exit_code::kBadInput);
+  EXPECT_EQ(ran.out, L"");
+  EXPECT_NE(ran.err.find(L"maybe"), std::wstring::npos);
+}
+
+}  // namespace
+}  // namespace mf::test
