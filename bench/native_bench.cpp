@@ -11,7 +11,9 @@
 
 #include "page_recording.h"
 #include "registry/gateway.h"
+#include "registry/journal.h"
 #include "registry/memory_store.h"
+#include "registry/recording_store.h"
 
 namespace {
 
@@ -167,6 +169,43 @@ int main(int argc, char** argv) {
                                    }
                                  });
   }
+
+  // Undo of a whole page's changes: every setting of the IE Control Panel page switched
+  // (untimed), then the journal's undo, beside the same writes and deletions made directly.
+  std::vector<RecordedOp> undo_ops;
+  {
+    mf::registry::RecordingStore recorder(store);
+    mf::registry::Journal journal(recorder);
+    mf::bench::SwitchPage(journal, mf::tweaks::PageId::IEControlPanel);
+    recorder.Clear();
+    (void)journal.Undo();
+    undo_ops = recorder.ops();
+    g_ops["undo a page"] = undo_ops.size();
+  }
+  benchmark::RegisterBenchmark("undo a page/ours", [&store](benchmark::State& state) {
+    for (auto _ : state) {
+      state.PauseTiming();
+      auto journal = std::make_unique<mf::registry::Journal>(store);
+      mf::bench::SwitchPage(*journal, mf::tweaks::PageId::IEControlPanel);
+      state.ResumeTiming();
+      benchmark::DoNotOptimize(journal->Undo());
+      state.PauseTiming();
+      journal.reset();
+      state.ResumeTiming();
+      TrimJournal(state, store);
+    }
+  });
+  benchmark::RegisterBenchmark("undo a page/raw", [&store, &undo_ops](benchmark::State& state) {
+    for (auto _ : state) {
+      state.PauseTiming();
+      mf::bench::SwitchPage(store, mf::tweaks::PageId::IEControlPanel);
+      state.ResumeTiming();
+      Replay(store, undo_ops);
+      state.PauseTiming();
+      state.ResumeTiming();
+      TrimJournal(state, store);
+    }
+  });
 
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

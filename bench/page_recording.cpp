@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "tweaks/pages.h"
+#include "tweaks/setting_access.h"
 
 namespace mf::bench {
 
@@ -86,6 +87,18 @@ std::string Narrow(std::wstring_view text) {
   out.reserve(text.size());
   for (wchar_t c : text) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
   return out;
+}
+
+void SwitchPage(registry::Store& via, tweaks::PageId page) {
+  registry::Gateway g(via);
+  for (const auto& s : tweaks::AllSettings()) {
+    if (s.page != page) continue;
+    const auto now = tweaks::ReadSetting(s, g);
+    (void)tweaks::ApplySetting(s,
+                               now.kind == tweaks::StateKind::On ? tweaks::SettingState::Off()
+                                                                 : tweaks::SettingState::On(),
+                               g);
+  }
 }
 
 }  // namespace mf::bench

@@ -11,6 +11,7 @@
 #include "registry/recording_store.h"
 #include "registry/store.h"
 #include "tweaks/page.h"
+#include "tweaks/settings_index.h"
 
 namespace mf::bench {
 
@@ -42,6 +43,10 @@ struct PageRecording {
 // Loaders write back what they change, so callers run a load or two first to let the
 // registry settle; the recording then shows the work of every later showing.
 [[nodiscard]] std::vector<PageRecording> RecordPageLoads(registry::Store& store);
+
+// Switches every setting of one page to the other state (On to Off, anything else to On)
+// through the window's own handlers, writing through `via`.
+void SwitchPage(registry::Store& via, tweaks::PageId page);
 
 // The distinct values that any of the recorded loaders read, in first-read order.
 [[nodiscard]] std::vector<RecordedOp> DistinctReads(const std::vector<PageRecording>& pages);

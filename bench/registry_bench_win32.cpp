@@ -427,17 +427,8 @@ int main(int argc, char** argv) {
   // (untimed), then the journal's undo, beside a raw loop making the undo's writes and
   // deletions.
   {
-    const auto change_page = [&](mf::registry::Store& via) {
-      mf::registry::Gateway g(via);
-      for (const auto& s : mf::tweaks::AllSettings()) {
-        if (s.page != mf::tweaks::PageId::IEControlPanel) continue;
-        const auto now = mf::tweaks::ReadSetting(s, g);
-        (void)mf::tweaks::ApplySetting(s,
-                                       now.kind == mf::tweaks::StateKind::On
-                                           ? mf::tweaks::SettingState::Off()
-                                           : mf::tweaks::SettingState::On(),
-                                       g);
-      }
+    const auto change_page = [](mf::registry::Store& via) {
+      mf::bench::SwitchPage(via, mf::tweaks::PageId::IEControlPanel);
     };
     mf::registry::RecordingStore recorder(store);
     std::vector<RecordedOp> undo_ops;

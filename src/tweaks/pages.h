@@ -15,4 +15,10 @@ namespace mf::tweaks {
 // Returns whether the loader completed.
 bool LoadPage(Page& page, StatusSink* status) noexcept;
 
+// Reads a page again as when it is first opened: its check boxes and list items start
+// unchecked, then its loader runs, so that a box whose value is now absent is unchecked
+// too. Putting the boxes back runs their handlers: call it only with writes held
+// (registry::WriteHold), as the window does after an undo, a restore or an import.
+bool ReloadPage(Page& page, StatusSink* status) noexcept;
+
 }  // namespace mf::tweaks

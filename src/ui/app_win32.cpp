@@ -12,10 +12,12 @@
 #include "registry/gateway.h"
 #include "registry/journal.h"
 #include "registry/win32_store.h"
+#include "registry/write_hold.h"
 #include "ui/about_win32.h"
 #include "ui/dll_search_win32.h"
 #include "ui/main_window_win32.h"
 #include "ui/single_instance_win32.h"
+#include "ui/undo_commands_win32.h"
 
 namespace {
 
@@ -32,10 +34,10 @@ void EnsureSingleInstance() {
 }
 
 // News of the run's backup comes in the middle of a change, whose own outcome then sets the
-// status line: a thread timer of no delay shows it once the change has ended.
+// status line: a thread timer of no delay adds it to that outcome once the change has ended.
 class DeferredStatus {
  public:
-  explicit DeferredStatus(mf::tweaks::StatusSink& sink) : sink_(sink) { Current() = this; }
+  explicit DeferredStatus(mf::ui::MainWindow& sink) : sink_(sink) { Current() = this; }
   DeferredStatus(const DeferredStatus&) = delete;
   DeferredStatus& operator=(const DeferredStatus&) = delete;
   ~DeferredStatus() { Current() = nullptr; }
@@ -58,11 +60,11 @@ class DeferredStatus {
     KillTimer(nullptr, id);
     DeferredStatus* const self = Current();
     if (self == nullptr || self->pending_.empty()) return;
-    self->sink_.Report(self->pending_);
+    self->sink_.AddNote(self->pending_);
     self->pending_.clear();
   }
 
-  mf::tweaks::StatusSink& sink_;
+  mf::ui::MainWindow& sink_;
   std::wstring pending_;
 };
 
@@ -88,8 +90,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
   mf::operations::Backup backup(files, mf::operations::DefaultBackupFolder(),
                                 mf::operations::LocalTimeNow);
   journal.SetListener(&backup);
-  mf::registry::Gateway gateway(journal);
+  // A page reloaded after an undo, a restore or an import reads with writes held.
+  mf::registry::WriteHold hold(journal);
+  mf::registry::Gateway gateway(hold);
   mf::ui::MainWindow window(instance, gateway);
+  mf::ui::UndoCommands commands(window, journal, hold, gateway, files,
+                                mf::operations::DefaultBackupFolder());
   DeferredStatus deferred(window);
   backup.on_news = [&deferred](const mf::operations::BackupNews& news) {
     deferred.Say(news.message);
@@ -98,6 +104,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
   mf::ui::AboutWindow about;
   window.on_side_action = mf::ui::SideActions(about, gateway, starter, window);
   if (!window.Create()) return 1;
+  commands.Install();
   window.Start();
   window.ShowCentred();
 
@@ -105,6 +112,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
   // window or the About window.
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (commands.TranslateKey(msg)) continue;
     if (window.PreTranslate(msg)) continue;
     if (IsDialogMessageW(GetAncestor(msg.hwnd, GA_ROOT), &msg)) continue;
     TranslateMessage(&msg);

@@ -133,10 +133,34 @@ void MainWindow::AfterFirstPaint() {
 }
 
 void MainWindow::Report(const std::wstring& message) {
+  // The whole text also as the line's tool tip, for a text that runs longer than the line.
+  Report(message, message);
+}
+
+void MainWindow::Report(const std::wstring& message, const std::wstring& details) {
   if (status_ == nullptr) return;
   SetWindowTextW(status_, message.c_str());
-  // The whole text also as the line's tool tip, for a text that runs longer than the line.
-  title_->SetToolTip(status_, message);
+  title_->SetToolTip(status_, details);
+  status_details_ = details;
+}
+
+void MainWindow::AddNote(const std::wstring& note) {
+  if (status_ == nullptr) return;
+  const int length = GetWindowTextLengthW(status_);
+  if (length == 0) {
+    Report(note);
+    return;
+  }
+  std::wstring line(static_cast<std::size_t>(length) + 1, L'\0');
+  line.resize(static_cast<std::size_t>(GetWindowTextW(status_, line.data(), length + 1)));
+  Report(line + L"; " + note, status_details_ + L"\n" + note);
+}
+
+void MainWindow::ReloadShownPage() {
+  for (const auto& layout : kFrameLayouts) {
+    tweaks::Page* page = pages_by_frame_[static_cast<std::size_t>(layout.frame)];
+    if (page != nullptr && navigation_.visible(layout.frame)) (void)tweaks::ReloadPage(*page, this);
+  }
 }
 
 void MainWindow::Clear() {
@@ -290,6 +314,12 @@ LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETTINGCHANGE:
       OnColoursChanged();
       return 0;
+    case WM_COMMAND:
+      if (on_command && HIWORD(wp) <= 1 && on_command(LOWORD(wp))) return 0;
+      return DefWindowProcW(hwnd_, msg, wp, lp);
+    case WM_SYSCOMMAND:
+      if (on_command && on_command(static_cast<UINT>(wp & 0xFFF0))) return 0;
+      return DefWindowProcW(hwnd_, msg, wp, lp);
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;

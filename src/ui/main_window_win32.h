@@ -48,6 +48,16 @@ class MainWindow final : public tweaks::StatusSink {
 
   void Report(const std::wstring& message) override;
   void Clear() override;
+  // A message whose tool tip tells more than the line: `details` in full.
+  void Report(const std::wstring& message, const std::wstring& details);
+  // Adds a note after what the status line says now (or says it alone when the line is empty).
+  void AddNote(const std::wstring& note);
+  // Reads the page shown again as when it is first opened (tweaks::ReloadPage): only with
+  // writes held.
+  void ReloadShownPage();
+
+  // Called for a command of the window menu or of an accelerator; true for one it ran.
+  std::function<bool(UINT id)> on_command;
 
   // Called for About and Donate; the rest of the side panel navigates.
   std::function<void(std::wstring_view control)> on_side_action;
@@ -78,6 +88,7 @@ class MainWindow final : public tweaks::StatusSink {
   std::unique_ptr<Look> look_;
   HWND hwnd_ = nullptr;
   HWND status_ = nullptr;
+  std::wstring status_details_;  // the status line's tool tip
   std::unique_ptr<FrameView> title_;
   std::unique_ptr<FrameView> side_;
   std::array<std::unique_ptr<FrameView>, kFrameCount> frames_;  // null until first shown

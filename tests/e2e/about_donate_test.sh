@@ -56,7 +56,6 @@ cp "$FAKE" "$WINEPREFIX/drive_c/Web.exe"
 export MF_FAKE_BROWSER_LOG='C:\mf-about-donate\browser.log'
 
 app_start
-status_before=$(probe status)
 
 # Donate: each form of the handler starts the browser once per click, maximised (3), with
 # the program path quoted and the address unchanged. Both the picture and the label work.
@@ -74,7 +73,9 @@ C:\Web Apps\browser.exe %1|label
 "C:\Web Apps\browser.exe"|label
 EOF
 check "$(grep -c '^C:\\Web\.exe' "$LOG" 2>/dev/null)" 0 "C:\\Web.exe never ran"
-check "$(probe status)" "$status_before" "a started browser leaves the status line alone"
+# A launch that works clears the line, as a change that took effect does (the start may
+# have put the backup note there, when earlier values had to be rewritten).
+check "$(probe status)" "" "a started browser leaves no message on the status line"
 check "$(probe visible 'Computer Settings')" 1 "the page stays as it was"
 
 # A browser that cannot be started: the reason is in the status line, nothing ran, and the

@@ -33,6 +33,8 @@
 //                                  and the work area's
 // Of the screen:
 //   probe dpi                      the screen's DPI as programs see it
+//   probe popup                    the visible pop-up menu's place on the screen,
+//                                  "left top right bottom", or "none"
 //   probe contrast [on|off]        whether high-contrast mode is on, or turns it on or off
 //                                  (and tells every window)
 //   probe colors [NAME=RRGGBB...]  the system colours window, text, highlight and
@@ -354,6 +356,16 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("held\n");
     std::fflush(stdout);
     Sleep(INFINITE);
+  }
+  if (cmd == L"popup") {
+    const HWND menu = FindWindowW(L"#32768", nullptr);
+    RECT r{};
+    if (menu == nullptr || !IsWindowVisible(menu) || !GetWindowRect(menu, &r)) {
+      std::printf("none\n");
+    } else {
+      std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+    }
+    return 0;
   }
   if (cmd == L"contrast") return Contrast(argc == 3 ? argv[2] : nullptr);
   if (cmd == L"colors") return Colors(argc - 2, argv + 2);

@@ -1,0 +1,151 @@
+#include "ui/undo_commands_win32.h"
+
+#include <commdlg.h>
+
+#include <array>
+#include <optional>
+
+#include "operations/export_settings.h"
+#include "operations/import_settings.h"
+#include "operations/outcome_details.h"
+#include "operations/undo_run.h"
+
+namespace mf::ui {
+namespace {
+
+constexpr wchar_t kRegFilter[] = L"Registration files (*.reg)\0*.reg\0All files (*.*)\0*.*\0";
+
+struct MenuEntry {
+  UINT id;
+  const wchar_t* text;
+};
+// The most used last, where the menu ends: easy to reach with the mouse.
+constexpr std::array<MenuEntry, 4> kMenu{{
+    {kExportCommand, L"&Export settings\u2026"},
+    {kImportCommand, L"&Import settings\u2026"},
+    {kRestoreCommand, L"Restore a &backup\u2026"},
+    {kUndoCommand, L"&Undo changes\tCtrl+Z"},
+}};
+
+bool IsTextBox(HWND h) {
+  wchar_t name[16] = {};
+  return h != nullptr && GetClassNameW(h, name, 16) > 0 && _wcsicmp(name, L"Edit") == 0;
+}
+
+// A .reg file chosen in the common dialog: to open (it must exist) or to save (with a
+// question before replacing one); nothing when the user cancels.
+std::optional<std::wstring> ChooseFile(HWND owner, bool save, const wchar_t* title,
+                                       const std::wstring& folder, const wchar_t* name) {
+  std::array<wchar_t, 32768> path{};
+  wcsncpy(path.data(), name, path.size() - 1);
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = owner;
+  ofn.lpstrFilter = kRegFilter;
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = path.data();
+  ofn.nMaxFile = static_cast<DWORD>(path.size());
+  ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+  ofn.lpstrTitle = title;
+  ofn.lpstrDefExt = L"reg";
+  ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
+              (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+  const BOOL chosen = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
+  if (chosen == FALSE) return std::nullopt;
+  return std::wstring(path.data());
+}
+
+}  // namespace
+
+UndoCommands::UndoCommands(MainWindow& window, registry::Journal& journal,
+                           registry::WriteHold& hold, registry::Gateway& gateway,
+                           operations::Files& files, std::wstring backup_folder)
+    : window_(window),
+      journal_(journal),
+      hold_(hold),
+      gateway_(gateway),
+      files_(files),
+      backup_folder_(std::move(backup_folder)) {
+  ACCEL undo{FCONTROL | FVIRTKEY, 'Z', static_cast<WORD>(kUndoCommand)};
+  accelerators_ = CreateAcceleratorTableW(&undo, 1);
+}
+
+UndoCommands::~UndoCommands() {
+  if (accelerators_ != nullptr) DestroyAcceleratorTable(accelerators_);
+}
+
+void UndoCommands::Install() {
+  const HMENU menu = GetSystemMenu(window_.hwnd(), FALSE);
+  if (menu == nullptr) return;
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  for (const auto& entry : kMenu) AppendMenuW(menu, MF_STRING, entry.id, entry.text);
+  window_.on_command = [this](UINT id) { return Run(id); };
+}
+
+bool UndoCommands::TranslateKey(MSG& msg) {
+  const HWND main = window_.hwnd();
+  if (accelerators_ == nullptr || main == nullptr ||
+      (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) ||
+      (msg.hwnd != main && !IsChild(main, msg.hwnd))) {
+    return false;
+  }
+  // In a text box Ctrl+Z undoes the typing, as everywhere in Windows.
+  if (IsTextBox(GetFocus())) return false;
+  return TranslateAcceleratorW(main, accelerators_, &msg) != 0;
+}
+
+bool UndoCommands::Run(UINT id) {
+  switch (id) {
+    case kUndoCommand:
+      Undo();
+      return true;
+    case kRestoreCommand:
+      RestoreBackup();
+      return true;
+    case kExportCommand:
+      Export();
+      return true;
+    case kImportCommand:
+      Import();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void UndoCommands::ReloadPage() {
+  const registry::WriteHold::Scope held(hold_);
+  window_.ReloadShownPage();
+}
+
+void UndoCommands::Undo() {
+  const operations::UndoReport report = operations::UndoRun(journal_);
+  ReloadPage();
+  window_.Report(report.message, operations::Details(report));
+}
+
+void UndoCommands::RestoreBackup() {
+  const auto path = ChooseFile(window_.hwnd(), false, L"Restore a backup", backup_folder_, L"");
+  if (!path) return;
+  const operations::ImportResult result = operations::RestoreBackup(gateway_, files_, *path);
+  ReloadPage();
+  window_.Report(result.message, operations::Details(result));
+}
+
+void UndoCommands::Export() {
+  const auto path =
+      ChooseFile(window_.hwnd(), true, L"Export settings", L"", L"Marrowfen settings.reg");
+  if (!path) return;
+  const operations::ExportResult result = operations::ExportSettingsTo(gateway_, files_, *path);
+  window_.Report(result.message, operations::Details(result));
+}
+
+void UndoCommands::Import() {
+  const auto path = ChooseFile(window_.hwnd(), false, L"Import settings", L"", L"");
+  if (!path) return;
+  const operations::ImportResult result = operations::ImportSettingsFrom(gateway_, files_, *path);
+  ReloadPage();
+  window_.Report(result.message, operations::Details(result));
+}
+
+}  // namespace mf::ui

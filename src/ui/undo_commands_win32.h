@@ -1,0 +1,63 @@
+// The window's commands over the run's journal and its files: Undo changes (Ctrl+Z),
+// Restore a backup..., Export settings... and Import settings.... They sit in the window
+// (system) menu, which every window has and a mouse user opens from the window's icon or
+// title bar, with Ctrl+Z as an accelerator wherever the focus is in the window, except in a
+// text box, where Ctrl+Z is the box's own undo. Each tells its outcome on the status line,
+// with the whole story in the line's tool tip, and reloads the page shown after a change.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "operations/files.h"
+#include "registry/gateway.h"
+#include "registry/journal.h"
+#include "registry/write_hold.h"
+#include "ui/main_window_win32.h"
+
+namespace mf::ui {
+
+// The commands' ids, in the window menu (multiples of 16, below the system's own).
+inline constexpr UINT kUndoCommand = 0x0110;
+inline constexpr UINT kRestoreCommand = 0x0120;
+inline constexpr UINT kExportCommand = 0x0130;
+inline constexpr UINT kImportCommand = 0x0140;
+
+class UndoCommands {
+ public:
+  // `gateway` writes through `hold` into `journal`; `backup_folder` is where the run's
+  // backups go, the folder that Restore a backup... opens first.
+  UndoCommands(MainWindow& window, registry::Journal& journal, registry::WriteHold& hold,
+               registry::Gateway& gateway, operations::Files& files, std::wstring backup_folder);
+  ~UndoCommands();
+  UndoCommands(const UndoCommands&) = delete;
+  UndoCommands& operator=(const UndoCommands&) = delete;
+
+  // Adds the commands to the window menu of the window, once it is created.
+  void Install();
+  // Ctrl+Z, for a key message of the window's thread; true when it ran the undo.
+  bool TranslateKey(MSG& msg);
+  // Runs a command by id; false for an id that is not one of these.
+  bool Run(UINT id);
+
+  void Undo();
+  void RestoreBackup();
+  void Export();
+  void Import();
+
+ private:
+  // The page shown, read again with writes held: its boxes show the values as they now
+  // are, and its loader writes nothing back over them.
+  void ReloadPage();
+
+  MainWindow& window_;
+  registry::Journal& journal_;
+  registry::WriteHold& hold_;
+  registry::Gateway& gateway_;
+  operations::Files& files_;
+  std::wstring backup_folder_;
+  HACCEL accelerators_ = nullptr;
+};
+
+}  // namespace mf::ui
