@@ -54,9 +54,9 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
 printf '%s\n' "${portable[@]}" |
-  xargs -P "$(nproc)" -n 1 "$tidy" -p "$build" --quiet >"$log" 2>/dev/null || status=$?
+  xargs -r -P "$(nproc)" -n 1 "$tidy" -p "$build" --quiet >"$log" 2>/dev/null || status=$?
 printf '%s\n' "${win32[@]}" |
-  xargs -P "$(nproc)" -n 1 "$tidy" -p "$win_build" --quiet "${win_args[@]}" >>"$log" 2>/dev/null ||
+  xargs -r -P "$(nproc)" -n 1 "$tidy" -p "$win_build" --quiet "${win_args[@]}" >>"$log" 2>/dev/null ||
   status=$?
 # Findings are printed as "file:line:col: warning|error: ... [check]".
 findings=$(grep -cE '^[^ ]+:[0-9]+:[0-9]+: (warning|error):' "$log" || true)
