@@ -42,7 +42,7 @@ std::wstring FoldedPath(Hive hive, std::wstring_view key, std::wstring_view name
 }
 
 // The model behind a binding, when the control is of that type (the models have no
-// virtual functions, so the spec's type tells).
+// virtual functions, so the type in the binding's ControlSpec tells).
 template <class T>
 T* As(const tweaks::Binding& b) {
   using tweaks::ControlType;
