@@ -1,22 +1,18 @@
 #include "operations/reg_values.h"
 
-#include <cwctype>
+#include "registry/name_case.h"
+
 #include <unordered_map>
 
 namespace mf::operations {
 namespace {
 
-// Letter case folded as the registry compares names; ASCII, nearly every name's letters,
-// without a call into the C library.
-wchar_t Fold(wchar_t c) noexcept {
-  if (c < 0x80) return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + (L'a' - L'A')) : c;
-  return static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(c)));
-}
+using registry::FoldNameChar;
 
 bool EqualFolded(std::wstring_view a, std::wstring_view b) noexcept {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Fold(a[i]) != Fold(b[i])) return false;
+    if (FoldNameChar(a[i]) != FoldNameChar(b[i])) return false;
   }
   return true;
 }
@@ -25,7 +21,7 @@ bool EqualFolded(std::wstring_view a, std::wstring_view b) noexcept {
 void AppendFolded(std::wstring& out, std::wstring_view text) {
   out += std::to_wstring(text.size());
   out += L':';
-  for (const wchar_t c : text) out += Fold(c);
+  for (const wchar_t c : text) out += FoldNameChar(c);
 }
 
 }  // namespace

@@ -1,18 +1,11 @@
 #include "registry/earlier_values.h"
 
+#include "registry/name_case.h"
+
 #include <algorithm>
-#include <cwctype>
 
 namespace mf::registry {
 namespace {
-
-// Registry names compare without regard to case. Almost every name is ASCII, folded here
-// directly: a towlower call per character, through the C library's locale, costs more than
-// the rest of keeping a value.
-wchar_t Lower(wchar_t c) noexcept {
-  if (c < 0x80) return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-  return static_cast<wchar_t>(std::towlower(c));
-}
 
 std::wstring IndexKey(Hive hive, std::wstring_view key, std::wstring_view name) {
   std::wstring out = std::to_wstring(static_cast<std::uint32_t>(hive));
@@ -21,7 +14,7 @@ std::wstring IndexKey(Hive hive, std::wstring_view key, std::wstring_view name) 
   out += key;
   out += L'\n';  // no key or value name holds a line break that matters here
   out += name;
-  for (auto& c : out) c = Lower(c);
+  for (auto& c : out) c = FoldNameChar(c);
   return out;
 }
 
