@@ -2,7 +2,12 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <shellapi.h>
+
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "browser/system_library_win32.h"
 #include "browser/win32_process_starter.h"
@@ -15,6 +20,7 @@
 #include "registry/write_hold.h"
 #include "ui/about_win32.h"
 #include "ui/dll_search_win32.h"
+#include "ui/hand_over.h"
 #include "ui/main_window_win32.h"
 #include "ui/single_instance_win32.h"
 #include "ui/undo_commands_win32.h"
@@ -23,10 +29,28 @@ namespace {
 
 constexpr wchar_t kInstanceMutex[] = L"Local\\Marrowfen.SingleInstance";
 
+// The page a copy started by "Restart as administrator" is to open: the program takes no
+// other command line, and ignores any other.
+std::optional<mf::ui::Frame> HandOverPage() {
+  int count = 0;
+  LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (argv == nullptr) return std::nullopt;
+  const std::span<LPWSTR> all(argv, static_cast<std::size_t>(count > 0 ? count : 0));
+  std::vector<std::wstring> arguments;
+  for (const LPWSTR argument : all.subspan(all.empty() ? 0 : 1)) arguments.emplace_back(argument);
+  LocalFree(argv);
+  return mf::ui::ParseHandOver(arguments);
+}
+
 // A second copy activates the running copy's main window and ends without showing one. A
 // mutex held by some other process of the session, with no window of ours to activate,
-// does not stop the start.
-void EnsureSingleInstance() {
+// does not stop the start. A copy that takes over (see HandOverPage) starts whatever runs:
+// the copy that started it ends once this one's window is up.
+void EnsureSingleInstance(bool taking_over) {
+  if (taking_over) {
+    mf::ui::HoldSingleInstance(kInstanceMutex);
+    return;
+  }
   if (mf::ui::ClaimSingleInstance(kInstanceMutex, mf::ui::kMainClass, mf::ui::kTitle) ==
       mf::ui::Instance::OtherActivated) {
     ExitProcess(0);
@@ -81,7 +105,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
   InitCommonControlsEx(&controls);
 
   // Form_Load.
-  EnsureSingleInstance();
+  const std::optional<mf::ui::Frame> hand_over = HandOverPage();
+  EnsureSingleInstance(hand_over.has_value());
   // Every write of the window goes through the run's journal, which keeps a backup of
   // what each value held before.
   mf::registry::Win32Store store;
@@ -94,6 +119,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
   mf::registry::WriteHold hold(journal);
   mf::registry::Gateway gateway(hold);
   mf::ui::MainWindow window(instance, gateway);
+  window.UseJournal(journal);
+  window.UseWriteHold(hold);
   mf::ui::UndoCommands commands(window, journal, hold, gateway, files,
                                 mf::operations::DefaultBackupFolder());
   DeferredStatus deferred(window);
@@ -105,7 +132,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
   window.on_side_action = mf::ui::SideActions(about, gateway, starter, window);
   if (!window.Create()) return 1;
   commands.Install();
-  window.Start();
+  window.Start(hand_over);
   window.ShowCentred();
 
   // The dialog manager serves both top-level windows: the root of a control is the main

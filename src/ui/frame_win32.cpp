@@ -97,6 +97,7 @@ void FrameView::AddPage(tweaks::Page& page) {
     child->name.assign(spec.name);
     child->type = spec.type;
     child->model = binding.model;
+    child->spec = &spec;
     child->text = ColourOf(spec.text_rgb);
     child->page_label = spec.type == tweaks::ControlType::Label;
     child->hwnd =
@@ -110,7 +111,8 @@ void FrameView::AddPage(tweaks::Page& page) {
     }
     if (spec.type == tweaks::ControlType::CheckedList) {
       auto* list = static_cast<tweaks::CheckedList*>(binding.model);
-      ListView_SetExtendedListViewStyle(child->hwnd, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+      ListView_SetExtendedListViewStyle(child->hwnd,
+                                        LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
       SetWindowSubclass(child->hwnd, &CheckedListProc, 0, 0);
       LVCOLUMNW column{};
       column.mask = LVCF_WIDTH;
@@ -233,6 +235,35 @@ HWND FrameView::AddText(const tweaks::Rect& rect, int hundredths_of_point, int i
   return hwnd;
 }
 
+HWND FrameView::AddButton(const tweaks::Rect& rect, std::wstring_view caption,
+                          std::wstring_view name, int id) {
+  const RECT r = Place(rect);
+  auto child = std::make_unique<Child>();
+  child->name.assign(name);
+  child->type = tweaks::ControlType::Button;
+  const std::wstring text(caption);
+  child->hwnd = CreateWindowExW(
+      0, L"BUTTON", text.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, r.left, r.top,
+      r.right - r.left, r.bottom - r.top, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+      reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)), nullptr);
+  SendMessageW(child->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(look_.fonts.Get(kPageFont, false)),
+               FALSE);
+  const HWND hwnd = child->hwnd;
+  children_.push_back(std::move(child));
+  return hwnd;
+}
+
+void FrameView::ForEachPageControl(
+    const std::function<void(HWND control, const tweaks::ControlSpec& spec)>& visit) const {
+  for (const auto& child : children_) {
+    if (child->spec != nullptr) visit(child->hwnd, *child->spec);
+  }
+}
+
+void FrameView::UserChange(std::wstring_view name) const {
+  if (on_user_change) on_user_change(name);
+}
+
 void FrameView::Mirror(Child& child) {
   ++mirroring_;
   const HWND h = child.hwnd;
@@ -277,6 +308,7 @@ void FrameView::OnCommand(HWND control, UINT code) {
     if (code == STN_CLICKED && on_click) on_click(child->name);
     return;
   }
+  UserChange(child->name);
   switch (child->type) {
     case tweaks::ControlType::CheckBox:
       if (code == BN_CLICKED) static_cast<tweaks::CheckBox*>(child->model)->Click();
@@ -290,6 +322,7 @@ void FrameView::OnCommand(HWND control, UINT code) {
     default:
       break;
   }
+  UserChange({});
 }
 
 void FrameView::OnScroll(HWND control, UINT code) {
@@ -297,6 +330,7 @@ void FrameView::OnScroll(HWND control, UINT code) {
   if (child == nullptr || child->type != tweaks::ControlType::ScrollBar) return;
   auto* bar = static_cast<tweaks::ScrollBar*>(child->model);
   const int pos = bar->position();
+  UserChange(child->name);
   switch (code) {
     case SB_LINEUP:
       bar->Scroll(pos + 1);
@@ -328,23 +362,64 @@ void FrameView::OnScroll(HWND control, UINT code) {
     default:
       break;
   }
+  UserChange({});
   Mirror(*child);  // the bar always shows the model's position
 }
 
-void FrameView::OnNotify(const NMHDR& header) {
-  if (header.code != LVN_ITEMCHANGED || mirroring_ > 0) return;
+LRESULT FrameView::OnNotify(NMHDR& header) {
   Child* child = Find(header.hwndFrom);
-  if (child == nullptr || child->type != tweaks::ControlType::CheckedList) return;
+  if (child == nullptr || child->type != tweaks::ControlType::CheckedList) return 0;
+  auto* list = static_cast<tweaks::CheckedList*>(child->model);
+  if (header.code == LVN_GETINFOTIPW) {
+    auto& tip = reinterpret_cast<NMLVGETINFOTIPW&>(header);
+    if (!item_tip || tip.iItem < 0 || static_cast<std::size_t>(tip.iItem) >= list->size() ||
+        tip.pszText == nullptr || tip.cchTextMax <= 0) {
+      return 0;
+    }
+    const std::wstring text = item_tip(list->item(static_cast<std::size_t>(tip.iItem)));
+    const auto room = static_cast<std::size_t>(tip.cchTextMax - 1);
+    const std::size_t n = std::min(text.size(), room);
+    text.copy(tip.pszText, n);
+    tip.pszText[n] = L'\0';
+    return 0;
+  }
+  if (header.code != LVN_ITEMCHANGED || mirroring_ > 0) return 0;
   const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
-  if ((change.uChanged & LVIF_STATE) == 0 || change.iItem < 0) return;
+  if ((change.uChanged & LVIF_STATE) == 0 || change.iItem < 0) return 0;
   const UINT before = change.uOldState & LVIS_STATEIMAGEMASK;
   const UINT after = change.uNewState & LVIS_STATEIMAGEMASK;
-  if (before == after || before == 0) return;  // not a check mark change
-  auto* list = static_cast<tweaks::CheckedList*>(child->model);
+  if (before == after || before == 0) return 0;  // not a check mark change
   const auto index = static_cast<std::size_t>(change.iItem);
   const bool marked = after == INDEXTOSTATEIMAGEMASK(2);
-  if (list->checked(index) != marked) list->Toggle(index);
+  if (list->checked(index) != marked) {
+    UserChange(list->item(index));
+    list->Toggle(index);
+    UserChange({});
+  }
   Mirror(*child);  // a refused or disabled change puts the mark back
+  return 0;
+}
+
+// The menu of the page control under the pointer (a label too, which lets the click through
+// to the frame), or of the control that has the focus when asked from the keyboard.
+bool FrameView::OnContextMenu(HWND target, LPARAM at) {
+  if (!on_menu) return false;
+  const bool keyboard = GET_X_LPARAM(at) == -1 && GET_Y_LPARAM(at) == -1;
+  POINT screen{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+  if (target == hwnd_ && !keyboard) {
+    POINT client = screen;
+    ScreenToClient(hwnd_, &client);
+    target = ChildWindowFromPointEx(hwnd_, client, CWP_SKIPINVISIBLE);
+  }
+  const Child* child = Find(target);
+  if (child == nullptr || child->spec == nullptr) return false;
+  if (keyboard) {
+    RECT r{};
+    GetWindowRect(target, &r);
+    screen = {r.left + (r.bottom - r.top) / 2, r.bottom};
+  }
+  on_menu(target, *child->spec, screen);
+  return true;
 }
 
 void FrameView::Paint() {
@@ -401,8 +476,10 @@ LRESULT FrameView::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       OnScroll(reinterpret_cast<HWND>(lp), LOWORD(wp));
       return 0;
     case WM_NOTIFY:
-      OnNotify(*reinterpret_cast<const NMHDR*>(lp));
-      return 0;
+      return OnNotify(*reinterpret_cast<NMHDR*>(lp));
+    case WM_CONTEXTMENU:
+      if (OnContextMenu(reinterpret_cast<HWND>(wp), lp)) return 0;
+      return DefWindowProcW(hwnd_, msg, wp, lp);
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
       const auto dc = reinterpret_cast<HDC>(wp);

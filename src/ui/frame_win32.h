@@ -42,6 +42,13 @@ class FrameView {
   NavItem& AddNavItem(const NavItemLayout& layout, bool tab_stop);
   // A plain wrapping text in the status colour (the status line).
   HWND AddText(const tweaks::Rect& rect, int hundredths_of_point, int id);
+  // A push button in the page font that reports its clicks through `on_click`.
+  HWND AddButton(const tweaks::Rect& rect, std::wstring_view caption, std::wstring_view name,
+                 int id);
+
+  // Every control made from a page's layout row, with its row, in tab order.
+  void ForEachPageControl(
+      const std::function<void(HWND control, const tweaks::ControlSpec& spec)>& visit) const;
 
   // The first control that Tab would reach in this frame, or null.
   [[nodiscard]] HWND FirstTabStop() const;
@@ -52,6 +59,14 @@ class FrameView {
   void Redraw() const;
 
   std::function<void(std::wstring_view name)> on_click;
+  // Told before a user's change of a control runs its handler, with the control's name (an
+  // item's text, for an item of the checked list), and again with an empty name after it.
+  std::function<void(std::wstring_view name)> on_user_change;
+  // A menu asked for on a page control (right click, Shift+F10, the menu key): the control,
+  // its row, and where the menu goes on the screen.
+  std::function<void(HWND control, const tweaks::ControlSpec& spec, POINT screen)> on_menu;
+  // The info tip of an item of the checked list, by the item's text.
+  std::function<std::wstring(std::wstring_view item)> item_tip;
 
  private:
   struct Child {
@@ -59,9 +74,10 @@ class FrameView {
     std::wstring name;
     tweaks::ControlType type = tweaks::ControlType::Label;
     tweaks::Control* model = nullptr;
-    COLORREF text = RGB(0, 0, 0);  // the layout's own colour
-    bool page_label = false;       // a label of a page, not of the window's own regions
-    bool status = false;           // the status line
+    const tweaks::ControlSpec* spec = nullptr;  // for a control of a page
+    COLORREF text = RGB(0, 0, 0);               // the layout's own colour
+    bool page_label = false;  // a label of a page, not of the window's own regions
+    bool status = false;      // the status line
   };
 
   template <class T>
@@ -74,7 +90,9 @@ class FrameView {
   void Mirror(Child& child);
   void OnCommand(HWND control, UINT code);
   void OnScroll(HWND control, UINT code);
-  void OnNotify(const NMHDR& header);
+  LRESULT OnNotify(NMHDR& header);
+  void UserChange(std::wstring_view name) const;
+  bool OnContextMenu(HWND target, LPARAM at);
 
   struct Tip {
     HWND control;

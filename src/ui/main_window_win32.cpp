@@ -1,8 +1,12 @@
 #include "ui/main_window_win32.h"
 
+#include <commctrl.h>
+
 #include <array>
+#include <string>
 
 #include "tweaks/pages.h"
+#include "ui/setting_menu_win32.h"
 #include "ui/top_level_win32.h"
 #include "ui/units.h"
 #include "ui/window_class_win32.h"
@@ -12,6 +16,14 @@ namespace {
 
 // Shows the window's first paint before the work that it does not need.
 constexpr UINT_PTR kAfterFirstPaintTimer = 1;
+// Looks for the elevated copy's window, which ends this copy.
+constexpr UINT_PTR kHandOverTimer = 2;
+constexpr UINT kHandOverPoll = 100;  // ms
+
+// "Restart as administrator" in the title strip's free part left of the logo.
+constexpr tweaks::Rect kRestartButton{120, 240, 2400, 375};
+constexpr wchar_t kRestartName[] = L"cmdRestartAsAdministrator";
+constexpr int kRestartId = 901;
 
 bool Usable(HWND h) {
   return h != nullptr && IsWindow(h) && IsWindowVisible(h) && IsWindowEnabled(h);
@@ -20,6 +32,17 @@ bool Usable(HWND h) {
 BOOL CALLBACK TellColourChange(HWND child, LPARAM /*unused*/) {
   SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
   return TRUE;
+}
+
+// Shift+F10 and the menu key open the menu of the focused setting's control. A text box
+// keeps its own editing menu.
+bool MenuFromKeyboard(HWND focus) {
+  std::wstring cls(16, L'\0');
+  cls.resize(
+      static_cast<std::size_t>(GetClassNameW(focus, cls.data(), static_cast<int>(cls.size()))));
+  if (lstrcmpiW(cls.c_str(), L"Edit") == 0) return false;
+  SendMessageW(GetParent(focus), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(focus), -1);
+  return true;
 }
 
 }  // namespace
@@ -84,8 +107,9 @@ void MainWindow::AddNavItems(FrameView& frame, std::span<const NavItemLayout> it
   frame.on_click = [this](std::wstring_view name) { OnClick(name); };
 }
 
-void MainWindow::Start() {
+void MainWindow::Start(std::optional<Frame> page) {
   navigation_.Start();
+  if (page && *page != Frame::CompSettings) navigation_.OpenPage(*page);
   // The first strip and page were visible from the start, so no change of visibility made them.
   for (const auto& layout : kFrameLayouts) {
     if (navigation_.visible(layout.frame)) MakeFrame(layout.frame);
@@ -110,8 +134,23 @@ void MainWindow::MakeFrame(Frame f) {
   for (const auto& strip : kStrips) {
     if (strip.frame == f) AddNavItems(*slot, std::span(strip.items).first(strip.count));
   }
-  if (tweaks::Page* page = pages_by_frame_[static_cast<std::size_t>(f)]) slot->AddPage(*page);
-  if (after_first_paint_) slot->EnableToolTips();
+  if (tweaks::Page* page = pages_by_frame_[static_cast<std::size_t>(f)]) {
+    slot->AddPage(*page);
+    slot->on_user_change = [this](std::wstring_view name) {
+      if (name.empty()) {
+        status_text_.EndChange();
+      } else {
+        status_text_.BeginChange(facts_ != nullptr ? facts_->HintAfterChange(name) : L"");
+      }
+    };
+    slot->on_menu = [this](HWND control, const tweaks::ControlSpec& spec, POINT screen) {
+      OnSettingMenu(control, spec, screen);
+    };
+  }
+  if (after_first_paint_) {
+    Explain(*slot);
+    slot->EnableToolTips();
+  }
 }
 
 void MainWindow::ShowCentred() {
@@ -126,37 +165,93 @@ void MainWindow::ShowCentred() {
 
 void MainWindow::AfterFirstPaint() {
   after_first_paint_ = true;
+  facts_ = SettingFacts::Gather();
+  if (facts_->rights().ShowsRestartAsAdministrator()) {
+    const HWND button =
+        title_->AddButton(kRestartButton, explain::RestartAsAdministratorCaption(facts_->texts()),
+                          kRestartName, kRestartId);
+    Button_SetElevationRequiredState(button, TRUE);
+    title_->on_click = [this](std::wstring_view name) {
+      if (name == kRestartName) RestartAsAdministrator();
+    };
+  }
   title_->EnableToolTips();
   for (const auto& frame : frames_) {
-    if (frame != nullptr) frame->EnableToolTips();
+    if (frame == nullptr) continue;
+    Explain(*frame);
+    frame->EnableToolTips();
   }
 }
 
-void MainWindow::Report(const std::wstring& message) {
-  // The whole text also as the line's tool tip, for a text that runs longer than the line.
-  Report(message, message);
+void MainWindow::Explain(FrameView& frame) {
+  ExplainControls(frame, *facts_, gateway_);
+  MarkControls(frame, *facts_);
 }
 
-void MainWindow::Report(const std::wstring& message, const std::wstring& details) {
+void MainWindow::OnSettingMenu(HWND control, const tweaks::ControlSpec& spec, POINT screen) {
+  if (facts_ == nullptr) return;  // not before the first paint
+  const auto outcome = RunSettingMenu(hwnd_, MenuTargetOf(control, spec, screen), screen, *facts_,
+                                      gateway_, journal_);
+  if (!outcome) return;
+  if (outcome->reload) ReloadShownPage();
+  Report(outcome->message);
+}
+
+// An elevated copy opens the page shown here; once its window is up this copy ends.
+void MainWindow::RestartAsAdministrator() {
+  if (restart_ != nullptr) return;  // one is starting already
+  auto restart = std::make_unique<ElevatedRestart>();
+  switch (restart->Begin(hwnd_, navigation_.VisiblePage().value_or(Frame::CompSettings))) {
+    case ElevatedRestart::Start::Started:
+      restart_ = std::move(restart);
+      SetTimer(hwnd_, kHandOverTimer, kHandOverPoll, nullptr);
+      break;
+    case ElevatedRestart::Start::Cancelled:
+      Report(L"Restart as administrator was cancelled: nothing changed");
+      break;
+    case ElevatedRestart::Start::Failed:
+      Report(L"Could not restart as administrator (error " + std::to_wstring(restart->error()) +
+             L")");
+      break;
+  }
+}
+
+void MainWindow::Show(const std::wstring& text, const std::wstring& details) {
   if (status_ == nullptr) return;
-  SetWindowTextW(status_, message.c_str());
+  SetWindowTextW(status_, text.c_str());
   title_->SetToolTip(status_, details);
   status_details_ = details;
 }
 
+void MainWindow::Report(const std::wstring& message) {
+  // The whole text also as the line's tool tip, for a text that runs longer than the line.
+  const std::wstring line = status_text_.Report(message);
+  Show(line, line);
+}
+
+void MainWindow::Report(const std::wstring& message, const std::wstring& details) {
+  Show(status_text_.Report(message), details);
+}
+
+// News joins what the line says; on a line that shows nothing but a change's hint, the news
+// comes first and the hint stays under it.
 void MainWindow::AddNote(const std::wstring& note) {
   if (status_ == nullptr) return;
   const int length = GetWindowTextLengthW(status_);
-  if (length == 0) {
+  std::wstring line(static_cast<std::size_t>(length) + 1, L'\0');
+  line.resize(static_cast<std::size_t>(GetWindowTextW(status_, line.data(), length + 1)));
+  if (line.empty() || line == status_text_.shown_hint()) {
     Report(note);
     return;
   }
-  std::wstring line(static_cast<std::size_t>(length) + 1, L'\0');
-  line.resize(static_cast<std::size_t>(GetWindowTextW(status_, line.data(), length + 1)));
-  Report(line + L"; " + note, status_details_ + L"\n" + note);
+  Show(line + L"; " + note, status_details_ + L"\n" + note);
 }
 
+// The page shown is read again with writes held when a hold is given: its loader must not
+// write its own values back over what an undo, a restore or an import has just put back.
 void MainWindow::ReloadShownPage() {
+  std::optional<registry::WriteHold::Scope> held;
+  if (hold_ != nullptr) held.emplace(*hold_);
   for (const auto& layout : kFrameLayouts) {
     tweaks::Page* page = pages_by_frame_[static_cast<std::size_t>(layout.frame)];
     if (page != nullptr && navigation_.visible(layout.frame)) (void)tweaks::ReloadPage(*page, this);
@@ -164,7 +259,8 @@ void MainWindow::ReloadShownPage() {
 }
 
 void MainWindow::Clear() {
-  Report(L"");
+  const std::wstring line = status_text_.Clear();
+  Show(line, line);
 }
 
 void MainWindow::LoadPage(std::wstring_view key) {
@@ -237,12 +333,16 @@ void MainWindow::MovePane(int step) {
 }
 
 bool MainWindow::PreTranslate(const MSG& msg) {
-  if (msg.message != WM_KEYDOWN || hwnd_ == nullptr ||
+  if ((msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) || hwnd_ == nullptr ||
       (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd))) {
     return false;
   }
   const bool ctrl = GetKeyState(VK_CONTROL) < 0;
   const bool shift = GetKeyState(VK_SHIFT) < 0;
+  if (msg.wParam == VK_APPS || (msg.wParam == VK_F10 && shift && !ctrl)) {
+    return MenuFromKeyboard(msg.hwnd);
+  }
+  if (msg.message != WM_KEYDOWN) return false;
   int cycle = 0;
   switch (msg.wParam) {
     case VK_F6:
@@ -282,13 +382,28 @@ void MainWindow::OnColoursChanged() {
   RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
+void MainWindow::OnTimer(UINT_PTR id) {
+  if (id == kAfterFirstPaintTimer) {
+    KillTimer(hwnd_, kAfterFirstPaintTimer);
+    AfterFirstPaint();
+    return;
+  }
+  if (id != kHandOverTimer || restart_ == nullptr) return;
+  const auto progress = restart_->Poll(hwnd_);
+  if (progress == ElevatedRestart::Progress::Waiting) return;
+  KillTimer(hwnd_, kHandOverTimer);
+  restart_.reset();
+  if (progress == ElevatedRestart::Progress::Up) {
+    DestroyWindow(hwnd_);
+  } else {
+    Report(L"The administrator copy ended before its window appeared: nothing changed");
+  }
+}
+
 LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_TIMER:
-      if (wp == kAfterFirstPaintTimer) {
-        KillTimer(hwnd_, kAfterFirstPaintTimer);
-        AfterFirstPaint();
-      }
+      OnTimer(wp);
       return 0;
     case WM_ACTIVATE:
       // As a dialog box does: the focus leaves with the window and comes back to where it was.

@@ -7,14 +7,20 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "registry/gateway.h"
+#include "registry/journal.h"
+#include "registry/write_hold.h"
 #include "tweaks/page.h"
 #include "ui/frame_win32.h"
+#include "ui/elevated_restart_win32.h"
 #include "ui/navigation.h"
+#include "ui/setting_facts_win32.h"
+#include "ui/status_text.h"
 
 namespace mf::ui {
 
@@ -35,8 +41,13 @@ class MainWindow final : public tweaks::StatusSink {
 
   // Creates the window and every control, hidden.
   bool Create();
-  // The start-up navigation: the Computer strip, Computer Settings loaded, then shown.
-  void Start();
+  // The start-up navigation: the Computer strip, Computer Settings loaded, then shown; then
+  // `page`, when another is asked for.
+  void Start(std::optional<Frame> page = std::nullopt);
+  // The run's journal, which "Restore previous value" reads and writes through.
+  void UseJournal(registry::Journal& journal) noexcept { journal_ = &journal; }
+  // Writes are held through this store while the page shown is read again.
+  void UseWriteHold(registry::WriteHold& hold) noexcept { hold_ = &hold; }
   // Shows the window where it was made (centred on the screen's work area), with the focus
   // on the first control of the page.
   void ShowCentred();
@@ -78,6 +89,12 @@ class MainWindow final : public tweaks::StatusSink {
   void AfterNavigation();
   void MovePane(int step);
   void OnColoursChanged();
+  void OnTimer(UINT_PTR id);
+  // The settings' explanations, marks, menu and the restart button (see setting_facts_win32.h).
+  void Explain(FrameView& frame);
+  void OnSettingMenu(HWND control, const tweaks::ControlSpec& spec, POINT screen);
+  void RestartAsAdministrator();
+  void Show(const std::wstring& text, const std::wstring& details);
 
   HINSTANCE instance_;
   registry::Gateway& gateway_;
@@ -96,6 +113,11 @@ class MainWindow final : public tweaks::StatusSink {
   bool after_first_paint_ = false;
   HWND last_focus_ = nullptr;  // the focus when the window was last deactivated
   Navigation navigation_;
+  registry::Journal* journal_ = nullptr;
+  registry::WriteHold* hold_ = nullptr;
+  std::unique_ptr<SettingFacts> facts_;  // from the first paint on
+  StatusText status_text_;
+  std::unique_ptr<ElevatedRestart> restart_;
 };
 
 }  // namespace mf::ui

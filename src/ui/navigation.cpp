@@ -160,9 +160,15 @@ void Navigation::CyclePage(int step) {
   while (current && kPageOrder[index].page != *current) ++index;
   const auto count = static_cast<int>(kPageOrder.size());
   const int next = ((static_cast<int>(index) + step) % count + count) % count;
-  const PageEntry& entry = kPageOrder[static_cast<std::size_t>(next)];
-  EnableToolBar(entry.group);
-  (void)Click(entry.item);
+  OpenPage(kPageOrder[static_cast<std::size_t>(next)].page);
+}
+
+void Navigation::OpenPage(Frame page) {
+  for (const auto& entry : kPageOrder) {
+    if (entry.page != page) continue;
+    EnableToolBar(entry.group);
+    (void)Click(entry.item);
+  }
 }
 
 bool Navigation::Click(std::wstring_view control) {

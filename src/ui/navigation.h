@@ -53,6 +53,9 @@ class Navigation {
   // going round: the page's tool strip is shown, then the page as its tool-strip item shows
   // it, loader included. As the pages of a property sheet under Ctrl+Tab.
   void CyclePage(int step);
+  // Opens a page as its tool-strip item does, after showing its tool strip; a frame that is
+  // not a page changes nothing.
+  void OpenPage(Frame page);
 
   Observer on_visibility;
 

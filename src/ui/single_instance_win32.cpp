@@ -24,4 +24,9 @@ Instance ClaimSingleInstance(const wchar_t* mutex_name, const wchar_t* window_cl
   }
 }
 
+void HoldSingleInstance(const wchar_t* mutex_name) noexcept {
+  // The handle is never closed, as above.
+  (void)CreateMutexW(nullptr, FALSE, mutex_name);
+}
+
 }  // namespace mf::ui

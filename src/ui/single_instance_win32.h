@@ -25,4 +25,8 @@ inline constexpr DWORD kRunningCopyWait = 3000;
                                            const wchar_t* title,
                                            DWORD wait = kRunningCopyWait) noexcept;
 
+// Opens (or creates) the named mutex and keeps it for the life of the process, whoever else
+// has it: a copy that takes over from the running one does not activate it.
+void HoldSingleInstance(const wchar_t* mutex_name) noexcept;
+
 }  // namespace mf::ui

@@ -54,5 +54,6 @@ check "$(probe status)" "Not saved: Disable Run Once List needs administrator ri
 probe setsddl HKLM 'SOFTWARE\Microsoft\Windows\CurrentVersion\policies\Explorer' "$saved"
 click_box 5280 1800
 check "$(reg_get "$POL\\Explorer" DisableLocalMachineRunOnce)" "REG_DWORD 0x1" "allowed again"
-check "$(probe status)" "" "a change that took effect clears the status line"
+check "$(probe status)" "Takes effect at the next sign-in" \
+  "a change that took effect replaces the refusal with when it takes effect"
 e2e_done

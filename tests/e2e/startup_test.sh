@@ -19,11 +19,14 @@ check "$(probe visible 'Current User')$(probe visible 'Internet Explorer')" 00 \
 check "$(probe made)" "Computer, Computer Settings" "no hidden strip or page is made at start"
 # Tool tips are given after the window's first paint: the first page's, and those of a page
 # first shown later.
+# (A page's own tip is the first line; the setting's explanation follows.)
+first_tip_line() { probe tip "$1" | head -1; }
 tip='This Is For Everyone On This Machine'
-check "$(poll "$tip" probe tip 'Enable Shutdown on LogOn Screen')" "$tip" "a tool tip of the first page"
+check "$(poll "$tip" first_tip_line 'Enable Shutdown on LogOn Screen')" "$tip" "a tool tip of the first page"
 click_at 847 3637  # the side panel's "IE"
-tip='This Will Set The Local Page'
-check "$(poll "$tip" probe tip Set)" "$tip" "a tool tip of a page shown later"
+# (The first "Set" is the start page's, whose tip is its explanation.)
+tip='The page the browser opens when it starts and with its Home button.'
+check "$(poll "$tip" first_tip_line Set)" "$tip" "a tool tip of a page shown later"
 check "$(probe made)" "Computer, Internet Explorer, Computer Settings, IE Settings" \
   "frames made later keep the strips before the pages"
 

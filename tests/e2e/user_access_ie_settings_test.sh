@@ -49,5 +49,6 @@ type_into $((1920 + 5420)) $((2040 + 622)) 'C:\Tools\editor.exe'
 click_at $((1920 + 9547)) $((2040 + 607))  # the HTML editor's Set button
 check "$(reg_get_default "$EDITOR")" 'REG_SZ C:\Tools\editor.exe' \
   "the HTML editor is the command key's default value"
-check "$(probe status)" "" "nothing was refused"
+check "$(probe status)" "Takes effect when the browser starts again" \
+  "nothing was refused: the line says only when the last change takes effect"
 e2e_done

@@ -40,6 +40,8 @@
 //   probe colors [NAME=RRGGBB...]  the system colours window, text, highlight and
 //                                  highlighttext, or sets some of them (and tells every window)
 // And of a file:
+// And of the clipboard:
+//   probe clipboard [clear]        its text (CF_UNICODETEXT), or empties it
 //   probe version PATH             the numeric file and product version, the translation,
 //                                  then "Name=Value" for each string of the version record
 // And as a squatter:
@@ -146,15 +148,15 @@ std::wstring ToolTipOf(HWND main, HWND control) {
   for (HWND tip : finder.found) {
     struct {
       TTTOOLINFOW info;
-      wchar_t text[512];
+      wchar_t text[1024];
     } buffer{};
     buffer.info.cbSize = sizeof buffer.info;
     buffer.info.hwnd = GetParent(control);
     buffer.info.uId = reinterpret_cast<UINT_PTR>(control);
-    SendWithBuffer(tip, TTM_GETTEXTW, 512, &buffer, sizeof buffer, [&buffer](char* remote) {
+    SendWithBuffer(tip, TTM_GETTEXTW, 1024, &buffer, sizeof buffer, [&buffer](char* remote) {
       buffer.info.lpszText = reinterpret_cast<wchar_t*>(remote + offsetof(decltype(buffer), text));
     });
-    buffer.text[511] = L'\0';
+    buffer.text[1023] = L'\0';
     if (buffer.text[0] != L'\0') return buffer.text;
   }
   return L"";
@@ -219,6 +221,20 @@ int Version(const wchar_t* path) {
       Print(std::wstring(name) + L"=" + std::wstring(value, len > 0 ? len - 1 : 0));
     }
   }
+  return 0;
+}
+
+int Clipboard(bool clear) {
+  if (!OpenClipboard(nullptr)) return Fail("cannot open the clipboard");
+  if (clear) {
+    EmptyClipboard();
+  } else {
+    const HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    const auto* text = data != nullptr ? static_cast<const wchar_t*>(GlobalLock(data)) : nullptr;
+    Print(text != nullptr ? text : L"");
+    if (text != nullptr) GlobalUnlock(data);
+  }
+  CloseClipboard();
   return 0;
 }
 
@@ -367,6 +383,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     return 0;
   }
+  if (cmd == L"clipboard") return Clipboard(argc == 3 && std::wstring(argv[2]) == L"clear");
   if (cmd == L"contrast") return Contrast(argc == 3 ? argv[2] : nullptr);
   if (cmd == L"colors") return Colors(argc - 2, argv + 2);
   if (cmd == L"dpi") {

@@ -1,0 +1,34 @@
+// "Restart as administrator": starts this program elevated with the page that is shown, and
+// tells when the new copy's window is up, so that this copy can end.
+#pragma once
+
+#include <windows.h>
+
+#include "ui/navigation.h"
+
+namespace mf::ui {
+
+class ElevatedRestart {
+ public:
+  enum class Start { Started, Cancelled, Failed };
+  enum class Progress { Waiting, Up, Ended };
+
+  ElevatedRestart() = default;
+  ElevatedRestart(const ElevatedRestart&) = delete;
+  ElevatedRestart& operator=(const ElevatedRestart&) = delete;
+  ~ElevatedRestart();
+
+  // Asks Windows to run this program's own file as administrator (the "runas" verb), with
+  // the hand-over argument for `page`. Cancelled when the user declined the prompt.
+  Start Begin(HWND owner, Frame page);
+  // The error of a failed start.
+  [[nodiscard]] DWORD error() const noexcept { return error_; }
+  // Whether the new copy has shown its main window, or ended without one.
+  [[nodiscard]] Progress Poll(HWND own_window) const;
+
+ private:
+  HANDLE process_ = nullptr;
+  DWORD error_ = 0;
+};
+
+}  // namespace mf::ui

@@ -1,0 +1,33 @@
+#include "ui/setting_facts_win32.h"
+
+#include "explain/control_settings.h"
+#include "explain/local_policy.h"
+#include "explain/rights_probe.h"
+
+namespace mf::ui {
+
+std::unique_ptr<SettingFacts> SettingFacts::Gather() {
+  // A policy file that cannot be read owns nothing: the controls then carry no policy note.
+  return std::make_unique<SettingFacts>(explain::ProbeRights(), explain::ReadLocalPolicy().owned);
+}
+
+std::wstring SettingFacts::FullTextOf(const tweaks::Setting& setting, std::wstring_view own_tip,
+                                      registry::Gateway& gateway) const {
+  explain::ControlNotes notes;
+  notes.own_tip = own_tip;
+  notes.rights = rights_.MarkOf(&setting);
+  notes.policy_owned = policy_.Owns(setting, gateway);
+  return explain::FullText(explain::Describe(setting, texts_), notes, texts_);
+}
+
+std::wstring SettingFacts::HintAfterChange(std::wstring_view control) const {
+  const tweaks::Setting* setting = SettingOfName(control);
+  return setting != nullptr ? explain::EffectHint(*setting, texts_) : std::wstring();
+}
+
+const tweaks::Setting* SettingOfName(std::wstring_view name) noexcept {
+  if (const tweaks::Setting* setting = explain::SettingOfControl(name)) return setting;
+  return explain::SettingOfListItem(name);
+}
+
+}  // namespace mf::ui

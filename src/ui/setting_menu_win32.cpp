@@ -1,0 +1,101 @@
+#include "ui/setting_menu_win32.h"
+
+#include <commctrl.h>
+
+#include <cstring>
+#include <vector>
+
+#include "ui/setting_menu.h"
+
+namespace mf::ui {
+namespace {
+
+enum Command : UINT { kCopyPath = 1, kRestore, kExplain };
+
+bool CopyToClipboard(HWND owner, const std::wstring& text) {
+  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (memory == nullptr) return false;
+  void* locked = GlobalLock(memory);
+  if (locked == nullptr) {
+    GlobalFree(memory);
+    return false;
+  }
+  std::memcpy(locked, text.c_str(), bytes);
+  GlobalUnlock(memory);
+  if (!OpenClipboard(owner)) {
+    GlobalFree(memory);
+    return false;
+  }
+  EmptyClipboard();
+  const bool placed = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+  CloseClipboard();
+  if (!placed) GlobalFree(memory);  // the clipboard owns it only once placed
+  return placed;
+}
+
+}  // namespace
+
+SettingMenuTarget MenuTargetOf(HWND control, const tweaks::ControlSpec& spec, POINT screen) {
+  if (spec.type != tweaks::ControlType::CheckedList) {
+    return {SettingOfName(spec.name), spec.tooltip};
+  }
+  int item = -1;
+  if (screen.x == -1 && screen.y == -1) {
+    item = ListView_GetNextItem(control, -1, LVNI_FOCUSED);
+  } else {
+    LVHITTESTINFO hit{};
+    hit.pt = screen;
+    ScreenToClient(control, &hit.pt);
+    item = ListView_HitTest(control, &hit);
+  }
+  if (item < 0) return {};
+  std::wstring text(128, L'\0');
+  LVITEMW request{};
+  request.iSubItem = 0;
+  request.pszText = text.data();
+  request.cchTextMax = static_cast<int>(text.size());
+  const auto length = SendMessageW(control, LVM_GETITEMTEXTW, static_cast<WPARAM>(item),
+                                   reinterpret_cast<LPARAM>(&request));
+  text.resize(static_cast<std::size_t>(length));
+  return {SettingOfName(text), {}};
+}
+
+std::optional<MenuOutcome> RunSettingMenu(HWND owner, const SettingMenuTarget& target, POINT screen,
+                                          const SettingFacts& facts, registry::Gateway& gateway,
+                                          registry::Journal* journal) {
+  if (target.setting == nullptr) return std::nullopt;
+  const tweaks::Setting& setting = *target.setting;
+  const std::vector<registry::EarlierValue> earlier =
+      journal != nullptr ? EarlierValuesOf(setting, gateway, *journal)
+                         : std::vector<registry::EarlierValue>{};
+  const HMENU menu = CreatePopupMenu();
+  if (menu == nullptr) return std::nullopt;
+  AppendMenuW(menu, MF_STRING, kCopyPath, L"&Copy registry path");
+  AppendMenuW(menu, MF_STRING | (earlier.empty() ? MF_GRAYED : 0), kRestore,
+              L"&Restore previous value");
+  AppendMenuW(menu, MF_STRING, kExplain, L"&Explain");
+  const UINT chosen = static_cast<UINT>(
+      TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, owner, nullptr));
+  DestroyMenu(menu);
+  switch (chosen) {
+    case kCopyPath:
+      if (!CopyToClipboard(owner, RegistryPathsOf(setting, gateway))) {
+        return MenuOutcome{L"The registry path could not be put on the clipboard", false};
+      }
+      return std::nullopt;
+    case kRestore:
+      if (journal == nullptr || earlier.empty()) return std::nullopt;
+      return MenuOutcome{RestoreEarlierValues(setting.caption, earlier, *journal), true};
+    case kExplain: {
+      const std::wstring text = facts.FullTextOf(setting, target.own_tip, gateway);
+      const std::wstring title(setting.caption);
+      MessageBoxW(owner, text.c_str(), title.c_str(), MB_OK | MB_ICONINFORMATION);
+      return std::nullopt;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace mf::ui

@@ -1,0 +1,23 @@
+#include "ui/status_text.h"
+
+namespace mf::ui {
+
+void StatusText::BeginChange(std::wstring hint) {
+  changing_ = true;
+  change_hint_ = std::move(hint);
+}
+
+std::wstring StatusText::Report(const std::wstring& message) {
+  if (changing_ || message.empty() || shown_hint_.empty()) {
+    shown_hint_.clear();
+    return message;
+  }
+  return message + L"\r\n" + shown_hint_;
+}
+
+std::wstring StatusText::Clear() {
+  shown_hint_ = changing_ ? change_hint_ : std::wstring();
+  return shown_hint_;
+}
+
+}  // namespace mf::ui

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# What the window says about its settings: the tool tips with the explanations (a page's own
+# tip first), the status line's hint after a change that takes effect at sign-in, the menu of
+# a setting (copy its registry path, put back its value from before the run, from the mouse
+# and from the keyboard), the note on a value that local Group Policy sets, no administrator
+# marks where the process has the rights (as under
+# Wine), and the hand-over start that an elevated copy makes.
+source "$(dirname "$0")/lib.sh"
+e2e_init
+
+KEYS='HKCU\Software\Microsoft\Windows\CurrentVersion\Policies\Explorer'
+reg_delete_value "$KEYS" NoWinKeys
+on_exit "reg_delete_value '$KEYS' NoWinKeys"
+reg_add "$KEYS" NoWinKeys REG_DWORD 0
+
+# The user's local policy file sets NetMessage (a record made by hand: "PReg", version 1,
+# then [key;value;type;size;data] in UTF-16).
+policy="$WINEPREFIX/drive_c/windows/system32/GroupPolicy/User"
+mkdir -p "$policy"
+on_exit "rm -f '$policy/Registry.pol'"
+python3 - "$policy/Registry.pol" <<'PY'
+import struct, sys
+u = lambda t: t.encode('utf-16-le')
+data = u('no\0')
+record = (u('[') + u('Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows\0;') +
+          u('NetMessage\0;') + struct.pack('<I', 1) + u(';') + struct.pack('<I', len(data)) +
+          u(';') + data + u(']'))
+open(sys.argv[1], 'wb').write(b'PReg' + struct.pack('<I', 1) + record)
+PY
+
+app_start
+
+# Tool tips: the texts of the string table, whatever the caption; a page's own tip stays first.
+hotkeys_tip=$'Turns off the shortcuts that use the Windows key (Windows+E, Windows+R and the like).\nThis user. Takes effect at the next sign-in.'
+check "$(poll "$hotkeys_tip" probe tip 'Disable Windows HotKeys')" "$hotkeys_tip" \
+  "the explanation, scope and effect of a box without a tip of its own"
+own='This Is For Everyone On This Machine'
+shutdown_tip=$(probe tip 'Enable Shutdown on LogOn Screen')
+check "$(head -1 <<<"$shutdown_tip")" "$own" "a page's own tool tip keeps its text, first"
+check "$(grep -c 'Every user of this computer' <<<"$shutdown_tip")" 1 \
+  "the own tip gains the scope after it"
+
+policy_note='Managed by Group Policy: a change is put back at the next policy refresh.'
+check "$(probe tip 'Disable Net Message' | grep -c "^$policy_note\$")" 1 \
+  "a value that local Group Policy sets carries the note"
+check "$(probe tip 'Disable Windows HotKeys' | grep -c 'Group Policy')" 0 \
+  "a value it does not set carries none"
+
+# Under Wine the process is elevated: no shield, no restart button.
+check "$(probe rect 'Restart as administrator' 2>/dev/null || echo none)" none \
+  "no Restart as administrator button with the rights there"
+
+# A change that takes effect at the next sign-in says so (under the first backup's news).
+click_box 5280 720
+check "$(reg_get "$KEYS" NoWinKeys)" "REG_DWORD 0x1" "the box was ticked"
+hint='Takes effect at the next sign-in'
+status_last_line() { probe status | tail -1; }
+check "$(poll "$hint" status_last_line)" "$hint" "the status line's hint after the change"
+
+# The menu from the mouse: Copy registry path.
+path='HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Policies\Explorer\NoWinKeys'
+probe clipboard clear
+xdotool mousemove --window "$WIN" $(((1920 + 5280 + 400) / 15)) $(((2040 + 720 + 127) / 15)) click 3
+sleep 0.8
+xdotool key c
+check "$(poll "$path" probe clipboard)" "$path" "Copy registry path puts the path on the clipboard"
+
+# Restore previous value: the value from before the run, and the box shows it again.
+xdotool mousemove --window "$WIN" $(((1920 + 5280 + 400) / 15)) $(((2040 + 720 + 127) / 15)) click 3
+sleep 0.8
+xdotool key r
+check "$(poll "REG_DWORD 0x0" reg_get "$KEYS" NoWinKeys)" "REG_DWORD 0x0" \
+  "Restore previous value puts back the value from before the run"
+check "$(poll 0 probe check 'Disable Windows HotKeys')" 0 "the page shows the value put back"
+
+# From the keyboard: Shift+F10 on the focused box.
+probe clipboard clear
+click_box 5280 720  # ticks it again and gives it the focus
+xdotool key shift+F10
+sleep 0.8
+xdotool key c
+check "$(poll "$path" probe clipboard)" "$path" "Shift+F10 opens the same menu"
+
+# A copy started with the hand-over argument takes over with that page open, beside the
+# running one; any other argument is ignored and the running copy is activated as ever.
+wine "$EXE" --marrowfen-hand-over=FraCompMisc </dev/null >/dev/null 2>&1 &
+taker=$!
+check "$(poll 2 probe count MarrowfenMain Marrowfen)" 2 "the copy that takes over starts"
+kill "$taker" 2>/dev/null || true
+wait "$taker" 2>/dev/null || true
+check "$(poll 1 probe count MarrowfenMain Marrowfen)" 1 "back to one window"
+for args in "--marrowfen-hand-over=fraNothing" "--marrowfen-hand-over=FraCompMisc extra" \
+  "/marrowfen-hand-over=FraCompMisc"; do
+  # shellcheck disable=SC2086
+  wine "$EXE" $args </dev/null >/dev/null 2>&1 &
+  other=$!
+  check "$(wait_gone $other)" ended "a start with [$args] hands over to the running copy"
+done
+check "$(probe count MarrowfenMain Marrowfen)" 1 "one window remains"
+
+e2e_done
