@@ -36,7 +36,12 @@ using mf::bench::RecordedOp;
 
 // Runs the bodies in turns, `runs` kept rounds after one warm-up round, and keeps each one's
 // times. Who goes first changes from round to round.
-std::vector<double> Race(const std::vector<std::function<void()>>& bodies, int runs) {
+struct Times {
+  double median = 0;
+  double fastest = 0;
+};
+
+std::vector<Times> Race(const std::vector<std::function<void()>>& bodies, int runs) {
   std::vector<std::vector<double>> ms(bodies.size());
   for (int round = -1; round < runs; ++round) {
     for (std::size_t k = 0; k < bodies.size(); ++k) {
@@ -46,9 +51,9 @@ std::vector<double> Race(const std::vector<std::function<void()>>& bodies, int r
       if (round >= 0) ms[i].push_back(NowMs() - start);
     }
   }
-  std::vector<double> medians;
-  for (auto& m : ms) medians.push_back(mf::bench::Median(m));
-  return medians;
+  std::vector<Times> times;
+  for (auto& m : ms) times.push_back({mf::bench::Median(m), *std::min_element(m.begin(), m.end())});
+  return times;
 }
 
 // --- The console program in process, its text thrown away.
@@ -64,6 +69,12 @@ int RunCli(mf::registry::Store& store, std::vector<std::wstring> args, Discard& 
   mf::cli::Win32Environment environment;
   mf::cli::Context context{store, console, environment};
   return mf::cli::Run(args, context);
+}
+
+// As marrowfen-cli.exe runs: over a store of its own that keeps the run's keys open.
+int RunCli(std::vector<std::wstring> args, Discard& console) {
+  mf::registry::Win32Store store(mf::registry::Win32Store::Keys::KeepOpen);
+  return RunCli(store, std::move(args), console);
 }
 
 // A profile that gives every setting one state (`first`) or the other.
@@ -123,10 +134,13 @@ std::string Arg(int argc, char** argv, const char* name, const char* fallback) {
   return fallback;
 }
 
-void PrintRow(const char* what, const std::string& ops, double ours, double base, double goal) {
-  const double ratio = ours / base;
-  std::printf("%-48s %-10s %8.2f %8.2f %6.2f  %-6s (goal <= %.1f)\n", what, ops.c_str(), ours, base,
-              ratio, ratio <= goal ? "met" : "MISSED", goal);
+// Judged on the medians; the fastest rounds' ratio is printed beside them, since a round
+// under Wine is slowed far more by the load of the machine than by anything it does itself.
+void PrintRow(const char* what, const std::string& ops, Times ours, Times base, double goal) {
+  const double ratio = ours.median / base.median;
+  std::printf("%-48s %-10s %8.2f %8.2f %6.2f  %-6s (goal <= %.1f; fastest %.2f / %.2f = %.2f)\n",
+              what, ops.c_str(), ours.median, base.median, ratio, ratio <= goal ? "met" : "MISSED",
+              goal, ours.fastest, base.fastest, ours.fastest / base.fastest);
   std::fflush(stdout);
 }
 
@@ -184,7 +198,7 @@ int main(int argc, char** argv) {
     }
     int state = 0;  // the profile the registry holds now
     const auto flip = [&state] { return state = 1 - state; };
-    const auto apply = [&] { (void)RunCli(store, {L"apply", profiles[flip()]}, console); };
+    const auto apply = [&] { (void)RunCli({L"apply", profiles[flip()]}, console); };
     const auto raw_writes = [&] { RawReplay(changes[flip()]); };
     const auto raw_reads_and_writes = [&] {
       for (const RecordedOp& op : changes[flip()]) {
@@ -198,7 +212,9 @@ int main(int argc, char** argv) {
       apply();
       SetEnvironmentVariableW(L"LOCALAPPDATA", local_app_data.c_str());
     };
-    const auto ms = Race({apply, raw_writes, raw_reads_and_writes, apply_without_backup}, runs);
+    const auto raw_keeping_keys = [&] { mf::bench::RawReadThenChangeKeepingKeys(changes[flip()]); };
+    const auto ms = Race(
+        {apply, raw_writes, raw_reads_and_writes, apply_without_backup, raw_keeping_keys}, runs);
     const std::string n = std::to_string(changes[0].size());
     PrintRow("apply a profile of every setting / raw writes", n + "W", ms[0], ms[1], 1.2);
     // For scale: a backup needs each value read before it changes; no loop can do less.
@@ -206,6 +222,9 @@ int main(int argc, char** argv) {
              1.2);
     // Where the rest goes: the backup file, written through to the disk before it is used.
     PrintRow("  apply without its backup file / raw writes", n + "W", ms[3], ms[1], 1.2);
+    // The least any loop that reads first can do: each key opened once, as apply does.
+    PrintRow("  apply / raw loop reading first, keys kept open", n + "R " + n + "W", ms[0], ms[4],
+             1.2);
   }
 
   // Start to exit.
@@ -214,10 +233,10 @@ int main(int argc, char** argv) {
     for (const auto& [what, args] : std::vector<std::pair<const char*, std::wstring>>{
              {"start to exit: marrowfen-cli --version", L" --version"},
              {"start to exit: marrowfen-cli get <one id>", L" get computer.disable-shutdown"}}) {
-      const auto medians = Race({[&] { (void)StartToExit(quoted + args); },
-                                 [&] { (void)StartToExit(L"\"" + least + L"\""); }},
-                                runs);
-      PrintRow(what, "", medians[0], medians[1], 1.5);
+      const auto times = Race({[&] { (void)StartToExit(quoted + args); },
+                               [&] { (void)StartToExit(L"\"" + least + L"\""); }},
+                              runs);
+      PrintRow(what, "", times[0], times[1], 1.5);
     }
   }
 

@@ -1,5 +1,9 @@
 #include "raw_registry_win32.h"
 
+#include <map>
+#include <string>
+#include <utility>
+
 #include "registry/win32_root_win32.h"
 
 namespace mf::bench {
@@ -81,6 +85,36 @@ void RawReplay(const std::vector<RecordedOp>& ops) {
         RawDelete(op);
         break;
     }
+  }
+}
+
+void RawReadThenChangeKeepingKeys(const std::vector<RecordedOp>& ops) {
+  std::map<std::pair<HKEY, std::wstring>, std::pair<HKEY, HKEY>> keys;  // reading, writing
+  for (const auto& op : ops) {
+    const HKEY root = RootOf(op.hive);
+    auto& [reading, writing] = keys[{root, op.key}];
+    if (reading == nullptr) {
+      RegOpenKeyExW(root, op.key.c_str(), 0, KEY_QUERY_VALUE | kView, &reading);
+    }
+    if (writing == nullptr) {
+      RegOpenKeyExW(root, op.key.c_str(), 0, KEY_SET_VALUE | kView, &writing);
+    }
+    BYTE buffer[256];
+    DWORD type = 0;
+    DWORD size = sizeof buffer;
+    if (reading != nullptr)
+      RegQueryValueExW(reading, op.name.c_str(), nullptr, &type, buffer, &size);
+    if (writing == nullptr) continue;
+    if (op.kind == RecordedOp::Kind::SetValue) {
+      RegSetValueExW(writing, op.name.c_str(), 0, op.type, op.data.data(),
+                     static_cast<DWORD>(op.data.size()));
+    } else if (op.kind == RecordedOp::Kind::DeleteValue) {
+      RegDeleteValueW(writing, op.name.c_str());
+    }
+  }
+  for (const auto& [key, handles] : keys) {
+    if (handles.first != nullptr) RegCloseKey(handles.first);
+    if (handles.second != nullptr) RegCloseKey(handles.second);
   }
 }
 

@@ -49,7 +49,11 @@ std::wstring Unreadable(const std::pair<registry::ValuePath, registry::Outcome>&
 formats::Result<Plan, PlanFault> PlanOf(const PreviewStore& preview, const Context& context) {
   registry::Gateway gateway(context.store);
   std::unordered_map<std::wstring, const tweaks::Setting*> owners;
-  for (const auto settings : {context.settings, tweaks::AllSettings()}) {
+  const auto all = tweaks::AllSettings();
+  // Runs are almost always given all the settings: those are then indexed once.
+  const bool given_all =
+      context.settings.data() == all.data() && context.settings.size() == all.size();
+  for (const auto settings : {context.settings, given_all ? decltype(all){} : all}) {
     for (const tweaks::Setting& s : settings) {
       for (const registry::ValuePath& v : tweaks::WrittenValues(s, gateway)) {
         owners.emplace(ValueIndex(v.hive, v.key, v.value), &s);

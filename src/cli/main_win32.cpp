@@ -16,7 +16,9 @@ int wmain(int argc, wchar_t** argv) {
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
   const std::span<wchar_t*> given(argv, static_cast<std::size_t>(argc > 0 ? argc : 0));
   const std::vector<std::wstring> args(given.begin() + (given.empty() ? 0 : 1), given.end());
-  mf::registry::Win32Store store;
+  // One run lasts milliseconds and touches about a hundred values in a few dozen keys: each
+  // key is opened once, not once for every value.
+  mf::registry::Win32Store store(mf::registry::Win32Store::Keys::KeepOpen);
   mf::cli::Win32Console console;
   mf::cli::Win32Environment environment;
   mf::cli::Context context{store, console, environment};

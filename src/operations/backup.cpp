@@ -25,15 +25,16 @@ std::wstring BackupBaseName(const Stamp& s) {
 Backup::Backup(Files& files, std::wstring folder, std::function<Stamp()> clock)
     : files_(files), folder_(std::move(folder)), clock_(std::move(clock)) {}
 
-// Takes a name of its own for this run's backup: creating the file fails when another run
-// took the name first.
-std::uint32_t Backup::Claim() {
+// Takes a name of its own for this run's backup, with its first content: creating the file
+// fails when another run took the name first. A new file replaces nothing, so it is written in
+// place (a file it could not fill is removed); later versions replace it whole.
+std::uint32_t Backup::Claim(std::span<const std::uint8_t> bytes) {
   if (folder_.empty()) return file_error::kNotFound;
   if (const auto e = files_.CreateFolders(folder_); e != file_error::kSuccess) return e;
   const std::wstring base = folder_ + L"\\" + BackupBaseName(clock_());
   for (int n = 1; n <= kMaxSameSecond; ++n) {
     std::wstring candidate = base + (n == 1 ? L"" : L"_" + std::to_wstring(n)) + L".reg";
-    const auto e = files_.CreateNew(candidate);
+    const auto e = files_.CreateNew(candidate, bytes);
     if (e == file_error::kSuccess) {
       path_ = std::move(candidate);
       return e;
@@ -45,29 +46,21 @@ std::uint32_t Backup::Claim() {
 
 void Backup::Kept(std::span<const registry::EarlierValue> earlier) noexcept {
   try {
-    std::uint32_t error = path_.empty() ? Claim() : file_error::kSuccess;
-    if (error == file_error::kSuccess) {
-      std::vector<ValueState> values;
-      values.reserve(earlier.size());
-      for (const auto& e : earlier) {
-        values.push_back({e.path, e.existed ? std::optional(e.value) : std::nullopt});
-      }
-      const auto bytes = formats::WriteRegFile(ToRegFile(values));
-      error = bytes.ok() ? WriteAtomically(files_, path_, *bytes) : file_error::kFileTooLarge;
+    std::vector<ValueState> values;
+    values.reserve(earlier.size());
+    for (const auto& e : earlier) {
+      values.push_back({e.path, e.existed ? std::optional(e.value) : std::nullopt});
     }
+    const auto bytes = formats::WriteRegFile(ToRegFile(values));
+    std::uint32_t error = file_error::kFileTooLarge;
+    if (bytes.ok()) error = path_.empty() ? Claim(*bytes) : WriteAtomically(files_, path_, *bytes);
     if (error == file_error::kSuccess) {
-      written_ = true;
       if (!told_started_) {
         told_started_ = true;
         Tell({BackupNews::Kind::Started, path_, 0,
               L"The values this run changes are backed up in " + path_});
       }
       return;
-    }
-    if (!written_ && !path_.empty()) {
-      // The claimed name holds nothing usable: give it up, and try afresh next time.
-      (void)files_.Remove(path_);
-      path_.clear();
     }
     if (!told_failed_) {
       told_failed_ = true;

@@ -51,18 +51,16 @@ class Backup final : public registry::JournalListener {
   void Kept(std::span<const registry::EarlierValue> earlier) noexcept override;
 
   // This run's backup file once it has been written; empty before.
-  [[nodiscard]] const std::wstring& path() const noexcept { return written_ ? path_ : kNone; }
+  [[nodiscard]] const std::wstring& path() const noexcept { return path_; }
 
  private:
-  std::uint32_t Claim();
+  std::uint32_t Claim(std::span<const std::uint8_t> bytes);
   void Tell(const BackupNews& news) const noexcept;
 
-  static inline const std::wstring kNone;
   Files& files_;
   std::wstring folder_;
   std::function<Stamp()> clock_;
-  std::wstring path_;
-  bool written_ = false;
+  std::wstring path_;  // named once the file is made, with its first content
   bool told_started_ = false;
   bool told_failed_ = false;
 };

@@ -31,8 +31,10 @@ class Files {
   // before it returns.
   virtual std::uint32_t Write(std::wstring_view path,
                               std::span<const std::uint8_t> bytes) noexcept = 0;
-  // Creates an empty file; fails with kFileExists when anything is there already.
-  virtual std::uint32_t CreateNew(std::wstring_view path) noexcept = 0;
+  // Creates a new file with exactly these bytes, on disk before it returns; fails with
+  // kFileExists when anything is there already. A file it made but could not fill is removed.
+  virtual std::uint32_t CreateNew(std::wstring_view path,
+                                  std::span<const std::uint8_t> bytes) noexcept = 0;
   // Moves `from` over `to` in one step, replacing it (MoveFileExW with
   // MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH): `to` is the old file or the new
   // one, never a mixture.

@@ -25,9 +25,11 @@ std::uint32_t MemoryFiles::Write(std::wstring_view path,
   return file_error::kSuccess;
 }
 
-std::uint32_t MemoryFiles::CreateNew(std::wstring_view path) noexcept {
+std::uint32_t MemoryFiles::CreateNew(std::wstring_view path,
+                                     std::span<const std::uint8_t> bytes) noexcept {
   if (const auto e = Fault(Call::CreateNew)) return *e;
-  if (!files_.emplace(std::wstring(path), std::vector<std::uint8_t>{}).second) {
+  if (!files_.emplace(std::wstring(path), std::vector<std::uint8_t>(bytes.begin(), bytes.end()))
+           .second) {
     return file_error::kFileExists;
   }
   return file_error::kSuccess;

@@ -19,7 +19,8 @@ class MemoryFiles final : public Files {
                      std::vector<std::uint8_t>& out) noexcept override;
   std::uint32_t Write(std::wstring_view path,
                       std::span<const std::uint8_t> bytes) noexcept override;
-  std::uint32_t CreateNew(std::wstring_view path) noexcept override;
+  std::uint32_t CreateNew(std::wstring_view path,
+                          std::span<const std::uint8_t> bytes) noexcept override;
   std::uint32_t Replace(std::wstring_view from, std::wstring_view to) noexcept override;
   std::uint32_t Remove(std::wstring_view path) noexcept override;
   std::uint32_t CreateFolders(std::wstring_view path) noexcept override;

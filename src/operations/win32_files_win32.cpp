@@ -25,6 +25,19 @@ std::uint32_t LastError() noexcept {
   return static_cast<std::uint32_t>(GetLastError());
 }
 
+// Writes the bytes to an open, empty file, and has them on disk before it returns.
+std::uint32_t Fill(const File& file, std::span<const std::uint8_t> bytes) noexcept {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD put = 0;
+    const auto want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+    if (!WriteFile(file.get(), bytes.data() + done, want, &put, nullptr)) return LastError();
+    done += put;
+  }
+  if (!FlushFileBuffers(file.get())) return LastError();
+  return file_error::kSuccess;
+}
+
 }  // namespace
 
 std::uint32_t Win32Files::Read(std::wstring_view path, std::size_t max_bytes,
@@ -60,26 +73,25 @@ std::uint32_t Win32Files::Write(std::wstring_view path,
     File file(CreateFileW(std::wstring(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                           FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return LastError();
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      DWORD put = 0;
-      const auto want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
-      if (!WriteFile(file.get(), bytes.data() + done, want, &put, nullptr)) return LastError();
-      done += put;
-    }
-    // On disk before it replaces anything.
-    if (!FlushFileBuffers(file.get())) return LastError();
-    return file_error::kSuccess;
+    return Fill(file, bytes);
   } catch (...) {
     return ERROR_NOT_ENOUGH_MEMORY;
   }
 }
 
-std::uint32_t Win32Files::CreateNew(std::wstring_view path) noexcept {
+std::uint32_t Win32Files::CreateNew(std::wstring_view path,
+                                    std::span<const std::uint8_t> bytes) noexcept {
   try {
-    File file(CreateFileW(std::wstring(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
-    return file.valid() ? file_error::kSuccess : LastError();
+    const std::wstring name(path);
+    std::uint32_t error = file_error::kSuccess;
+    {
+      File file(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+      if (!file.valid()) return LastError();
+      error = Fill(file, bytes);
+    }
+    if (error != file_error::kSuccess) DeleteFileW(name.c_str());
+    return error;
   } catch (...) {
     return ERROR_NOT_ENOUGH_MEMORY;
   }
@@ -106,8 +118,12 @@ std::uint32_t Win32Files::Remove(std::wstring_view path) noexcept {
 
 std::uint32_t Win32Files::CreateFolders(std::wstring_view path) noexcept {
   try {
-    // Each parent in turn; "C:\" and "\\server\share\" are there or not ours to make.
     const std::wstring full(path);
+    // Almost always the folder, or all but its last part, is there already: one call.
+    if (CreateDirectoryW(full.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) {
+      return file_error::kSuccess;
+    }
+    // Each parent in turn; "C:\" and "\\server\share\" are there or not ours to make.
     for (std::size_t at = full.find(L'\\');; at = full.find(L'\\', at + 1)) {
       const std::wstring part = full.substr(0, at);
       if (!part.empty() && part.back() != L':' && !part.starts_with(L"\\\\")) {

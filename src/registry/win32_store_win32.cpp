@@ -6,6 +6,9 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
+
+#include "registry/name_case.h"
 
 namespace mf::registry {
 namespace {
@@ -21,6 +24,7 @@ class KeyHandle {
   }
   HKEY* out() noexcept { return &key_; }
   [[nodiscard]] HKEY get() const noexcept { return key_; }
+  void release() noexcept { key_ = nullptr; }
 
  private:
   HKEY key_ = nullptr;
@@ -53,49 +57,158 @@ class Terminated {
 
 constexpr REGSAM kView = kRegistryView;
 
-Outcome Create(Hive hive, std::wstring_view key, REGSAM access, KeyHandle& handle) noexcept {
+// Opens `key` for `access`; with `create`, a missing key (and its missing parents) is made.
+// Opening first: it is cheaper than creating, and what almost every write needs.
+LONG Open(Hive hive, std::wstring_view key, REGSAM access, bool create, KeyHandle& handle) {
+  const Terminated name(key);
+  LONG rc = RegOpenKeyExW(RootOf(hive), name.c_str(), 0, access | kView, handle.out());
+  if (rc == ERROR_FILE_NOT_FOUND && create) {
+    rc = RegCreateKeyExW(RootOf(hive), name.c_str(), 0, nullptr, 0, access | kView, nullptr,
+                         handle.out(), nullptr);
+  }
+  return rc;
+}
+
+LONG TooLarge(DWORD type, RawValue& out) noexcept {
+  out.type = type;
+  out.data.clear();
+  return static_cast<LONG>(error::kMoreData);
+}
+
+// Reads one value from an open key. Most values fit a small buffer on the stack: one call
+// and one copy of their bytes. Larger ones are sized and read again; the loop covers a value
+// that grows between the two calls. A value too large is never copied.
+LONG Query(HKEY key, const wchar_t* name, RawValue& out) {
+  {
+    std::array<BYTE, 256> small{};
+    DWORD type = 0;
+    auto size = static_cast<DWORD>(small.size());
+    const LONG rc = RegQueryValueExW(key, name, nullptr, &type, small.data(), &size);
+    if (rc == ERROR_SUCCESS) {
+      out.type = type;
+      out.data.assign(small.begin(), small.begin() + size);
+      return rc;
+    }
+    if (rc != ERROR_MORE_DATA) {
+      out.data.clear();
+      return rc;
+    }
+    if (size > kMaxValueBytes) return TooLarge(type, out);
+    out.data.resize(static_cast<std::size_t>(size) + 2);
+  }
+  LONG rc = ERROR_MORE_DATA;
+  for (int attempt = 0; attempt < 8 && rc == ERROR_MORE_DATA; ++attempt) {
+    DWORD type = 0;
+    auto size = static_cast<DWORD>(out.data.size());
+    rc = RegQueryValueExW(key, name, nullptr, &type, out.data.data(), &size);
+    if (rc == ERROR_SUCCESS) {
+      out.type = type;
+      out.data.resize(size);
+    } else if (rc == ERROR_MORE_DATA) {
+      if (size > kMaxValueBytes) return TooLarge(type, out);
+      out.data.resize(static_cast<std::size_t>(size) + 2);
+    }
+  }
+  if (rc != ERROR_SUCCESS) out.data.clear();
+  return rc;
+}
+
+}  // namespace
+
+// The handles kept open by a Keys::KeepOpen store, by access, hive and key with its letters
+// folded as the registry compares them.
+class Win32Store::KeptKeys {
+ public:
+  KeptKeys() = default;
+  KeptKeys(const KeptKeys&) = delete;
+  KeptKeys& operator=(const KeptKeys&) = delete;
+  ~KeptKeys() {
+    for (const auto& kept : keys_) RegCloseKey(kept.second);
+  }
+
+  static std::wstring Id(REGSAM access, Hive hive, std::wstring_view key) {
+    std::wstring id;
+    id.reserve(key.size() + 2);
+    id += access == KEY_SET_VALUE ? L'w' : L'r';
+    id += static_cast<wchar_t>(L'0' + (static_cast<std::uint32_t>(hive) & 0xF));
+    for (const wchar_t c : key) id += FoldNameChar(c);
+    return id;
+  }
+
+  [[nodiscard]] HKEY Find(const std::wstring& id) const {
+    const auto found = keys_.find(id);
+    return found == keys_.end() ? nullptr : found->second;
+  }
+
+  // Takes the handle over, unless enough are kept already (a .reg file of many keys).
+  void Keep(std::wstring id, KeyHandle& handle) {
+    if (keys_.size() >= kMostKept) return;
+    keys_.emplace(std::move(id), handle.get());
+    handle.release();
+  }
+
+  void Forget(const std::wstring& id) {
+    const auto found = keys_.find(id);
+    if (found == keys_.end()) return;
+    RegCloseKey(found->second);
+    keys_.erase(found);
+  }
+
+ private:
+  static constexpr std::size_t kMostKept = 256;
+  std::unordered_map<std::wstring, HKEY> keys_;
+};
+
+namespace {
+
+// Makes `call(HKEY)` on the key opened for `access` (made first when `create` and missing).
+// With kept keys, the handle comes from them or joins them; a kept handle whose key was
+// deleted meanwhile is dropped, and the call made once more on a freshly opened key.
+template <typename Call>
+Outcome OnKey(Win32Store::KeptKeys* kept, Hive hive, std::wstring_view key, REGSAM access,
+              bool create, const Call& call) noexcept {
   if (!IsValidSubkey(key)) return {error::kBadPathname};
   try {
-    const LONG rc = RegCreateKeyExW(RootOf(hive), Terminated(key).c_str(), 0, nullptr, 0,
-                                    access | kView, nullptr, handle.out(), nullptr);
+    std::wstring id;
+    if (kept != nullptr) {
+      id = Win32Store::KeptKeys::Id(access, hive, key);
+      if (const HKEY open = kept->Find(id)) {
+        const LONG rc = call(open);
+        if (rc != ERROR_KEY_DELETED) return {static_cast<std::uint32_t>(rc)};
+        kept->Forget(id);
+      }
+    }
+    KeyHandle handle;
+    LONG rc = Open(hive, key, access, create, handle);
+    if (rc != ERROR_SUCCESS) return {static_cast<std::uint32_t>(rc)};
+    rc = call(handle.get());
+    if (kept != nullptr && rc != ERROR_KEY_DELETED) kept->Keep(std::move(id), handle);
     return {static_cast<std::uint32_t>(rc)};
   } catch (...) {
     return {ERROR_OUTOFMEMORY};
   }
 }
 
-Outcome TooLarge(DWORD type, RawValue& out) noexcept {
-  out.type = type;
-  out.data.clear();
-  return {error::kMoreData};
-}
-
 }  // namespace
 
+Win32Store::Win32Store(Keys keys)
+    : kept_(keys == Keys::KeepOpen ? std::make_unique<KeptKeys>() : nullptr) {}
+
+Win32Store::~Win32Store() = default;
+
 Outcome Win32Store::CreateKey(Hive hive, std::wstring_view key) noexcept {
-  KeyHandle handle;
-  return Create(hive, key, KEY_CREATE_SUB_KEY, handle);
+  return OnKey(nullptr, hive, key, KEY_CREATE_SUB_KEY, true, [](HKEY) { return ERROR_SUCCESS; });
 }
 
 Outcome Win32Store::SetValue(Hive hive, std::wstring_view key, std::wstring_view name,
                              ValueType type, const std::uint8_t* data, std::size_t size) noexcept {
   if (size > 0xFFFFFFFFu) return {ERROR_INVALID_PARAMETER};
   try {
-    KeyHandle handle;
-    // Opening is cheaper than creating and is what almost every write needs.
-    LONG rc = ERROR_FILE_NOT_FOUND;
-    if (IsValidSubkey(key)) {
-      rc = RegOpenKeyExW(RootOf(hive), Terminated(key).c_str(), 0, KEY_SET_VALUE | kView,
-                         handle.out());
-    }
-    if (rc == ERROR_FILE_NOT_FOUND) {
-      if (auto created = Create(hive, key, KEY_SET_VALUE, handle); !created.ok()) return created;
-    } else if (rc != ERROR_SUCCESS) {
-      return {static_cast<std::uint32_t>(rc)};
-    }
-    rc = RegSetValueExW(handle.get(), Terminated(name).c_str(), 0, static_cast<DWORD>(type), data,
-                        static_cast<DWORD>(size));
-    return {static_cast<std::uint32_t>(rc)};
+    const Terminated value_name(name);
+    return OnKey(kept_.get(), hive, key, KEY_SET_VALUE, true, [&](HKEY open) {
+      return RegSetValueExW(open, value_name.c_str(), 0, static_cast<DWORD>(type), data,
+                            static_cast<DWORD>(size));
+    });
   } catch (...) {
     return {ERROR_OUTOFMEMORY};
   }
@@ -103,50 +216,12 @@ Outcome Win32Store::SetValue(Hive hive, std::wstring_view key, std::wstring_view
 
 Outcome Win32Store::QueryValue(Hive hive, std::wstring_view key, std::wstring_view name,
                                RawValue& out) noexcept {
-  if (!IsValidSubkey(key)) return {error::kBadPathname};
   try {
-    KeyHandle handle;
-    LONG rc = RegOpenKeyExW(RootOf(hive), Terminated(key).c_str(), 0, KEY_QUERY_VALUE | kView,
-                            handle.out());
-    if (rc != ERROR_SUCCESS) return {static_cast<std::uint32_t>(rc)};
     const Terminated value_name(name);
-    // Most values fit a small buffer on the stack: one call and one copy of their bytes.
-    // Larger ones are sized and read again; the loop covers a value that grows between
-    // the two calls.
-    {
-      std::array<BYTE, 256> small{};
-      DWORD type = 0;
-      auto size = static_cast<DWORD>(small.size());
-      rc = RegQueryValueExW(handle.get(), value_name.c_str(), nullptr, &type, small.data(), &size);
-      if (rc == ERROR_SUCCESS) {
-        out.type = type;
-        out.data.assign(small.begin(), small.begin() + size);
-        return {};
-      }
-      if (rc != ERROR_MORE_DATA) {
-        out.data.clear();
-        return {static_cast<std::uint32_t>(rc)};
-      }
-      // The call gave the value's size without its bytes: a value too large is never copied.
-      if (size > kMaxValueBytes) return TooLarge(type, out);
-      out.data.resize(static_cast<std::size_t>(size) + 2);
-    }
-    for (int attempt = 0; attempt < 8; ++attempt) {
-      DWORD type = 0;
-      auto size = static_cast<DWORD>(out.data.size());
-      rc = RegQueryValueExW(handle.get(), value_name.c_str(), nullptr, &type, out.data.data(),
-                            &size);
-      if (rc == ERROR_SUCCESS) {
-        out.type = type;
-        out.data.resize(size);
-        return {};
-      }
-      if (rc != ERROR_MORE_DATA) break;
-      if (size > kMaxValueBytes) return TooLarge(type, out);
-      out.data.resize(static_cast<std::size_t>(size) + 2);
-    }
-    out.data.clear();
-    return {static_cast<std::uint32_t>(rc)};
+    const Outcome outcome = OnKey(kept_.get(), hive, key, KEY_QUERY_VALUE, false,
+                                  [&](HKEY open) { return Query(open, value_name.c_str(), out); });
+    if (!outcome.ok()) out.data.clear();
+    return outcome;
   } catch (...) {
     out.data.clear();
     return {ERROR_OUTOFMEMORY};
@@ -154,14 +229,10 @@ Outcome Win32Store::QueryValue(Hive hive, std::wstring_view key, std::wstring_vi
 }
 
 Outcome Win32Store::DeleteValue(Hive hive, std::wstring_view key, std::wstring_view name) noexcept {
-  if (!IsValidSubkey(key)) return {error::kBadPathname};
   try {
-    KeyHandle handle;
-    LONG rc = RegOpenKeyExW(RootOf(hive), Terminated(key).c_str(), 0, KEY_SET_VALUE | kView,
-                            handle.out());
-    if (rc != ERROR_SUCCESS) return {static_cast<std::uint32_t>(rc)};
-    rc = RegDeleteValueW(handle.get(), Terminated(name).c_str());
-    return {static_cast<std::uint32_t>(rc)};
+    const Terminated value_name(name);
+    return OnKey(kept_.get(), hive, key, KEY_SET_VALUE, false,
+                 [&](HKEY open) { return RegDeleteValueW(open, value_name.c_str()); });
   } catch (...) {
     return {ERROR_OUTOFMEMORY};
   }

@@ -124,8 +124,7 @@ TEST(Backup, AFailedReplaceLeavesThePreviousCompleteFile) {
 }
 
 TEST(Backup, ABackupThatCannotBeStartedIsToldOnceAndLeavesNoFile) {
-  for (const auto call :
-       {MemoryFiles::Call::CreateFolders, MemoryFiles::Call::CreateNew, MemoryFiles::Call::Write}) {
+  for (const auto call : {MemoryFiles::Call::CreateFolders, MemoryFiles::Call::CreateNew}) {
     BackupRun run;
     run.files.Fail(call, operations::file_error::kDiskFull);
     EXPECT_TRUE(run.Write(L"A", 1).ok());
