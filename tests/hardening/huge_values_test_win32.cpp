@@ -23,16 +23,27 @@ TEST(HugeValuesWin32, APageOverSixteenMebibyteValuesLeavesItsControlsAlone) {
       if (!path.empty()) paths.push_back(*registry::ParseRegistryPath(path));
     }
   }
-  paths.push_back(*registry::ParseRegistryPath(tweaks::IESettingsPage::Catalogue()[0].path));
-  const std::vector<std::uint8_t> huge(std::size_t{16} << 20, 'z');
-  for (const auto& p : paths) {
+  const auto catalogue = tweaks::IESettingsPage::Catalogue();
+  paths.push_back(*registry::ParseRegistryPath(catalogue[0].path));
+  const auto keep = [&](const registry::ValuePath& p) {
     registry::RawValue before;
     const bool present = store.QueryValue(p.hive, p.key, p.value, before).ok();
     saved.emplace_back(p, present ? std::optional(before) : std::nullopt);
+  };
+  const std::vector<std::uint8_t> huge(std::size_t{16} << 20, 'z');
+  for (const auto& p : paths) {
+    keep(p);
     ASSERT_TRUE(
         store
             .SetValue(p.hive, p.key, p.value, registry::ValueType::String, huge.data(), huge.size())
             .ok());
+  }
+  // The page's other boxes start unticked over absent values, so that none of them changes
+  // (and writes back) whatever earlier runs in this prefix left behind.
+  for (std::size_t i = 1; i < catalogue.size(); ++i) {
+    const auto p = *registry::ParseRegistryPath(catalogue[i].path);
+    keep(p);
+    (void)store.DeleteValue(p.hive, p.key, p.value);
   }
 
   registry::RawValue out;
@@ -63,7 +74,9 @@ TEST(HugeValuesWin32, APageOverSixteenMebibyteValuesLeavesItsControlsAlone) {
                 op.kind == registry::RecordedOp::Kind::CreateKey);
   }
 
-  for (const auto& [p, value] : saved) {
+  // Put back in reverse, so that a path kept twice ends with its first, real, value.
+  for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
+    const auto& [p, value] = *it;
     if (value) {
       (void)store.SetValue(p.hive, p.key, p.value, static_cast<registry::ValueType>(value->type),
                            value->data.data(), value->data.size());

@@ -126,6 +126,12 @@ TEST_F(RealOperations, TheBackupIsWrittenAndReplacedThroughTheRealFileSystem) {
       L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Windows\\System\\DisableCMD";
   const std::wstring b =
       L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\Start Page";
+  // Both values absent at first (whatever earlier runs left), so that both writes change them.
+  for (const auto& path : {a, b}) {
+    const auto p = *registry::ParseRegistryPath(path);
+    (void)store_.DeleteValue(p.hive, p.key, p.value);
+  }
+  const Snapshot before = Take(store_);
   ASSERT_TRUE(gateway.WriteDwordValue(a, 1).ok());
   ASSERT_TRUE(gateway.WriteStringValue(b, L"http://backup.test/").ok());
 
@@ -141,12 +147,18 @@ TEST_F(RealOperations, TheBackupIsWrittenAndReplacedThroughTheRealFileSystem) {
   std::size_t values = 0;
   for (const auto& k : parsed->keys) values += k.values.size();
   EXPECT_EQ(values, 2u);
+  // Another run cannot take the same name, nor write over what it holds.
+  const std::vector<std::uint8_t> other{'x'};
+  EXPECT_EQ(files_.CreateNew(backup.path(), other), operations::file_error::kFileExists);
+  std::vector<std::uint8_t> again;
+  ASSERT_EQ(files_.Read(backup.path(), 1 << 20, again), 0u);
+  EXPECT_EQ(again, bytes);
 
   // The backup puts back what the run changed.
   registry::Gateway plain(store_);
   const auto restored = operations::RestoreBackup(plain, files_, backup.path());
   EXPECT_TRUE(restored.ok()) << std::string(restored.message.begin(), restored.message.end());
-  ExpectSame(Take(store_), original_);
+  ExpectSame(Take(store_), before);
 }
 
 TEST_F(RealOperations, RegExeImportsOurExportToTheSameValues) {

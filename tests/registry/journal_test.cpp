@@ -101,6 +101,10 @@ class JournalTest : public ::testing::TestWithParam<Backend> {
   Lock LockKey(const std::wstring& sub, Lock::What what = Lock::What::Changes) {
     return {GetParam(), *store_, sub, what};
   }
+  // A handle keeps the access it was opened with: a store that keeps its keys open is not
+  // refused through a key it opened before the lock. How the journal meets refusals is shown
+  // over the other stores.
+  [[nodiscard]] bool LocksComeTooLate() const { return GetParam() == Backend::Win32KeptKeys; }
 
   std::unique_ptr<registry::Store> store_;
   registry::Journal journal_;
@@ -197,6 +201,7 @@ TEST_P(JournalTest, UndoRestoresNewestFirst) {
 
 // One value that cannot be put back is reported; the others still are.
 TEST_P(JournalTest, ARefusedRestoreIsReportedAndTheOthersStillGoAhead) {
+  if (LocksComeTooLate()) GTEST_SKIP() << "the store opened the key before the lock";
   Seed(L"Free", L"a", Dword(1));
   Seed(L"Locked", L"b", Dword(1));
   Seed(L"Free", L"c", Dword(1));
@@ -225,6 +230,7 @@ TEST_P(JournalTest, ARefusedRestoreIsReportedAndTheOthersStillGoAhead) {
 // A change the registry refuses changed nothing: it is not kept. A value whose earlier
 // state cannot be read is not changed, since the change could not be undone.
 TEST_P(JournalTest, RefusedAndUnreadableValuesAreNotChanged) {
+  if (LocksComeTooLate()) GTEST_SKIP() << "the store opened the key before the lock";
   Seed(L"Locked", L"v", Dword(1));
   Seed(L"Hidden", L"v", Sz(L"keep-me"));
   {
@@ -244,6 +250,7 @@ TEST_P(JournalTest, RefusedAndUnreadableValuesAreNotChanged) {
 // The group of changes that the console program and Import make all or nothing: every
 // earlier state is read first, and a rollback puts back what the group changed.
 TEST_P(JournalTest, ATransactionOverTheJournalRollsBackAndTheJournalStillUndoes) {
+  if (LocksComeTooLate()) GTEST_SKIP() << "the store opened the key before the lock";
   Seed(L"A", L"kept", Sz(L"before"));
   registry::Transaction group(journal_);
   EXPECT_TRUE(group.Keep(Hive::CurrentUser, kKey + L"\\A", L"kept").ok());

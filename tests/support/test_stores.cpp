@@ -12,21 +12,31 @@ namespace mf::test {
 
 std::vector<Backend> AvailableBackends() {
 #ifdef _WIN32
-  return {Backend::Memory, Backend::Win32};
+  return {Backend::Memory, Backend::Win32, Backend::Win32KeptKeys};
 #else
   return {Backend::Memory};
 #endif
 }
 
 std::string BackendName(Backend b) {
-  return b == Backend::Memory ? "Memory" : "Win32";
+  switch (b) {
+    case Backend::Memory:
+      return "Memory";
+    case Backend::Win32:
+      return "Win32";
+    case Backend::Win32KeptKeys:
+      return "Win32KeptKeys";
+  }
+  return "?";
 }
 
 std::unique_ptr<registry::Store> MakeStore(Backend b) {
 #ifdef _WIN32
-  if (b == Backend::Win32) {
+  if (b != Backend::Memory) {
     RegDeleteTreeW(HKEY_CURRENT_USER, kScratchKey);
-    return std::make_unique<registry::Win32Store>();
+    return std::make_unique<registry::Win32Store>(b == Backend::Win32KeptKeys
+                                                      ? registry::Win32Store::Keys::KeepOpen
+                                                      : registry::Win32Store::Keys::CloseEach);
   }
 #endif
   (void)b;
@@ -35,7 +45,7 @@ std::unique_ptr<registry::Store> MakeStore(Backend b) {
 
 bool KeyExists(Backend b, registry::Store& store, registry::Hive hive, const std::wstring& key) {
 #ifdef _WIN32
-  if (b == Backend::Win32) {
+  if (b != Backend::Memory) {
     HKEY root = hive == registry::Hive::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
     HKEY k = nullptr;
     if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &k) != ERROR_SUCCESS) {

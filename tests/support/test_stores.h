@@ -10,9 +10,11 @@
 
 namespace mf::test {
 
-enum class Backend { Memory, Win32 };
+// Win32KeptKeys is the real registry through a store that keeps each key it opened open
+// for its life, as the console program's runs do.
+enum class Backend { Memory, Win32, Win32KeptKeys };
 
-// The backends this build can run: Memory everywhere, Win32 only on Windows.
+// The backends this build can run: Memory everywhere, the Win32 ones only on Windows.
 std::vector<Backend> AvailableBackends();
 std::string BackendName(Backend b);
 
