@@ -65,16 +65,23 @@ class Discard final : public mf::cli::Console {
   std::wstring last_error;
 };
 
-int RunCli(mf::registry::Store& store, std::vector<std::wstring> args, Discard& console) {
-  mf::cli::Win32Environment environment;
+int RunCli(mf::registry::Store& store, mf::cli::Win32Environment& environment,
+           std::vector<std::wstring> args, Discard& console) {
   mf::cli::Context context{store, console, environment};
   return mf::cli::Run(args, context);
 }
 
-// As marrowfen-cli.exe runs: over a store of its own that keeps the run's keys open.
+int RunCli(mf::registry::Store& store, std::vector<std::wstring> args, Discard& console) {
+  mf::cli::Win32Environment environment;
+  return RunCli(store, environment, std::move(args), console);
+}
+
+// As marrowfen-cli.exe runs: over a store of its own that keeps the run's keys open, and
+// checks the rights through it.
 int RunCli(std::vector<std::wstring> args, Discard& console) {
   mf::registry::Win32Store store(mf::registry::Win32Store::Keys::KeepOpen);
-  return RunCli(store, std::move(args), console);
+  mf::cli::Win32Environment environment(store);
+  return RunCli(store, environment, std::move(args), console);
 }
 
 // A profile that gives every setting one state (`first`) or the other.

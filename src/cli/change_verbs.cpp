@@ -34,6 +34,7 @@ int ImportValues(const std::wstring& path, std::span<const std::uint8_t> bytes, 
 }
 
 int ApplyFile(const std::wstring& path, bool dry_run, Context& outer, Report& report) {
+  outer.env.ExpectChanges();
   RunCache cache(outer.store);
   Context context{cache, outer.console, outer.env, outer.settings};
   const auto wants = ReadSettingsFile(path, context, report);
@@ -53,6 +54,7 @@ int Set(const Command& command, Context& context, Report& report) {
     for (const std::wstring& fault : wanted.error()) report.Error(fault);
     return exit_code::kBadInput;
   }
+  context.env.ExpectChanges();
   RunCache cache(context.store);
   Context cached{cache, context.console, context.env, context.settings};
   return ChangeSettings(*wanted, command.dry_run, cached, report);

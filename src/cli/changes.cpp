@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "cli/ascii_case.h"
 #include "cli/exit_code.h"
@@ -159,8 +160,8 @@ class RunBackup final : public registry::JournalListener {
 
   operations::Backup backup_;
   std::vector<registry::EarlierValue> earlier_;
-  std::set<std::wstring> backed_up_;  // hive, folded key and name of each value in `earlier_`
-  std::size_t seen_ = 0;              // how many of the journal's values were looked at
+  std::unordered_set<std::wstring> backed_up_;  // hive, folded key and name of each in `earlier_`
+  std::size_t seen_ = 0;                        // how many of the journal's values were looked at
 };
 
 std::wstring NotPutBack(const std::vector<registry::RestoreFailure>& failures) {

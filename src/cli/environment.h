@@ -30,6 +30,9 @@ class Environment {
   // anything. Success, access denied, or another error the check met.
   [[nodiscard]] virtual registry::Outcome CheckWritable(registry::Hive hive,
                                                         std::wstring_view key) = 0;
+  // Said before a run reads the values it means to change: the registry may then open each
+  // key once, for reading and changing at once. Changes nothing.
+  virtual void ExpectChanges() {}
 
   // A string of the program's string table, or nothing when it has none of that number.
   [[nodiscard]] virtual std::optional<std::wstring> LoadText(int id) = 0;

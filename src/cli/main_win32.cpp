@@ -17,10 +17,11 @@ int wmain(int argc, wchar_t** argv) {
   const std::span<wchar_t*> given(argv, static_cast<std::size_t>(argc > 0 ? argc : 0));
   const std::vector<std::wstring> args(given.begin() + (given.empty() ? 0 : 1), given.end());
   // One run lasts milliseconds and touches about a hundred values in a few dozen keys: each
-  // key is opened once, not once for every value.
+  // key is opened once, not once for every value, and the rights check's open is the one
+  // the changes then use.
   mf::registry::Win32Store store(mf::registry::Win32Store::Keys::KeepOpen);
   mf::cli::Win32Console console;
-  mf::cli::Win32Environment environment;
+  mf::cli::Win32Environment environment(store);
   mf::cli::Context context{store, console, environment};
   return mf::cli::Run(args, context);
 }

@@ -9,20 +9,28 @@
 
 #include "cli/environment.h"
 #include "operations/win32_files.h"
+#include "registry/win32_store.h"
 
 namespace mf::cli {
 
 class Win32Environment final : public Environment {
  public:
+  Win32Environment() = default;
+  // With the run's store, whose keys it keeps open: the rights check opens the keys through
+  // it, and the writes that follow use the same handles.
+  explicit Win32Environment(registry::Win32Store& keys) : keys_(&keys) {}
+
   operations::Files& files() override { return files_; }
   std::wstring BackupFolder() override;
   operations::Stamp Now() override;
   registry::Outcome CheckWritable(registry::Hive hive, std::wstring_view key) override;
+  void ExpectChanges() override;
   std::optional<std::wstring> LoadText(int id) override;
   std::wstring Version() override;
   const explain::LocalPolicy& LocalGroupPolicy() override;
 
  private:
+  registry::Win32Store* keys_ = nullptr;
   operations::Win32Files files_;
   std::optional<explain::LocalPolicy> policy_;  // read at the first question
 };

@@ -18,7 +18,15 @@ operations::Stamp Win32Environment::Now() {
 }
 
 registry::Outcome Win32Environment::CheckWritable(registry::Hive hive, std::wstring_view key) {
+  if (keys_ != nullptr) {
+    const registry::Outcome opened = keys_->OpenToChange(hive, key);
+    if (opened.error != registry::error::kNotFound) return opened;
+  }
   return CheckKeyWritable(hive, key);
+}
+
+void Win32Environment::ExpectChanges() {
+  if (keys_ != nullptr) keys_->OpenKeysToChange();
 }
 
 std::optional<std::wstring> Win32Environment::LoadText(int id) {

@@ -5,10 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "registry/registry_path.h"
@@ -69,8 +69,8 @@ class EarlierValues {
   [[nodiscard]] std::vector<RestoreFailure> RestoreAll(Store& target) const;
 
  private:
-  std::vector<EarlierValue> values_;           // in the order of first change
-  std::map<std::wstring, std::size_t> index_;  // by folded hive, key and name
+  std::vector<EarlierValue> values_;                     // in the order of first change
+  std::unordered_map<std::wstring, std::size_t> index_;  // by folded hive, key and name
 };
 
 // Puts one value back as it was.

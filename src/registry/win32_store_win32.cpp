@@ -115,51 +115,92 @@ LONG Query(HKEY key, const wchar_t* name, RawValue& out) {
 
 }  // namespace
 
-// The handles kept open by a Keys::KeepOpen store, by access, hive and key with its letters
-// folded as the registry compares them.
+// The handles kept open by a Keys::KeepOpen store, by hive and key with its letters folded as
+// the registry compares them: one for reading values and one for changing them, or one handle
+// opened for both.
 class Win32Store::KeptKeys {
  public:
   KeptKeys() = default;
   KeptKeys(const KeptKeys&) = delete;
   KeptKeys& operator=(const KeptKeys&) = delete;
   ~KeptKeys() {
-    for (const auto& kept : keys_) RegCloseKey(kept.second);
+    for (const auto& kept : keys_) Close(kept.second);
   }
 
-  static std::wstring Id(REGSAM access, Hive hive, std::wstring_view key) {
+  static std::wstring Id(Hive hive, std::wstring_view key) {
     std::wstring id;
-    id.reserve(key.size() + 2);
-    id += access == KEY_SET_VALUE ? L'w' : L'r';
+    id.reserve(key.size() + 1);
     id += static_cast<wchar_t>(L'0' + (static_cast<std::uint32_t>(hive) & 0xF));
     for (const wchar_t c : key) id += FoldNameChar(c);
     return id;
   }
 
-  [[nodiscard]] HKEY Find(const std::wstring& id) const {
+  // The handle kept for `access` (KEY_QUERY_VALUE or KEY_SET_VALUE), or null.
+  [[nodiscard]] HKEY Find(const std::wstring& id, REGSAM access) const {
     const auto found = keys_.find(id);
-    return found == keys_.end() ? nullptr : found->second;
+    if (found == keys_.end()) return nullptr;
+    return access == KEY_SET_VALUE ? found->second.change : found->second.read;
   }
 
-  // Takes the handle over, unless enough are kept already (a .reg file of many keys).
-  void Keep(std::wstring id, KeyHandle& handle) {
-    if (keys_.size() >= kMostKept) return;
-    keys_.emplace(std::move(id), handle.get());
-    handle.release();
+  [[nodiscard]] bool Has(const std::wstring& id) const { return keys_.contains(id); }
+
+  // Takes the handle, opened for `granted`, over for what it was opened for and nothing is
+  // kept for yet; unless enough keys are kept already (a .reg file of many keys).
+  void Keep(std::wstring id, REGSAM granted, KeyHandle& handle) {
+    if (keys_.size() >= kMostKept && !keys_.contains(id)) return;
+    Handles& kept = keys_[std::move(id)];
+    bool taken = false;
+    if ((granted & KEY_QUERY_VALUE) == KEY_QUERY_VALUE && kept.read == nullptr) {
+      kept.read = handle.get();
+      taken = true;
+    }
+    if ((granted & KEY_SET_VALUE) == KEY_SET_VALUE && kept.change == nullptr) {
+      kept.change = handle.get();
+      taken = true;
+    }
+    if (taken) handle.release();
   }
 
+  // Closes what is kept for the key: it was deleted, and is opened afresh.
   void Forget(const std::wstring& id) {
     const auto found = keys_.find(id);
     if (found == keys_.end()) return;
-    RegCloseKey(found->second);
+    Close(found->second);
     keys_.erase(found);
   }
 
+  bool to_change = false;  // keys first opened for reading are opened for changing too
+
  private:
+  struct Handles {
+    HKEY read = nullptr;
+    HKEY change = nullptr;  // the same handle as `read` when opened for both
+  };
+
+  static void Close(const Handles& kept) {
+    if (kept.read != nullptr) RegCloseKey(kept.read);
+    if (kept.change != nullptr && kept.change != kept.read) RegCloseKey(kept.change);
+  }
+
   static constexpr std::size_t kMostKept = 256;
-  std::unordered_map<std::wstring, HKEY> keys_;
+  std::unordered_map<std::wstring, Handles> keys_;
 };
 
 namespace {
+
+// Opens the key for `access`; with kept keys that are to be changed, a key not kept yet is
+// opened for reading and changing at once where this process may, else for `access` alone.
+LONG OpenFor(const Win32Store::KeptKeys* kept, const std::wstring& id, Hive hive,
+             std::wstring_view key, REGSAM access, bool create, KeyHandle& handle,
+             REGSAM& granted) {
+  if (kept != nullptr && kept->to_change && access == KEY_QUERY_VALUE && !kept->Has(id)) {
+    granted = KEY_QUERY_VALUE | KEY_SET_VALUE;
+    const LONG rc = Open(hive, key, granted, create, handle);
+    if (rc != ERROR_ACCESS_DENIED) return rc;
+  }
+  granted = access;
+  return Open(hive, key, access, create, handle);
+}
 
 // Makes `call(HKEY)` on the key opened for `access` (made first when `create` and missing).
 // With kept keys, the handle comes from them or joins them; a kept handle whose key was
@@ -171,18 +212,19 @@ Outcome OnKey(Win32Store::KeptKeys* kept, Hive hive, std::wstring_view key, REGS
   try {
     std::wstring id;
     if (kept != nullptr) {
-      id = Win32Store::KeptKeys::Id(access, hive, key);
-      if (const HKEY open = kept->Find(id)) {
+      id = Win32Store::KeptKeys::Id(hive, key);
+      if (const HKEY open = kept->Find(id, access)) {
         const LONG rc = call(open);
         if (rc != ERROR_KEY_DELETED) return {static_cast<std::uint32_t>(rc)};
         kept->Forget(id);
       }
     }
     KeyHandle handle;
-    LONG rc = Open(hive, key, access, create, handle);
+    REGSAM granted = access;
+    LONG rc = OpenFor(kept, id, hive, key, access, create, handle, granted);
     if (rc != ERROR_SUCCESS) return {static_cast<std::uint32_t>(rc)};
     rc = call(handle.get());
-    if (kept != nullptr && rc != ERROR_KEY_DELETED) kept->Keep(std::move(id), handle);
+    if (kept != nullptr && rc != ERROR_KEY_DELETED) kept->Keep(std::move(id), granted, handle);
     return {static_cast<std::uint32_t>(rc)};
   } catch (...) {
     return {ERROR_OUTOFMEMORY};
@@ -195,6 +237,27 @@ Win32Store::Win32Store(Keys keys)
     : kept_(keys == Keys::KeepOpen ? std::make_unique<KeptKeys>() : nullptr) {}
 
 Win32Store::~Win32Store() = default;
+
+void Win32Store::OpenKeysToChange() noexcept {
+  if (kept_ != nullptr) kept_->to_change = true;
+}
+
+Outcome Win32Store::OpenToChange(Hive hive, std::wstring_view key) noexcept {
+  if (!IsValidSubkey(key)) return {error::kBadPathname};
+  try {
+    std::wstring id;
+    if (kept_ != nullptr) {
+      id = KeptKeys::Id(hive, key);
+      if (kept_->Find(id, KEY_SET_VALUE) != nullptr) return {};
+    }
+    KeyHandle handle;
+    const LONG rc = Open(hive, key, KEY_SET_VALUE, false, handle);
+    if (rc == ERROR_SUCCESS && kept_ != nullptr) kept_->Keep(std::move(id), KEY_SET_VALUE, handle);
+    return {static_cast<std::uint32_t>(rc)};
+  } catch (...) {
+    return {ERROR_OUTOFMEMORY};
+  }
+}
 
 Outcome Win32Store::CreateKey(Hive hive, std::wstring_view key) noexcept {
   return OnKey(nullptr, hive, key, KEY_CREATE_SUB_KEY, true, [](HKEY) { return ERROR_SUCCESS; });

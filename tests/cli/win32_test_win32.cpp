@@ -10,6 +10,7 @@
 
 #include "cli/win32_console.h"
 #include "cli/win32_environment.h"
+#include "registry/win32_store.h"
 #include "rc_string_table.h"
 #include "support/deny_acl.h"
 #include "support/test_stores.h"
@@ -38,18 +39,38 @@ TEST(Win32Rights, AKeyOrItsNearestParentIsOpenedForWhatAChangeNeeds) {
     std::wstring key;
     bool writable;
   };
+  // Checked by opening the keys on their own, and as the console program checks them: through
+  // its store that keeps keys open, after reading each key in order to change it.
+  registry::Win32Store kept(registry::Win32Store::Keys::KeepOpen);
+  kept.OpenKeysToChange();
+  cli::Win32Environment through_kept(kept);
   for (const Case& c : std::vector<Case>{
            {base + L"\\Open", true},
            {base + L"\\Open\\Missing\\Deeper", true},  // created under a parent that allows it
            {base + L"\\Locked", false},                // KEY_SET_VALUE denied
            {base + L"\\Locked\\Missing", false},       // KEY_CREATE_SUB_KEY denied
        }) {
-    const registry::Outcome o = cli::CheckKeyWritable(registry::Hive::CurrentUser, c.key);
-    EXPECT_EQ(o.ok(), c.writable) << std::string(c.key.begin(), c.key.end()) << " " << o.error;
-    if (!c.writable) {
-      EXPECT_TRUE(o.access_denied());
+    const std::string name(c.key.begin(), c.key.end());
+    registry::RawValue out;
+    const registry::Outcome read = kept.QueryValue(registry::Hive::CurrentUser, c.key, L"v", out);
+    EXPECT_TRUE(read.error == registry::error::kNotFound) << name << " " << read.error;
+    for (const registry::Outcome o :
+         {cli::CheckKeyWritable(registry::Hive::CurrentUser, c.key),
+          through_kept.CheckWritable(registry::Hive::CurrentUser, c.key)}) {
+      EXPECT_EQ(o.ok(), c.writable) << name << " " << o.error;
+      if (!c.writable) {
+        EXPECT_TRUE(o.access_denied()) << name;
+      }
     }
   }
+  // The kept store still reads and changes what may be changed, and refuses the rest.
+  const std::uint8_t one[4] = {1, 0, 0, 0};
+  EXPECT_TRUE(kept.SetValue(registry::Hive::CurrentUser, base + L"\\Open", L"v",
+                            registry::ValueType::Dword, one, sizeof one)
+                  .ok());
+  EXPECT_TRUE(kept.SetValue(registry::Hive::CurrentUser, base + L"\\Locked", L"v",
+                            registry::ValueType::Dword, one, sizeof one)
+                  .access_denied());
   // Nothing was created on the way.
   EXPECT_FALSE(KeyExists(base + L"\\Open\\Missing"));
   EXPECT_FALSE(KeyExists(base + L"\\Locked\\Missing"));

@@ -34,9 +34,13 @@ std::unique_ptr<registry::Store> MakeStore(Backend b) {
 #ifdef _WIN32
   if (b != Backend::Memory) {
     RegDeleteTreeW(HKEY_CURRENT_USER, kScratchKey);
-    return std::make_unique<registry::Win32Store>(b == Backend::Win32KeptKeys
-                                                      ? registry::Win32Store::Keys::KeepOpen
-                                                      : registry::Win32Store::Keys::CloseEach);
+    if (b == Backend::Win32KeptKeys) {
+      // As the console program runs a change: each key opened once, to read and to change.
+      auto kept = std::make_unique<registry::Win32Store>(registry::Win32Store::Keys::KeepOpen);
+      kept->OpenKeysToChange();
+      return kept;
+    }
+    return std::make_unique<registry::Win32Store>(registry::Win32Store::Keys::CloseEach);
   }
 #endif
   (void)b;

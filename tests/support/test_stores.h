@@ -11,7 +11,7 @@
 namespace mf::test {
 
 // Win32KeptKeys is the real registry through a store that keeps each key it opened open
-// for its life, as the console program's runs do.
+// for its life, opened to read and change at once, as the console program's changes run.
 enum class Backend { Memory, Win32, Win32KeptKeys };
 
 // The backends this build can run: Memory everywhere, the Win32 ones only on Windows.
