@@ -89,32 +89,27 @@ void RawReplay(const std::vector<RecordedOp>& ops) {
 }
 
 void RawReadThenChangeKeepingKeys(const std::vector<RecordedOp>& ops) {
-  std::map<std::pair<HKEY, std::wstring>, std::pair<HKEY, HKEY>> keys;  // reading, writing
+  std::map<std::pair<HKEY, std::wstring>, HKEY> keys;
   for (const auto& op : ops) {
     const HKEY root = RootOf(op.hive);
-    auto& [reading, writing] = keys[{root, op.key}];
-    if (reading == nullptr) {
-      RegOpenKeyExW(root, op.key.c_str(), 0, KEY_QUERY_VALUE | kView, &reading);
+    HKEY& key = keys[{root, op.key}];
+    if (key == nullptr) {
+      RegOpenKeyExW(root, op.key.c_str(), 0, KEY_QUERY_VALUE | KEY_SET_VALUE | kView, &key);
     }
-    if (writing == nullptr) {
-      RegOpenKeyExW(root, op.key.c_str(), 0, KEY_SET_VALUE | kView, &writing);
-    }
+    if (key == nullptr) continue;
     BYTE buffer[256];
     DWORD type = 0;
     DWORD size = sizeof buffer;
-    if (reading != nullptr)
-      RegQueryValueExW(reading, op.name.c_str(), nullptr, &type, buffer, &size);
-    if (writing == nullptr) continue;
+    RegQueryValueExW(key, op.name.c_str(), nullptr, &type, buffer, &size);
     if (op.kind == RecordedOp::Kind::SetValue) {
-      RegSetValueExW(writing, op.name.c_str(), 0, op.type, op.data.data(),
+      RegSetValueExW(key, op.name.c_str(), 0, op.type, op.data.data(),
                      static_cast<DWORD>(op.data.size()));
     } else if (op.kind == RecordedOp::Kind::DeleteValue) {
-      RegDeleteValueW(writing, op.name.c_str());
+      RegDeleteValueW(key, op.name.c_str());
     }
   }
-  for (const auto& [key, handles] : keys) {
-    if (handles.first != nullptr) RegCloseKey(handles.first);
-    if (handles.second != nullptr) RegCloseKey(handles.second);
+  for (const auto& [path, key] : keys) {
+    if (key != nullptr) RegCloseKey(key);
   }
 }
 

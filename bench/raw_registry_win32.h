@@ -21,7 +21,7 @@ void RawDelete(const RecordedOp& op);
 // Each call of the recording in turn.
 void RawReplay(const std::vector<RecordedOp>& ops);
 // Each value of the recorded writes and deletions read and then changed, each key opened
-// once for reading and once for writing: the least a loop that reads first can do.
+// once, for reading and changing at once: the least a loop that reads first can do.
 void RawReadThenChangeKeepingKeys(const std::vector<RecordedOp>& ops);
 
 }  // namespace mf::bench
