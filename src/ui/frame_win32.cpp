@@ -220,13 +220,13 @@ void FrameView::Redraw() const {
   RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
-HWND FrameView::AddText(const tweaks::Rect& rect, int hundredths_of_point, int id) {
+HWND FrameView::AddChild(std::unique_ptr<Child> child, const wchar_t* window_class,
+                         const std::wstring& text, DWORD style, const tweaks::Rect& rect, int id,
+                         int hundredths_of_point) {
   const RECT r = Place(rect);
-  auto child = std::make_unique<Child>();
-  child->status = true;
   child->hwnd = CreateWindowExW(
-      0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_NOTIFY, r.left, r.top,
-      r.right - r.left, r.bottom - r.top, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+      0, window_class, text.c_str(), WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
+      r.bottom - r.top, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
       reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)), nullptr);
   SendMessageW(child->hwnd, WM_SETFONT,
                reinterpret_cast<WPARAM>(look_.fonts.Get(hundredths_of_point, false)), FALSE);
@@ -235,22 +235,20 @@ HWND FrameView::AddText(const tweaks::Rect& rect, int hundredths_of_point, int i
   return hwnd;
 }
 
+HWND FrameView::AddText(const tweaks::Rect& rect, int hundredths_of_point, int id) {
+  auto child = std::make_unique<Child>();
+  child->status = true;
+  return AddChild(std::move(child), L"STATIC", L"", SS_LEFT | SS_NOPREFIX | SS_NOTIFY, rect, id,
+                  hundredths_of_point);
+}
+
 HWND FrameView::AddButton(const tweaks::Rect& rect, std::wstring_view caption,
                           std::wstring_view name, int id) {
-  const RECT r = Place(rect);
   auto child = std::make_unique<Child>();
   child->name.assign(name);
   child->type = tweaks::ControlType::Button;
-  const std::wstring text(caption);
-  child->hwnd = CreateWindowExW(
-      0, L"BUTTON", text.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, r.left, r.top,
-      r.right - r.left, r.bottom - r.top, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-      reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)), nullptr);
-  SendMessageW(child->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(look_.fonts.Get(kPageFont, false)),
-               FALSE);
-  const HWND hwnd = child->hwnd;
-  children_.push_back(std::move(child));
-  return hwnd;
+  return AddChild(std::move(child), L"BUTTON", std::wstring(caption), WS_TABSTOP | BS_PUSHBUTTON,
+                  rect, id, kPageFont);
 }
 
 void FrameView::ForEachPageControl(

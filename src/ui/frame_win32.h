@@ -86,6 +86,9 @@ class FrameView {
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
   void Paint();
   [[nodiscard]] RECT Place(const tweaks::Rect& rect) const;
+  // Creates the child's window (visible, of `window_class`, in the given font) and keeps it.
+  HWND AddChild(std::unique_ptr<Child> child, const wchar_t* window_class, const std::wstring& text,
+                DWORD style, const tweaks::Rect& rect, int id, int hundredths_of_point);
   Child* Find(HWND hwnd);
   void Mirror(Child& child);
   void OnCommand(HWND control, UINT code);
