@@ -2,7 +2,8 @@
 # The console program under Wine, on the real registry: export a profile, change values behind
 # its back, check (exit 1), apply (exit 0), check (exit 0), undo, each read back with Wine's
 # own reg; the same from cmd.exe with the output redirected to a file, read as UTF-8; rights
-# missing for a machine-wide key (exit 4, nothing written); and nothing waits for input.
+# missing for a machine-wide key (exit 4, nothing written); nothing waits for input; and the
+# program's manifest asks for its starter's rights.
 source "$(dirname "$0")/lib.sh"
 e2e_init
 
@@ -41,6 +42,11 @@ reg_text() {  # KEY NAME
 
 reg_delete_value "HKLM\\$EXPLORER" NoClose
 reg_delete_value "HKCU\\$SYS" DisableTaskmgr
+# The program asks to run with its starter's rights: a 32-bit program without that request
+# would have Windows redirect its machine-wide writes to the user's VirtualStore.
+check "$(probe manifest "$WCLI" | grep -o 'requestedExecutionLevel level="asInvoker"')" \
+  'requestedExecutionLevel level="asInvoker"' "the program's manifest asks for its starter's rights"
+
 check "$(cli set "ie.window-title=$TITLE")" 0 "set a non-Latin text"
 check "$(reg_text "HKCU\\$MAIN" 'Window Title')" "$TITLE" "the text is stored as given"
 

@@ -44,6 +44,7 @@
 //   probe clipboard [clear]        its text (CF_UNICODETEXT), or empties it
 //   probe version PATH             the numeric file and product version, the translation,
 //                                  then "Name=Value" for each string of the version record
+//   probe manifest PATH            the manifest the program carries for its process
 // And as a squatter:
 //   probe holdmutex NAME           creates and owns the named mutex, prints "held", and
 //                                  keeps it until the process is ended
@@ -184,6 +185,24 @@ std::wstring Dotted(DWORD high, DWORD low) {
 }
 
 // The version record of a file: numbers, translation and the strings of that translation.
+// The manifest a program carries for its process (resource 1 of type RT_MANIFEST), as text.
+int Manifest(const wchar_t* path) {
+  const HMODULE image =
+      LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (image == nullptr) return Fail("cannot load the file");
+  const HRSRC found = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+  const HGLOBAL loaded = found != nullptr ? LoadResource(image, found) : nullptr;
+  const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+  if (bytes == nullptr) {
+    FreeLibrary(image);
+    return Fail("no manifest");
+  }
+  std::fwrite(bytes, 1, SizeofResource(image, found), stdout);
+  std::printf("\n");
+  FreeLibrary(image);
+  return 0;
+}
+
 int Version(const wchar_t* path) {
   DWORD ignored = 0;
   const DWORD size = GetFileVersionInfoSizeW(path, &ignored);
@@ -367,6 +386,7 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (cmd == L"version" && argc == 3) return Version(argv[2]);
+  if (cmd == L"manifest" && argc == 3) return Manifest(argv[2]);
   if (cmd == L"holdmutex" && argc == 3) {
     if (CreateMutexW(nullptr, TRUE, argv[2]) == nullptr) return Fail("cannot create the mutex");
     std::printf("held\n");
