@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake make g++ python3
+  cmake make g++ python3 ccache
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   wine wine64 xvfb xdotool x11-utils imagemagick fonts-dejavu-core
   googletest libgtest-dev libbenchmark-dev libx11-dev libxdamage-dev libxfixes-dev
