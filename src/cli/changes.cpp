@@ -10,6 +10,7 @@
 #include "cli/exit_code.h"
 #include "cli/setting_text.h"
 #include "cli/value_index.h"
+#include "explain/describe.h"
 #include "operations/backup.h"
 #include "operations/import_settings.h"
 #include "operations/reg_values.h"
@@ -73,7 +74,12 @@ formats::Result<Plan, PlanFault> PlanOf(const PreviewStore& preview, const Conte
   return plan;
 }
 
-void Print(const Plan& plan, Report& report, bool dry_run) {
+// Whether the running Windows reads the values of the setting of a change.
+bool Effective(const PlannedChange& planned, const tweaks::WindowsVersion& running) {
+  return explain::ReadHere(*planned.setting, running);
+}
+
+void Print(const Plan& plan, Report& report, bool dry_run, const tweaks::WindowsVersion& running) {
   if (!report.json()) {
     for (const PlannedChange& planned : plan.changes) {
       const ValueChange& c = planned.value;
@@ -90,6 +96,7 @@ void Print(const Plan& plan, Report& report, bool dry_run) {
     change["path"] = JsonText(ValuePathText(c.path));
     change["before"] = JsonText(ValueOrAbsent(c.before));
     change["after"] = JsonText(ValueOrAbsent(c.after));
+    change["effective"] = Effective(planned, running);
     changes.push_back(std::move(change));
   }
   report.document()["dry_run"] = dry_run;
@@ -111,10 +118,21 @@ std::vector<std::wstring> NeedingAdmin(const Plan& plan, Environment& env) {
   return needing;
 }
 
-bool NeedsRestart(const Plan& plan) {
-  return std::any_of(plan.changes.begin(), plan.changes.end(), [](const PlannedChange& c) {
-    return c.setting->notes().effect == tweaks::Effect::Restart;
+// A change that this Windows does not read waits for no restart.
+bool NeedsRestart(const Plan& plan, const tweaks::WindowsVersion& running) {
+  return std::any_of(plan.changes.begin(), plan.changes.end(), [&running](const PlannedChange& c) {
+    return c.setting->notes().effect == tweaks::Effect::Restart && Effective(c, running);
   });
+}
+
+// One line for each setting changed whose values this Windows does not read, in the words
+// of the window's status line.
+void SayNotRead(const Plan& plan, const tweaks::WindowsVersion& running, Report& report) {
+  std::set<const tweaks::Setting*> said;
+  for (const PlannedChange& planned : plan.changes) {
+    if (Effective(planned, running) || !said.insert(planned.setting).second) continue;
+    report.Line(std::wstring(planned.setting->id) + L": " + std::wstring(kSavedNotRead));
+  }
 }
 
 // The backup of a run: written once, before the first change, with what every value of the
@@ -268,14 +286,15 @@ Made MakePlan(const Plan& plan, registry::Store& through) {
 }
 
 int Carry(const Plan& plan, bool dry_run, Context& context, Report& report) {
+  const tweaks::WindowsVersion running = context.env.RunningWindows();
   if (plan.changes.empty()) {
-    Print(plan, report, dry_run);
+    Print(plan, report, dry_run, running);
     report.Line(L"Nothing to change: every value already holds what was asked for.");
     return exit_code::kSuccess;
   }
   const std::vector<std::wstring> needing = NeedingAdmin(plan, context.env);
   if (dry_run) {
-    Print(plan, report, true);
+    Print(plan, report, true, running);
     report.Note(L"Dry run: nothing was changed.");
   }
   if (!needing.empty()) {
@@ -307,12 +326,13 @@ int Carry(const Plan& plan, bool dry_run, Context& context, Report& report) {
     }
     return exit_code::kRefused;
   }
-  Print(plan, report, false);
+  Print(plan, report, false, running);
+  SayNotRead(plan, running, report);
   if (!backup.path().empty()) {
     report.Line(L"Backup of the earlier values: " + backup.path());
     report.document()["backup"] = JsonText(backup.path());
   }
-  if (NeedsRestart(plan)) {
+  if (NeedsRestart(plan, running)) {
     report.Note(L"A restart is needed for these changes to take effect.");
     report.document()["restart_needed"] = true;
     return exit_code::kRestartNeeded;

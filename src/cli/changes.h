@@ -61,7 +61,9 @@ struct Made {
 // when administrator rights would be needed). Otherwise checks that every machine-wide key may
 // be changed (exit 4 when one may not, before anything is written), writes the backup of the
 // values to change, makes the changes through the run's journal (exit 3 when one is refused)
-// and returns 3010 when a setting changed takes effect only after a restart, 0 otherwise.
+// and returns 3010 when a setting changed takes effect only after a restart, 0 otherwise. A
+// change of a setting that the running Windows does not read is "effective": false in the
+// JSON, is said so in a line of its own, and never asks for a restart.
 [[nodiscard]] int Carry(const Plan& plan, bool dry_run, Context& context, Report& report);
 
 }  // namespace mf::cli

@@ -16,15 +16,29 @@
 namespace mf::cli {
 namespace {
 
+// Whether none of the values the setting writes is stored here.
+bool NothingStored(const tweaks::Setting& setting, registry::Gateway& gateway) {
+  for (const registry::ValuePath& v : tweaks::WrittenValues(setting, gateway)) {
+    registry::RawValue raw;
+    if (gateway.store().QueryValue(v.hive, v.key, v.value, raw).error !=
+        registry::error::kNotFound) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The states the machine's settings have now. A setting whose values are absent is not
-// configured, and a policy leaves it alone: it is not carried. Nor is a state no profile
-// can ask for (a value of another type, or one that cannot be read), which is named.
+// configured, and a policy leaves it alone: it is not carried, even where no value is a
+// state of its own (the installer-logging box, checked when there is no logging policy).
+// Nor is a state no profile can ask for (a value of another type, or one that cannot be
+// read), which is named.
 std::vector<tweaks::SettingChange> CurrentStates(Context& context, Report& report) {
   registry::Gateway gateway(context.store);
   std::vector<tweaks::SettingChange> changes;
   for (const tweaks::Setting& setting : context.settings) {
     const tweaks::SettingState state = tweaks::ReadSetting(setting, gateway);
-    if (state.kind == tweaks::StateKind::Absent) continue;
+    if (state.kind == tweaks::StateKind::Absent || NothingStored(setting, gateway)) continue;
     if (!ProfileValueOf(state)) {
       report.Note(L"left out: " + std::wstring(setting.id) + L" is " + StateText(state) +
                   L", which a policy cannot ask for");

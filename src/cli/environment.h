@@ -1,6 +1,7 @@
 // What the console program needs from the machine besides the registry: files, the backup
 // folder and the time, the rights to change a machine-wide key, the resource strings, the
-// version and the local Group Policy. The Win32 main passes the real one; tests pass their own.
+// program's version, the version of Windows and the local Group Policy. The Win32 main passes the
+// real one; tests pass their own.
 #pragma once
 
 #include <optional>
@@ -13,6 +14,7 @@
 #include "operations/files.h"
 #include "registry/registry_path.h"
 #include "registry/store.h"
+#include "tweaks/windows_readers.h"
 
 namespace mf::cli {
 
@@ -38,6 +40,8 @@ class Environment {
   [[nodiscard]] virtual std::optional<std::wstring> LoadText(int id) = 0;
   // The program's version, as its version resource gives it.
   [[nodiscard]] virtual std::wstring Version() = 0;
+  // The version of the Windows it runs on (explain/running_windows.h); 0.0.0 when not known.
+  [[nodiscard]] virtual tweaks::WindowsVersion RunningWindows() = 0;
 
   // The local Group Policy files: the values policy sets on this machine and for this user,
   // and the files that are there but could not be read.

@@ -31,12 +31,14 @@ const explain::PolicyOwnership& Policy(Context& context, Report& report) {
 }
 
 constexpr std::wstring_view kManagedByPolicy = L"managed by Group Policy";
+constexpr std::wstring_view kNotReadHere = L"no effect on this Windows";
 
 // One line per setting: id, scope, state, page and caption, in columns, and whether Group
 // Policy sets it.
 int Show(std::span<const tweaks::Setting* const> settings, Context& context, Report& report) {
   registry::Gateway gateway(context.store);
   const explain::PolicyOwnership& policy = Policy(context, report);
+  const tweaks::WindowsVersion running = context.env.RunningWindows();
   std::size_t width = 0;
   for (const tweaks::Setting* s : settings) width = std::max(width, s->id.size());
   Json rows = Json::array();
@@ -52,6 +54,7 @@ int Show(std::span<const tweaks::Setting* const> settings, Context& context, Rep
                         std::wstring(tweaks::PageCaption(s->page)) + L": " +
                         std::wstring(s->caption);
     if (managed) line += L"  (" + std::wstring(kManagedByPolicy) + L")";
+    if (!explain::ReadHere(*s, running)) line += L"  (" + std::wstring(kNotReadHere) + L")";
     report.Line(line);
   }
   report.document()["settings"] = std::move(rows);
@@ -121,8 +124,9 @@ int Describe(const Command& command, Context& context, Report& report) {
   if (const auto effect = EffectText(notes.effect); !effect.empty()) {
     report.Line(L"  effect:  " + std::wstring(effect));
   }
-  if (!notes.no_effect_from.empty()) {
-    report.Line(L"  no effect from " + std::wstring(notes.no_effect_from) + L" on");
+  report.Line(L"  windows: " + ReadByText(notes.readers));
+  if (!explain::ReadHere(setting, context.env.RunningWindows())) {
+    report.Line(L"  here:    " + std::wstring(kNotReadHere));
   }
   if (managed) {
     report.Line(L"  policy:  " + std::wstring(kManagedByPolicy) +

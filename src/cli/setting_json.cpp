@@ -53,9 +53,12 @@ Json SettingJson(const tweaks::Setting& setting, const tweaks::SettingState& sta
   if (const auto effect = EffectWord(setting.notes().effect); !effect.empty()) {
     object["effect"] = JsonText(effect);
   }
-  if (const auto from = setting.notes().no_effect_from; !from.empty()) {
-    object["no_effect_from"] = JsonText(from);
+  const tweaks::WindowsReaders& readers = setting.notes().readers;
+  object["read_by"] = JsonText(ReadByWord(readers));
+  if (readers.reach == tweaks::Reach::Until) {
+    object["no_effect_from"] = JsonText(readers.ignored_from.name);
   }
+  object["effective"] = explain::ReadHere(setting, env.RunningWindows());
   if (const std::wstring text = Description(setting, env).explanation; !text.empty()) {
     object["explanation"] = JsonText(text);
   }

@@ -15,13 +15,15 @@ namespace mf::cli {
 void AddState(Json& object, const tweaks::SettingState& state);
 
 // id, page, caption, scope, kind, the state (AddState), "managed_by_policy" (whether Group
-// Policy sets a value the setting writes), and "effect", "no_effect_from" and "explanation"
-// when the setting's row has them.
+// Policy sets a value the setting writes), "read_by" (ReadByWord of setting_text.h),
+// "effective" (whether the
+// running Windows reads it), and "effect", "no_effect_from" and "explanation" when the
+// setting's row has them.
 [[nodiscard]] Json SettingJson(const tweaks::Setting& setting, const tweaks::SettingState& state,
                                bool managed_by_policy, Environment& env);
 
 // What the string table says about the setting (explain/describe.h): its explanation with
-// its caution, and the version from which it has no effect.
+// its caution, and the versions of Windows that read it.
 [[nodiscard]] explain::SettingDescription Description(const tweaks::Setting& setting,
                                                       Environment& env);
 

@@ -177,4 +177,34 @@ std::wstring_view EffectWord(tweaks::Effect effect) {
   return {};
 }
 
+std::wstring ReadByText(const tweaks::WindowsReaders& readers) {
+  switch (readers.reach) {
+    case tweaks::Reach::Current:
+      return L"read by current Windows (10 and 11)";
+    case tweaks::Reach::Until:
+      return L"no effect from " + std::wstring(readers.ignored_from.name) + L" on";
+    case tweaks::Reach::Never:
+      return L"read by no version of Windows";
+    case tweaks::Reach::NotKnown:
+    case tweaks::Reach::Unstated:
+      break;
+  }
+  return L"not known";
+}
+
+std::wstring_view ReadByWord(const tweaks::WindowsReaders& readers) noexcept {
+  switch (readers.reach) {
+    case tweaks::Reach::Current:
+      return L"current";
+    case tweaks::Reach::Until:
+      return L"earlier";
+    case tweaks::Reach::Never:
+      return L"none";
+    case tweaks::Reach::NotKnown:
+    case tweaks::Reach::Unstated:
+      break;
+  }
+  return L"unknown";
+}
+
 }  // namespace mf::cli

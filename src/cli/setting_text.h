@@ -38,5 +38,16 @@ namespace mf::cli {
 [[nodiscard]] std::wstring_view EffectText(tweaks::Effect effect);
 // "at-once", "restart", ...: the effect's name in JSON; empty when the row does not say.
 [[nodiscard]] std::wstring_view EffectWord(tweaks::Effect effect);
+// Which Windows versions read a setting: "read by current Windows (10 and 11)", "no effect
+// from Windows Vista on", "read by no version of Windows", "not known".
+[[nodiscard]] std::wstring ReadByText(const tweaks::WindowsReaders& readers);
+// The same as one word for JSON: "current", "earlier" (only versions before
+// "no_effect_from"), "none" or "unknown".
+[[nodiscard]] std::wstring_view ReadByWord(const tweaks::WindowsReaders& readers) noexcept;
+
+// Said after a change of a setting that the running Windows does not read, in the words of
+// the window's status line (the string table's IDS_SAVED_NOT_READ).
+inline constexpr std::wstring_view kSavedNotRead =
+    L"Saved; this version of Windows does not read it";
 
 }  // namespace mf::cli

@@ -27,6 +27,7 @@ class Win32Environment final : public Environment {
   void ExpectChanges() override;
   std::optional<std::wstring> LoadText(int id) override;
   std::wstring Version() override;
+  tweaks::WindowsVersion RunningWindows() override;
   const explain::LocalPolicy& LocalGroupPolicy() override;
 
  private:

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 
+#include "explain/running_windows.h"
 #include "registry/win32_root_win32.h"
 
 namespace mf::cli {
@@ -35,6 +36,10 @@ std::optional<std::wstring> Win32Environment::LoadText(int id) {
 
 std::wstring Win32Environment::Version() {
   return ResourceVersion();
+}
+
+tweaks::WindowsVersion Win32Environment::RunningWindows() {
+  return explain::RunningWindows();
 }
 
 const explain::LocalPolicy& Win32Environment::LocalGroupPolicy() {

@@ -7,6 +7,7 @@
 #include "deploy/ascii_case.h"
 #include "deploy/policy_values.h"
 #include "explain/describe.h"
+#include "tweaks/settings_text_ids.h"
 
 namespace mf::deploy {
 namespace {
@@ -17,7 +18,6 @@ using formats::AdmxValue;
 constexpr std::array<std::wstring_view, 2> kPolicyKeys{
     L"Software\\Policies", L"Software\\Microsoft\\Windows\\CurrentVersion\\Policies"};
 constexpr std::wstring_view kRoot = L"Marrowfen";
-constexpr std::wstring_view kSupportedAnywhere = L"SUPPORTED_Windows";
 
 // Letters and digits only, each word capitalised: "Computer Settings" -> "ComputerSettings".
 std::wstring Identifier(std::wstring_view text) {
@@ -139,9 +139,38 @@ Made PolicyOf(const tweaks::Setting& setting) {
   return {std::move(p), {}};
 }
 
-std::wstring SupportedOnName(std::wstring_view no_effect_from) {
-  if (no_effect_from.empty()) return std::wstring(kSupportedAnywhere);
-  return L"SUPPORTED_Before_" + Identifier(no_effect_from);
+// A policy's "Supported on": the Windows versions that read its values, by the setting's row.
+formats::AdmxSupportedOn SupportedOn(const tweaks::WindowsReaders& readers) {
+  switch (readers.reach) {
+    case tweaks::Reach::Current:
+      return {L"SUPPORTED_CurrentWindows", L"SUPPORTED_CurrentWindows"};
+    case tweaks::Reach::Until: {
+      std::wstring name = L"SUPPORTED_" + Identifier(readers.ignored_from.before) + L"AndEarlier";
+      return {name, name};
+    }
+    case tweaks::Reach::Never:
+      return {L"SUPPORTED_NoWindows", L"SUPPORTED_NoWindows"};
+    case tweaks::Reach::NotKnown:
+    case tweaks::Reach::Unstated:
+      break;
+  }
+  return {L"SUPPORTED_NotKnown", L"SUPPORTED_NotKnown"};
+}
+
+// The text of a "Supported on", from the string table: "Windows XP and earlier".
+std::wstring SupportedOnText(const tweaks::WindowsReaders& readers, const explain::Texts& texts) {
+  switch (readers.reach) {
+    case tweaks::Reach::Current:
+      return texts.Text(IDS_SUPPORTED_CURRENT);
+    case tweaks::Reach::Until:
+      return explain::FillIn(texts.Text(IDS_SUPPORTED_AND_EARLIER), readers.ignored_from.before);
+    case tweaks::Reach::Never:
+      return texts.Text(IDS_SUPPORTED_NONE);
+    case tweaks::Reach::NotKnown:
+    case tweaks::Reach::Unstated:
+      break;
+  }
+  return texts.Text(IDS_SUPPORTED_NOT_KNOWN);
 }
 
 // The explanation, when a change takes effect and from which version it has none; the
@@ -196,15 +225,14 @@ Template MakeTemplate(std::span<const tweaks::Setting> settings, const explain::
       continue;
     }
     formats::AdmxPolicy& p = *made.policy;
-    const std::wstring_view no_effect_from = setting.notes().no_effect_from;
-    p.supported_on = SupportedOnName(no_effect_from);
+    const tweaks::WindowsReaders& readers = setting.notes().readers;
+    formats::AdmxSupportedOn support = SupportedOn(readers);
+    p.supported_on = support.name;
     const bool new_support = std::none_of(d.supported_on.begin(), d.supported_on.end(),
                                           [&p](const auto& s) { return s.name == p.supported_on; });
     if (new_support) {
-      d.supported_on.push_back({p.supported_on, p.supported_on});
-      AddString(r, p.supported_on,
-                no_effect_from.empty() ? std::wstring(L"Microsoft Windows")
-                                       : L"Versions before " + std::wstring(no_effect_from));
+      AddString(r, support.display_name, SupportedOnText(readers, texts));
+      d.supported_on.push_back(std::move(support));
     }
     const bool new_category = std::none_of(d.categories.begin(), d.categories.end(),
                                            [&p](const auto& c) { return c.name == p.category; });

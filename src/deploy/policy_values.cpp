@@ -47,8 +47,17 @@ formats::Result<std::vector<PolicyValue>, std::wstring> ValuesOf(
     }
     return values;
   }
-  registry::MemoryStore empty;
-  registry::RecordingStore recording(empty);
+  // Every value the setting declares is there beforehand, as nothing a handler would take
+  // for a state of its own, so that a handler that removes a value only when one is there
+  // (the installer-logging box) still says so.
+  registry::MemoryStore before;
+  for (const std::wstring& path : tweaks::DeclaredValues(setting)) {
+    if (const auto parsed = registry::ParseRegistryPath(path)) {
+      (void)before.SetValue(parsed->hive, parsed->key, parsed->value, registry::ValueType::None,
+                            nullptr, 0);
+    }
+  }
+  registry::RecordingStore recording(before);
   registry::Gateway gateway(recording);
   const tweaks::HandlerResult result = tweaks::ApplySetting(setting, wanted, gateway);
   if (!result.ok()) return tweaks::RefusalMessage(setting.caption, result);
@@ -57,7 +66,7 @@ formats::Result<std::vector<PolicyValue>, std::wstring> ValuesOf(
     if (op.kind == RecordedOp::Kind::SetValue && op.outcome.ok()) {
       Note(values, {std::move(path), registry::RawValue{op.type, op.data}});
     } else if (op.kind == RecordedOp::Kind::DeleteValue) {
-      // Deleting a value the empty registry lacks still says what the state wants.
+      // The deletion says what the state wants, whether or not there was a value.
       Note(values, {std::move(path), std::nullopt});
     }
   }

@@ -1,7 +1,8 @@
 // What a setting's chosen state writes, value by value, on any machine: the ground of the
-// Group Policy files and of the policy definitions. The window's own handlers run over an
-// empty registry in memory and their writes and deletions are taken down, so a policy sets
-// exactly what a click would; a state of "absent" deletes every value the setting declares.
+// Group Policy files and of the policy definitions. The window's own handlers run over a
+// registry in memory that holds nothing but a placeholder for each value the setting
+// declares, and their writes and deletions are taken down, so a policy sets exactly what a
+// click would; a state of "absent" deletes every value the setting declares.
 #pragma once
 
 #include <optional>

@@ -44,6 +44,32 @@ SettingState ReadDhcp(registry::Gateway& gateway) {
   return ReadToggleValue(gateway, *path, L"1", L"0");
 }
 
+// A value already absent is left alone: the loader checks the box on every machine without
+// the policy, and its write-back then changes nothing, not even a key's time stamp.
+HandlerResult SetInstallerLogging(PageContext& context, bool checked) {
+  if (checked) {
+    registry::RawValue stored;
+    const registry::Outcome read = context.gateway.ReadValue(kInstallerLogging, stored);
+    if (read.error == registry::error::kNotFound) return {};
+    return ResultOf(context.gateway.DeleteRegistryValue(registry::kLocalMachineHandle,
+                                                        kInstallerKeyName, L"Logging"),
+                    kInstallerLogging);
+  }
+  return ResultOf(context.gateway.WriteStringValue(kInstallerLogging, L""), kInstallerLogging);
+}
+
+SettingState ReadInstallerLogging(registry::Gateway& gateway) {
+  SettingState state = ReadStoredValue(gateway, kInstallerLogging);
+  if (state.kind == StateKind::Absent) return SettingState::On();
+  const auto type = static_cast<registry::ValueType>(state.raw.type);
+  const bool text =
+      type == registry::ValueType::String || type == registry::ValueType::ExpandString;
+  if (state.kind == StateKind::Other && text && registry::ValueText(state.raw).empty()) {
+    return SettingState::Off();
+  }
+  return state;
+}
+
 HandlerResult WritePercent(registry::Gateway& gateway, int percent) {
   return ResultOf(gateway.WriteDwordValue(kPercent.path, static_cast<std::int16_t>(percent)),
                   kPercent.path);
@@ -163,7 +189,11 @@ void ComputerMiscPage::Load() {
 
   // The other boxes are read in tab order.
   for (const auto& row : kRows) {
-    if (row.kind != Kind::Compound) boxes_.Read(ReadBackOf(row), probe);
+    if (row.kind != Kind::Compound) {
+      boxes_.Read(ReadBackOf(row), probe);
+    } else if (row.ui.name != kDhcpBox) {
+      boxes_.ReadState(row, probe);
+    }
   }
 }
 

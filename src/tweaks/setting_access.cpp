@@ -67,7 +67,7 @@ HandlerResult ApplySetting(const Setting& setting, const SettingState& wanted,
     PageContext context{gateway, nullptr, probes};
     return row.compound(context, checked);
   }
-  return WriteStored(gateway, row.path, checked ? row.on : row.off);
+  return WriteToggle(gateway, row, checked);
 }
 
 }  // namespace mf::tweaks

@@ -1,11 +1,11 @@
 // What a setting's row can say about the setting beyond what it writes: where its
-// explanation is kept, when a change takes effect, from which Windows version on it no
-// longer has any effect, and a caution shown after the explanation. Texts are ids of the
-// string table (tweaks/settings_text_ids.h, tweaks/settings_text.rc). Rows that say
-// nothing keep the defaults.
+// explanation is kept, when a change takes effect, which Windows versions read it, and a
+// caution shown after the explanation. Texts are ids of the string table
+// (tweaks/settings_text_ids.h, tweaks/settings_text.rc). Rows that say nothing keep the
+// defaults.
 #pragma once
 
-#include <string_view>
+#include "tweaks/windows_readers.h"
 
 namespace mf::tweaks {
 
@@ -20,9 +20,9 @@ enum class Effect {
 struct SettingNotes {
   int explanation_id = 0;  // a string of the resource file's table; 0 for none
   Effect effect = Effect::Unstated;
-  // The first version on which the setting has no effect ("Windows Vista", "Internet
-  // Explorer 10"), or empty when it is not known to stop having one.
-  std::wstring_view no_effect_from = {};
+  // Which Windows versions read the setting's values (windows_readers.h); every row of the
+  // catalogues states it.
+  WindowsReaders readers = {};
   int caution_id = 0;  // a string of the table said after the explanation; 0 for none
 };
 

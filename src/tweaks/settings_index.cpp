@@ -54,6 +54,28 @@ constexpr std::array<Setting, kCount> kSettings = [] {
   return out;
 }();
 
+constexpr const SettingNotes& NotesOf(const Setting& s) {
+  if (s.toggle != nullptr) return s.toggle->notes;
+  if (s.text != nullptr) return s.text->notes;
+  if (s.button != nullptr) return s.button->notes;
+  return s.percent->notes;
+}
+
+// Every setting says what is known of the Windows versions that read it, "not known"
+// included; a release it stops at has a name and a version.
+constexpr bool EveryReadersStated() {
+  for (const Setting& s : kSettings) {
+    const WindowsReaders& r = NotesOf(s).readers;
+    if (r.reach == Reach::Unstated) return false;
+    if (r.reach == Reach::Until && (r.ignored_from.name.empty() || r.ignored_from.before.empty() ||
+                                    !r.ignored_from.from.known())) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(EveryReadersStated());
+
 constexpr std::array<std::wstring_view, 5> kPrefixes{L"computer.", L"misc.", L"user.", L"ie.",
                                                      L"iecp."};
 
@@ -86,10 +108,7 @@ constexpr std::array<const PageInfo*, 5> kPages{&computer_settings::kInfo, &comp
 }  // namespace
 
 const SettingNotes& Setting::notes() const noexcept {
-  if (toggle != nullptr) return toggle->notes;
-  if (text != nullptr) return text->notes;
-  if (button != nullptr) return button->notes;
-  return percent->notes;
+  return NotesOf(*this);
 }
 
 std::span<const Setting> AllSettings() noexcept {
@@ -114,6 +133,7 @@ std::vector<std::wstring> DeclaredValues(const Setting& setting) {
       out.assign(setting.toggle->writes.begin(), setting.toggle->writes.end());
     } else {
       out.emplace_back(setting.toggle->path);
+      if (!setting.toggle->also.empty()) out.emplace_back(setting.toggle->also);
     }
   } else if (setting.text != nullptr) {
     for (std::wstring_view path : setting.text->write_paths) {

@@ -20,6 +20,19 @@
 #define IDS_NOTE_POLICY_OWNED 1010
 #define IDS_RESTART_AS_ADMINISTRATOR 1011
 
+// Which Windows versions read a setting (tweaks/windows_readers.h), and what the programs
+// say where the running Windows does not.
+#define IDS_READ_BY_CURRENT 1040
+#define IDS_READ_BY_NONE 1041
+#define IDS_READERS_NOT_KNOWN 1042
+#define IDS_NOTE_NOT_READ_HERE 1043
+#define IDS_SAVED_NOT_READ 1044
+#define IDS_MARK_NOT_READ 1045
+#define IDS_SUPPORTED_CURRENT 1046
+#define IDS_SUPPORTED_AND_EARLIER 1047
+#define IDS_SUPPORTED_NONE 1048
+#define IDS_SUPPORTED_NOT_KNOWN 1049
+
 // One explanation per setting, in the pages' order; the tool-bar button items share one,
 // with the item's name for %1.
 #define IDS_COMPUTER_CHECK_DISK_AT_BOOT 1100

@@ -2,12 +2,24 @@
 
 #include <stdexcept>
 
+#include "registry/value_text.h"
+#include "tweaks/change_set.h"
+
 namespace mf::tweaks {
 
 HandlerResult WriteStored(registry::Gateway& gateway, std::wstring_view path, const Stored& value) {
   const auto outcome = value.is_string ? gateway.WriteStringValue(path, value.text)
                                        : gateway.WriteDwordValue(path, value.number);
   return ResultOf(outcome, path);
+}
+
+HandlerResult WriteToggle(registry::Gateway& gateway, const ToggleRow& row, bool checked) {
+  const Stored& value = checked ? row.on : row.off;
+  if (row.also.empty()) return WriteStored(gateway, row.path, value);
+  ChangeSet changes(gateway);
+  changes.WriteDword(row.path, value.number);
+  changes.WriteDword(row.also, value.number);
+  return changes.Finish();
 }
 
 ToggleSet::ToggleSet(std::span<const ToggleRow> rows, PageContext& context)
@@ -24,7 +36,7 @@ ToggleSet::ToggleSet(std::span<const ToggleRow> rows, PageContext& context)
       };
     } else {
       box.on_click = [&context, &box, &row] {
-        return WriteStored(context.gateway, row.path, box.checked() ? row.on : row.off);
+        return WriteToggle(context.gateway, row, box.checked());
       };
     }
   }
@@ -46,6 +58,19 @@ void ToggleSet::Read(const ReadStep& step, TextBox& probe) {
   if (probe.text() == step.checks_text) {
     target.Set(1);
   } else if (probe.text() == step.unchecks_text) {
+    target.Set(0);
+  }
+}
+
+void ToggleSet::ReadState(const ToggleRow& row, TextBox& probe) {
+  CheckBox& target = (*this)[row.ui.name];
+  const SettingState state = row.read(context_.gateway);
+  if (state.kind == StateKind::Unreadable && state.error.error == registry::error::kMoreData)
+    return;
+  probe.Set(state.kind == StateKind::Other ? registry::ValueText(state.raw) : std::wstring());
+  if (state.kind == StateKind::On) {
+    target.Set(1);
+  } else if (state.kind == StateKind::Off) {
     target.Set(0);
   }
 }

@@ -49,11 +49,20 @@ struct ToggleRow {
   CompoundReader read = nullptr;                   // Compound only
   std::span<const std::wstring_view> writes = {};  // Compound only: every value it may change
   SettingNotes notes = {};
+  // A DWORD row whose own path is not where Windows reads its setting: the value Windows
+  // does read, written after `path` with the same data, both or neither. Never read back.
+  std::wstring_view also = {};
 
   // The same row with its notes.
   [[nodiscard]] constexpr ToggleRow With(SettingNotes n) const {
     ToggleRow row = *this;
     row.notes = n;
+    return row;
+  }
+  // The same row, also writing `read_path` (see `also`).
+  [[nodiscard]] constexpr ToggleRow AlsoWriting(std::wstring_view read_path) const {
+    ToggleRow row = *this;
+    row.also = read_path;
     return row;
   }
 };
@@ -101,6 +110,10 @@ constexpr ReadStep ReadBackOf(const ToggleRow& row) {
 // Writes what a toggle stores for its state.
 [[nodiscard]] HandlerResult WriteStored(registry::Gateway& gateway, std::wstring_view path,
                                         const Stored& value);
+// What a click of a row other than Compound writes: its value for `checked` to its path,
+// and to `also` when it has one, both or neither.
+[[nodiscard]] HandlerResult WriteToggle(registry::Gateway& gateway, const ToggleRow& row,
+                                        bool checked);
 
 // The check boxes of one catalogue, wired to their handlers.
 class ToggleSet {
@@ -118,6 +131,10 @@ class ToggleSet {
   // Reads one step through `probe` and sets the box by its texts. A value too large to be
   // read (see registry::kMaxValueBytes) leaves the box and the probe as they are.
   void Read(const ReadStep& step, TextBox& probe);
+  // Reads a Compound row through its reader, with the stored text through `probe`: On sets
+  // Value 1, Off Value 0, anything else leaves the box (and, for a value too large to be
+  // read, the probe) as it is.
+  void ReadState(const ToggleRow& row, TextBox& probe);
 
  private:
   std::span<const ToggleRow> rows_;
@@ -129,9 +146,14 @@ class ToggleSet {
 
 namespace mf::tweaks {
 
-// For static_assert over a catalogue: names and tab indexes are unique.
+// For static_assert over a catalogue: names and tab indexes are unique, and only a row of
+// DWORD values has a second value (`also`).
 constexpr bool UniqueNamesAndTabs(std::span<const ToggleRow> rows) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (!rows[i].also.empty() && (rows[i].kind == Kind::Compound || rows[i].on.is_string ||
+                                  rows[i].off.is_string || rows[i].path.empty())) {
+      return false;
+    }
     for (std::size_t j = i + 1; j < rows.size(); ++j) {
       if (rows[i].ui.name == rows[j].ui.name || rows[i].ui.tab == rows[j].ui.tab) return false;
     }

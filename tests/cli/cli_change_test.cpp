@@ -3,10 +3,15 @@
 // a script tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
 #include "cli/exit_code.h"
 #include "cli_fixture.h"
 #include "support/forwarding_store.h"
 #include "formats/reg_file.h"
+#include "formats/utf8.h"
 #include "tweaks/setting_access.h"
 
 namespace mf::test {
@@ -27,13 +32,14 @@ struct Change : CliFixture, ::testing::Test {};
 struct Assignment {
   std::wstring assignment;
   std::vector<std::pair<std::wstring, registry::RawValue>> values;
+  int exit = exit_code::kSuccess;
 };
 
 class SetTest : public Change, public ::testing::WithParamInterface<Assignment> {};
 
 TEST_P(SetTest, WritesWhatTheWindowWrites) {
   const Ran ran = RunCli({L"set", GetParam().assignment});
-  ASSERT_EQ(ran.exit, exit_code::kSuccess) << Narrow(ran.err);
+  ASSERT_EQ(ran.exit, GetParam().exit) << Narrow(ran.err);
   for (const auto& [path, value] : GetParam().values) {
     EXPECT_EQ(Show(Value(path)), Show(value)) << Narrow(path);
     EXPECT_NE(ran.out.find(path), std::wstring::npos) << Narrow(ran.out);
@@ -54,9 +60,25 @@ INSTANTIATE_TEST_SUITE_P(
         Assignment{L"misc.recycle-bin-size= 7", {{std::wstring(kPercent), Dword(7)}}},
         Assignment{L"misc.recycle-bin-size=100", {{std::wstring(kPercent), Dword(100)}}},
         Assignment{
-            L"misc.disable-installer-logging=on",
+            L"misc.disable-installer-logging=off",
             {{L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Policies\\Microsoft\\Windows\\Installer\\Logging",
-              Sz(L"hvsdflzgypc")}}},
+              Sz(L"")}}},
+        // Written both where the box always wrote and where Windows reads it.
+        Assignment{L"computer.clear-page-file-at-shutdown=on",
+                   {{L"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\SessionManager\\"
+                     L"MemoryManagement\\ClearPageFileAtShutdown",
+                     Dword(1)},
+                    {L"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Session Manager\\"
+                     L"Memory Management\\ClearPageFileAtShutdown",
+                     Dword(1)}},
+                   exit_code::kRestartNeeded},
+        Assignment{L"iecp.disable-save-complete=on",
+                   {{L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
+                     L"Restrictions\\NoBrowserSaveWebComplete",
+                     Dword(1)},
+                    {L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
+                     L"Infodelivery\\Restrictions\\NoBrowserSaveWebComplete",
+                     Dword(1)}}},
         Assignment{
             L"ie.disable-go-button=on",
             {{L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\ShowGoButton",
@@ -217,6 +239,114 @@ TEST_F(Change, AChangeThatTakesEffectAfterARestartExits3010) {
   EXPECT_EQ(RunCli({L"set", L"computer.disable-shutdown=on"}, settings).exit, exit_code::kSuccess);
   EXPECT_EQ(RunCli({L"set", L"--dry-run", L"computer.disable-shutdown=off"}, settings).exit,
             exit_code::kSuccess);
+}
+
+// "Disable Windows Installer Logging": on is no logging policy at all; the letters earlier
+// versions stored when it was checked turn logging on, and read as neither state.
+TEST_F(Change, TheInstallerLoggingBoxIsOnWithoutAPolicyAndRemovesTheOldLetters) {
+  const std::wstring logging =
+      L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Policies\\Microsoft\\Windows\\Installer\\Logging";
+  const auto state = [this] { return RunCli({L"get", L"misc.disable-installer-logging"}).out; };
+  EXPECT_NE(state().find(L" on "), std::wstring::npos) << Narrow(state());
+  Put(logging, Sz(L"hvsdflzgypc"));
+  EXPECT_NE(state().find(L"other: REG_SZ \"hvsdflzgypc\""), std::wstring::npos) << Narrow(state());
+  Ran ran = RunCli({L"set", L"misc.disable-installer-logging=on"});
+  EXPECT_EQ(ran.exit, exit_code::kSuccess) << Narrow(ran.err);
+  EXPECT_EQ(Show(Value(logging)), "absent");
+  EXPECT_NE(state().find(L" on "), std::wstring::npos) << Narrow(state());
+  ran = RunCli({L"set", L"misc.disable-installer-logging=off"});
+  EXPECT_EQ(Show(Value(logging)), Show(Sz(L"")));
+  EXPECT_NE(state().find(L" off "), std::wstring::npos) << Narrow(state());
+}
+
+// ---- a change that the running Windows does not read
+
+struct NotReadCase {
+  const char* label;
+  std::vector<std::wstring> assignments;
+  tweaks::WindowsVersion windows;
+  int exit;
+  std::vector<std::wstring> not_read;  // the settings said to be saved but not read, in order
+};
+
+// The same change says "Saved; this version of Windows does not read it" (the window's
+// status line) where that Windows does not read the setting, carries "effective": false in
+// JSON, and never asks for a restart; where it is read, the restart is asked for as before.
+TEST(ChangeNotRead, IsSavedSaidSoAndAsksForNoRestart) {
+  constexpr tweaks::WindowsVersion kXp{5, 1, 2600};
+  constexpr tweaks::WindowsVersion kWindows7{6, 1, 7601};
+  constexpr tweaks::WindowsVersion kWindows10{10, 0, 18362};
+  const std::vector<NotReadCase> cases = {
+      {"read by Windows XP: a restart",
+       {L"computer.check-disk-at-boot=on"},
+       kXp,
+       exit_code::kRestartNeeded,
+       {}},
+      {"not read by Windows 10: saved, exit 0",
+       {L"computer.check-disk-at-boot=on"},
+       kWindows10,
+       exit_code::kSuccess,
+       {L"computer.check-disk-at-boot"}},
+      {"another setting that is read still asks for its restart",
+       {L"computer.check-disk-at-boot=on", L"computer.clear-page-file-at-shutdown=on"},
+       kWindows10,
+       exit_code::kRestartNeeded,
+       {L"computer.check-disk-at-boot"}},
+      {"read by no version, on any",
+       {L"user.numlock-at-startup=on"},
+       kXp,
+       exit_code::kSuccess,
+       {L"user.numlock-at-startup"}},
+      {"Task Scheduler 1's policies on Windows 7",
+       {L"misc.disable-task-deletion=on", L"misc.disable-task-creation=on"},
+       kWindows7,
+       exit_code::kSuccess,
+       {L"misc.disable-task-deletion", L"misc.disable-task-creation"}},
+      {"a version that is not known counts as reading it",
+       {L"computer.check-disk-at-boot=on"},
+       {},
+       exit_code::kRestartNeeded,
+       {}},
+  };
+  const std::wstring said = L": Saved; this version of Windows does not read it";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<std::wstring> args{L"set"};
+    args.insert(args.end(), c.assignments.begin(), c.assignments.end());
+
+    CliFixture text;
+    text.env.windows = c.windows;
+    const Ran ran = text.RunCli(args);
+    EXPECT_EQ(ran.exit, c.exit) << Narrow(ran.err);
+    std::vector<std::wstring> lines_said;
+    for (const tweaks::Setting& s : tweaks::AllSettings()) {
+      const std::size_t at = ran.out.find(std::wstring(s.id) + said + L"\n");
+      if (at != std::wstring::npos && (at == 0 || ran.out[at - 1] == L'\n')) {
+        lines_said.emplace_back(s.id);
+      }
+    }
+    std::sort(lines_said.begin(), lines_said.end());
+    std::vector<std::wstring> expected = c.not_read;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(lines_said, expected) << Narrow(ran.out);
+    EXPECT_EQ(ran.err.find(L"restart") != std::wstring::npos, c.exit == exit_code::kRestartNeeded)
+        << Narrow(ran.err);
+
+    CliFixture json;
+    json.env.windows = c.windows;
+    args.insert(args.begin(), L"--json");
+    const Ran as_json = json.RunCli(args);
+    const auto doc = nlohmann::json::parse(formats::ToUtf8(as_json.out));
+    EXPECT_EQ(doc["exit_code"], c.exit);
+    EXPECT_EQ(doc.contains("restart_needed"), c.exit == exit_code::kRestartNeeded);
+    ASSERT_FALSE(doc["changes"].empty());
+    for (const auto& change : doc["changes"]) {
+      const std::string id = change["id"];
+      const bool not_read = std::find(c.not_read.begin(), c.not_read.end(),
+                                      std::wstring(id.begin(), id.end())) != c.not_read.end();
+      EXPECT_EQ(change["effective"], !not_read) << id;
+    }
+  }
 }
 
 // ---- apply and check: a profile and a .reg file

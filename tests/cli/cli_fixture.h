@@ -36,6 +36,7 @@ class TestEnvironment final : public cli::Environment {
   registry::Outcome CheckWritable(registry::Hive hive, std::wstring_view key) override;
   std::optional<std::wstring> LoadText(int id) override;
   std::wstring Version() override { return L"9.8.7"; }
+  tweaks::WindowsVersion RunningWindows() override { return windows; }
   const explain::LocalPolicy& LocalGroupPolicy() override { return policy; }
 
   // Changes to these keys, and to the keys below them, need rights this process lacks.
@@ -44,7 +45,8 @@ class TestEnvironment final : public cli::Environment {
   operations::MemoryFiles memory_files;
   operations::Stamp clock{2026, 12, 24, 9, 0, 0};
   std::map<int, std::wstring> strings;
-  explain::LocalPolicy policy;                                   // none unless a test adds some
+  tweaks::WindowsVersion windows;  // not known unless a test says which
+  explain::LocalPolicy policy;     // none unless a test adds some
   std::vector<std::pair<registry::Hive, std::wstring>> denied;   // folded keys
   std::vector<std::pair<registry::Hive, std::wstring>> checked;  // every CheckWritable, in order
 };

@@ -160,8 +160,8 @@ TEST_F(Read, DescribeShowsWhatTheIndexKnowsAndTheExplanation) {
   ASSERT_TRUE(table.errors.empty());
   env.strings = table.strings;
   const tweaks::Setting& real = *tweaks::FindSetting(L"computer.disable-shutdown");
-  const tweaks::ToggleRow row =
-      real.toggle->With({4101, tweaks::Effect::NextSignIn, L"Windows 11", 4102});
+  const tweaks::ToggleRow row = real.toggle->With(
+      {4101, tweaks::Effect::NextSignIn, tweaks::IgnoredFrom(tweaks::kWindows11), 4102});
   tweaks::Setting explained = real;
   explained.toggle = &row;
   const std::vector<tweaks::Setting> settings{explained};
@@ -244,6 +244,56 @@ TEST_F(Read, SettingsWhoseValuesGroupPolicySetsAreMarked) {
   EXPECT_EQ(ran.exit, exit_code::kSuccess);
   EXPECT_NE(ran.err.find(L"User\\Registry.pol: byte 0"), std::wstring::npos) << Narrow(ran.err);
   EXPECT_EQ(ran.out.find(kMark), std::wstring::npos);
+}
+
+// Which Windows versions read each setting, and whether the one running does: in get's
+// JSON, in list's marks and in describe.
+TEST_F(Read, SettingsSayWhichWindowsReadsThemAndWhetherThisOneDoes) {
+  const struct {
+    std::wstring_view id;
+    const char* read_by;
+    const char* no_effect_from;  // or null
+    bool on_xp;
+    bool on_10;
+  } cases[] = {
+      {L"computer.check-disk-at-boot", "earlier", "Windows Vista", true, false},
+      {L"user.disable-task-manager", "current", nullptr, true, true},
+      {L"computer.disable-shutdown", "unknown", nullptr, true, true},
+      {L"user.numlock-at-startup", "none", nullptr, false, false},
+      {L"iecp.button.back", "earlier", "Internet Explorer 7", true, false},
+  };
+  for (const auto& [windows, name] : {std::pair{tweaks::WindowsVersion{5, 1, 2600}, "XP"},
+                                      std::pair{tweaks::WindowsVersion{10, 0, 18362}, "10"}}) {
+    SCOPED_TRACE(name);
+    env.windows = windows;
+    const bool on_10 = windows.major == 10;
+    std::vector<std::wstring> args{L"get", L"--json"};
+    for (const auto& c : cases) args.emplace_back(c.id);
+    const auto doc = nlohmann::json::parse(formats::ToUtf8(RunCli(args).out));
+    const Ran listed = RunCli({L"list"});
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const auto& c = cases[i];
+      const auto& got = doc["settings"][i];
+      SCOPED_TRACE(Narrow(c.id));
+      EXPECT_EQ(got["read_by"], c.read_by);
+      EXPECT_EQ(got.contains("no_effect_from"), c.no_effect_from != nullptr);
+      if (c.no_effect_from != nullptr) {
+        EXPECT_EQ(got["no_effect_from"], c.no_effect_from);
+      }
+      const bool effective = on_10 ? c.on_10 : c.on_xp;
+      EXPECT_EQ(got["effective"], effective);
+      const std::size_t line = listed.out.find(std::wstring(c.id) + L" ");
+      ASSERT_NE(line, std::wstring::npos);
+      const std::wstring text = listed.out.substr(line, listed.out.find(L'\n', line) - line);
+      EXPECT_EQ(text.ends_with(L"(no effect on this Windows)"), !effective) << Narrow(text);
+
+      const Ran described = RunCli({L"describe", std::wstring(c.id)});
+      EXPECT_EQ(
+          described.out.find(L"\n  here:    no effect on this Windows\n") != std::wstring::npos,
+          !effective)
+          << Narrow(described.out);
+    }
+  }
 }
 
 TEST_F(Read, DescribeNamesTheAdapterValueOfTheDhcpBox) {

@@ -117,7 +117,9 @@ TEST_F(PolicyTemplate, APolicyCarriesItsRowsKeyValueClassAndStates) {
           return c;
         }());
     const std::vector<std::wstring> declared = tweaks::DeclaredValues(s);
-    if (s.toggle != nullptr && s.toggle->kind != tweaks::Kind::Compound) {
+    // A plain box of one value; one that also writes where Windows reads it is checked as a
+    // compound box is, below.
+    if (s.toggle != nullptr && s.toggle->kind != tweaks::Kind::Compound && s.toggle->also.empty()) {
       const auto path = registry::ParseRegistryPath(s.toggle->path);
       ASSERT_TRUE(path);
       EXPECT_EQ(p.key, path->key);

@@ -85,7 +85,13 @@ TEST(PolicyValues, EverySettingComesBackInEachStateItWasExportedIn) {
                                      : SettingState::OfNumber(99);
       ASSERT_TRUE(tweaks::ApplySetting(s, other, gateway).ok());
       ApplyHalves(halves, gateway);
-      EXPECT_TRUE(tweaks::ReadSetting(s, gateway).SameAs(state));
+      // No value at all reads as what an empty registry gives: Absent, or for the
+      // installer-logging box, whose checked state is no policy, On.
+      registry::MemoryStore nothing;
+      registry::Gateway empty(nothing);
+      const SettingState expected =
+          state.kind == tweaks::StateKind::Absent ? tweaks::ReadSetting(s, empty) : state;
+      EXPECT_TRUE(tweaks::ReadSetting(s, gateway).SameAs(expected));
       ++carried;
     }
   }

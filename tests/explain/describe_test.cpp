@@ -45,16 +45,71 @@ TEST(Describe, TheEffectHintNamesOnlyAChangeThatTakesEffectLater) {
   }
 }
 
+// The status line's text after a saved change, by the Windows the program runs on: a
+// setting that version does not read says so instead of when it would take effect.
+TEST(Describe, TheHintAfterAChangeSaysWhenThisWindowsDoesNotReadIt) {
+  const Texts& texts = test::ScriptTexts();
+  constexpr tweaks::WindowsVersion kXp{5, 1, 2600};
+  constexpr tweaks::WindowsVersion kVista{6, 0, 6002};
+  constexpr tweaks::WindowsVersion kWindows10v1511{10, 0, 10586};
+  constexpr tweaks::WindowsVersion kWindows10{10, 0, 19045};
+  constexpr tweaks::WindowsVersion kWindows11{10, 0, 22000};
+  constexpr tweaks::WindowsVersion kNotKnown{};
+  const std::wstring not_read = L"Saved; this version of Windows does not read it";
+  const std::wstring restart = L"Takes effect after a restart";
+  const std::wstring browser = L"Takes effect when the browser starts again";
+  const struct {
+    std::wstring_view id;
+    tweaks::WindowsVersion running;
+    std::wstring hint;
+  } cases[] = {
+      // Read before Windows Vista only.
+      {L"computer.check-disk-at-boot", kXp, restart},
+      {L"computer.check-disk-at-boot", kVista, not_read},
+      {L"computer.check-disk-at-boot", kWindows10, not_read},
+      {L"computer.check-disk-at-boot", kNotKnown, restart},
+      {L"misc.disable-task-deletion", kXp, L""},
+      {L"misc.disable-task-deletion", kWindows10, not_read},
+      // Internet Explorer 7 came with Vista.
+      {L"iecp.button.back", kXp, browser},
+      {L"iecp.button.back", kVista, not_read},
+      // Read by no version: its value is not where Windows looks.
+      {L"user.numlock-at-startup", kXp, not_read},
+      {L"user.numlock-at-startup", kNotKnown, not_read},
+      // Read everywhere, through the value written where Windows reads it.
+      {L"computer.clear-page-file-at-shutdown", kXp, restart},
+      {L"computer.clear-page-file-at-shutdown", kWindows10, restart},
+      // Releases of Windows 10 and 11, which all report 10.0.
+      {L"computer.disable-content-advisor", kWindows10v1511, browser},
+      {L"computer.disable-content-advisor", kWindows10, not_read},
+      {L"ie.start-page", kWindows10, browser},
+      {L"ie.start-page", kWindows11, not_read},
+      // Not known: what is not known says no such thing.
+      {L"computer.disable-shutdown", kWindows11, L"Takes effect at the next sign-in"},
+  };
+  for (const auto& c : cases) {
+    const tweaks::Setting* s = FindSetting(c.id);
+    ASSERT_NE(s, nullptr);
+    SCOPED_TRACE(std::string(c.id.begin(), c.id.end()) + " on " + std::to_string(c.running.major) +
+                 "." + std::to_string(c.running.minor) + "." + std::to_string(c.running.build));
+    EXPECT_EQ(EffectHint(*s, texts, c.running), c.hint);
+    EXPECT_EQ(ReadHere(*s, c.running), c.hint != not_read);
+  }
+}
+
 TEST(Describe, FullTextPutsTheOwnTipFirstThenExplanationFactsAndNotes) {
   const Texts& texts = test::ScriptTexts();
   const tweaks::Setting& shutdown = *FindSetting(L"computer.shutdown-without-logon");
   const SettingDescription d = Describe(shutdown, texts);
   EXPECT_EQ(FullText(d, {shutdown.toggle->ui.tooltip}, texts, L"\n"),
             L"This Is For Everyone On This Machine\n" + d.explanation +
-                L"\nEvery user of this computer. Takes effect at the next sign-in.");
-  EXPECT_EQ(FullText(d, {{}, RightsMark::NeedsAdministrator, true}, texts, L"|"),
+                L"\nEvery user of this computer. Takes effect at the next sign-in. Read by current "
+                L"Windows (10 and 11).");
+  EXPECT_EQ(FullText(d, {{}, RightsMark::NeedsAdministrator, true, false}, texts, L"|"),
             d.explanation +
-                L"|Every user of this computer. Takes effect at the next sign-in."
+                L"|Every user of this computer. Takes effect at the next sign-in. Read by current "
+                L"Windows (10 and 11)."
+                L"|This version of Windows does not read it: a change is saved and has no effect."
                 L"|Needs an administrator: use Restart as administrator to change it."
                 L"|Managed by Group Policy: a change is put back at the next policy refresh.");
 

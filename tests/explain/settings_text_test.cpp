@@ -47,9 +47,12 @@ TEST(SettingsText, EverySettingHasAnExplanationAScopeOfItsHiveAndAnEffect) {
     EXPECT_EQ(d.scope, test::WritesUnderLocalMachine(s) ? machine : user);
     EXPECT_NE(s.notes().effect, tweaks::Effect::Unstated);
     EXPECT_FALSE(d.effect.empty());
-    EXPECT_EQ(d.no_effect.empty(), d.no_effect_from.empty());
+    // Every setting says what is known of the versions that read it; one that stops being
+    // read names the release.
+    EXPECT_FALSE(d.versions.empty());
+    EXPECT_EQ(d.no_effect_from.empty(), s.notes().readers.reach != tweaks::Reach::Until);
     if (!d.no_effect_from.empty()) {
-      EXPECT_NE(d.no_effect.find(d.no_effect_from), std::wstring::npos) << Narrow(d.no_effect);
+      EXPECT_NE(d.versions.find(d.no_effect_from), std::wstring::npos) << Narrow(d.versions);
     }
   }
 }
@@ -57,7 +60,8 @@ TEST(SettingsText, EverySettingHasAnExplanationAScopeOfItsHiveAndAnEffect) {
 TEST(SettingsText, EveryTextOfTheTableIsUsedNoneIsEmptyAndEachFitsATip) {
   const auto& table = test::ScriptTexts().strings();
   std::set<int> used(FixedTextIds().begin(), FixedTextIds().end());
-  std::set<int> filled_in{IDS_NO_EFFECT_FROM};  // the texts the code puts a value into
+  // The texts the code puts a value into.
+  std::set<int> filled_in{IDS_NO_EFFECT_FROM, IDS_SUPPORTED_AND_EARLIER};
   for (const Setting& s : AllSettings()) {
     used.insert(s.notes().explanation_id);
     if (s.notes().caution_id != 0) used.insert(s.notes().caution_id);
@@ -81,7 +85,7 @@ TEST(SettingsText, AWholeToolTipWithEveryNoteFitsTheLimit) {
   for (const Setting& s : AllSettings()) {
     for (const std::wstring_view tip : OwnTips(s)) {
       for (const RightsMark mark : {RightsMark::NeedsAdministrator, RightsMark::Denied}) {
-        const std::wstring full = FullText(Describe(s, texts), {tip, mark, true}, texts);
+        const std::wstring full = FullText(Describe(s, texts), {tip, mark, true, false}, texts);
         EXPECT_LE(full.size(), kMaxToolTipChars) << Narrow(s.id);
       }
     }

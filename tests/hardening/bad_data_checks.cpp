@@ -6,6 +6,7 @@
 #include <set>
 
 #include "registry/gateway.h"
+#include "registry/value_text.h"
 #include "tweaks/computer_misc.h"
 #include "tweaks/computer_settings.h"
 #include "tweaks/ie_control_panel.h"
@@ -61,9 +62,9 @@ std::vector<std::span<const tweaks::ToggleRow>> Catalogues() {
           tweaks::IEControlPanelPage::Catalogue()};
 }
 
-std::vector<std::wstring> RequiredWriteBacks(bool reads_as_no_text) {
+std::vector<std::wstring> RequiredWriteBacks(const std::optional<registry::RawValue>& reads_like) {
   std::vector<std::wstring> lines;
-  if (reads_as_no_text) {
+  if (!reads_like) {
     for (const auto catalogue : Catalogues()) {
       for (const auto& row : catalogue) {
         if (row.kind != tweaks::Kind::Compound && row.unchecks_text.empty()) {
@@ -86,6 +87,15 @@ std::vector<std::wstring> RequiredWriteBacks(bool reads_as_no_text) {
   const auto changes = ChangeLines(recorder.ops());
   EXPECT_FALSE(changes.empty()) << "Content Advisor's handler changes nothing";
   lines.insert(lines.end(), changes.begin(), changes.end());
+  // The installer-logging box is checked by no value and unchecked by an empty text, which
+  // its handler stores again; any other value leaves it.
+  const auto type = static_cast<registry::ValueType>(reads_like ? reads_like->type : 0);
+  if (reads_like && type == registry::ValueType::String &&
+      registry::ValueText(*reads_like).empty()) {
+    const auto empty_text = registry::StringBytes(L"");
+    lines.push_back(SetLine(*registry::ParseRegistryPath(tweaks::computer_misc::kInstallerLogging),
+                            1, empty_text.data(), empty_text.size()));
+  }
   std::sort(lines.begin(), lines.end());
   return lines;
 }
@@ -109,7 +119,7 @@ void ExpectLoadsLikeItsTextForm(Seeder& seeder, const OddValue& odd, const Paths
       EXPECT_FALSE(got.changes.empty()) << "the loaders create their keys on every showing";
       EXPECT_EQ(ValueChanges(got.changes), std::vector<std::wstring>{});
     } else {
-      EXPECT_EQ(ValueChanges(got.changes), RequiredWriteBacks(!odd.reads_like.has_value()));
+      EXPECT_EQ(ValueChanges(got.changes), RequiredWriteBacks(odd.reads_like));
     }
 
     // The store's own record agrees: every change that reached it was one asked for.

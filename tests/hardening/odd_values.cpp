@@ -51,7 +51,10 @@ std::vector<OddValue> OddValues() {
       {"Unterminated", Raw(ValueType::String, Units(L"zq")), zq},
       {"OddByteCount", Raw(ValueType::String, Concat(Units(L"zq"), {'1'})), zq},
       {"EmbeddedNul", Raw(ValueType::String, Concat(registry::StringBytes(L"zq"), one)), zq},
-      {"LeadingNul", Raw(ValueType::String, Concat({0, 0}, one)), std::nullopt},
+      // A string whose text is empty: a value that is there, as a box telling an empty
+      // text from no value at all (the installer-logging box) must see.
+      {"LeadingNul", Raw(ValueType::String, Concat({0, 0}, one)),
+       Raw(ValueType::String, registry::StringBytes(L""))},
   };
 }
 

@@ -183,10 +183,9 @@ TEST(ComputerMiscLoad, EveryPlainBoxReadsBackBothTexts) {
   }
 }
 
-TEST_F(ComputerMiscTest, ValuedAndTextBoxesKeepTheirOwnTexts) {
+TEST_F(ComputerMiscTest, ValuedBoxesKeepTheirOwnTexts) {
   auto& messenger = page.boxes()[L"chkCompDisableMessenger"];
   auto& installer = page.boxes()[L"chkCompDisableWindowsInstaller"];
-  auto& logging = page.boxes()[L"chkCompDisableWindowsInstallerLogging"];
 
   // Texts other than the two of a valued box leave it as it was.
   messenger.Set(1);
@@ -199,22 +198,68 @@ TEST_F(ComputerMiscTest, ValuedAndTextBoxesKeepTheirOwnTexts) {
   EXPECT_TRUE(Attempts().empty());
 
   installer.Click();
-  logging.Click();
-  logging.Click();
-  EXPECT_EQ(Attempts(), (std::vector<std::wstring>{Dword(kInstaller + L"DisableMSI", 2),
-                                                   Str(kInstaller + L"Logging", L"hvsdflzgypc"),
-                                                   Str(kInstaller + L"Logging", L"")}));
-  ASSERT_TRUE(Stored(kInstaller + L"Logging")) << "unchecking stores an empty string";
+  EXPECT_EQ(Attempts(), (std::vector<std::wstring>{Dword(kInstaller + L"DisableMSI", 2)}));
+}
 
-  // A missing Logging value unchecks a checked box, which stores the empty string.
-  logging.Set(1);
+// "Disable Windows Installer Logging": checked means that no logging policy is in force (the
+// value absent), unchecked the empty text as before. The letters earlier versions stored
+// when checked turn verbose logging on, so they are not shown as checked.
+struct LoggingCase {
+  const char* label;
+  std::optional<std::wstring> stored;  // the Logging text; nothing for no value
+  int before;                          // the box's state from an earlier showing
+  int shown;
+  std::vector<std::wstring> writes;
+};
+
+TEST(ComputerMiscLogging, CheckedMeansNoLoggingPolicyAndOldLettersAreNotShownAsChecked) {
+  const std::wstring logging = kInstaller + L"Logging";
+  const std::vector<LoggingCase> cases = {
+      {"no policy: checked, and nothing written back", std::nullopt, 0, 1, {}},
+      {"the empty text: unchecked", L"", 0, 0, {}},
+      {"the empty text unchecks a checked box, which stores it again",
+       L"",
+       1,
+       0,
+       {Str(logging, L"")}},
+      {"the old letters leave an unchecked box", L"hvsdflzgypc", 0, 0, {}},
+      {"any other letters leave a checked box as it was", L"voicewarmup", 1, 1, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    MiscBench f;
+    auto& box = f.page.boxes()[L"chkCompDisableWindowsInstallerLogging"];
+    box.Set(c.before);  // before the value is there: checking runs the box's handler
+    if (c.stored) f.SeedString(logging, *c.stored);
+    (void)f.Attempts();
+    f.page.Load();
+    EXPECT_EQ(box.value(), c.shown);
+    EXPECT_EQ(f.Attempts(), c.writes);
+  }
+}
+
+TEST_F(ComputerMiscTest, CheckingTheLoggingBoxRemovesThePolicyAndUncheckingStoresTheEmptyText) {
+  const std::wstring logging = kInstaller + L"Logging";
+  auto& box = page.boxes()[L"chkCompDisableWindowsInstallerLogging"];
+  SeedString(logging, L"hvsdflzgypc");
+  (void)Attempts();
+  box.Click();
+  EXPECT_EQ(Attempts(),
+            (std::vector<std::wstring>{L"delete SOFTWARE\\Policies\\Microsoft\\Windows\\"
+                                       L"Installer\\Logging"}));
+  EXPECT_FALSE(Stored(logging));
+  box.Click();
+  EXPECT_EQ(Attempts(), (std::vector<std::wstring>{Str(logging, L"")}));
+  ASSERT_TRUE(Stored(logging)) << "unchecking stores an empty string";
+  EXPECT_EQ(registry::ValueText(*Stored(logging)), L"");
+  // Checked over no value writes nothing at all.
   ASSERT_EQ(store.DeleteValue(registry::Hive::LocalMachine,
                               L"SOFTWARE\\Policies\\Microsoft\\Windows\\Installer", L"Logging"),
             registry::Outcome{});
+  box.Set(0);
   (void)Attempts();
-  page.Load();
-  EXPECT_FALSE(logging.checked());
-  EXPECT_EQ(Attempts(), (std::vector<std::wstring>{Str(kInstaller + L"Logging", L"")}));
+  box.Click();
+  EXPECT_TRUE(Attempts().empty());
 }
 
 struct PercentLoad {

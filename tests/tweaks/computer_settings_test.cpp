@@ -35,10 +35,14 @@ const std::wstring kRatingsFile =
     L"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Ratings\\"
     L"FileName0";
 
-std::wstring Written(const ToggleRow& row, bool checked) {
+// What a plain box writes for a state: its value, and the same where Windows reads it when
+// that is elsewhere (the page file's box).
+std::vector<std::wstring> Written(const ToggleRow& row, bool checked) {
   const auto& v = checked ? row.on : row.off;
-  return v.is_string ? Str(row.path, v.text)
-                     : Dword(row.path, static_cast<std::uint32_t>(v.number));
+  if (v.is_string) return {Str(row.path, v.text)};
+  std::vector<std::wstring> out{Dword(row.path, static_cast<std::uint32_t>(v.number))};
+  if (!row.also.empty()) out.push_back(Dword(row.also, static_cast<std::uint32_t>(v.number)));
+  return out;
 }
 
 class ComputerSettingsTest : public ::testing::Test, public test::PageFixture {
@@ -56,7 +60,9 @@ TEST_F(ComputerSettingsTest, EveryPlainBoxWritesItsValuesOnClick) {
     store.ClearJournal();
     page.boxes().box(i).Click();
     page.boxes().box(i).Click();
-    EXPECT_EQ(Writes(), (std::vector<std::wstring>{Written(row, true), Written(row, false)}));
+    std::vector<std::wstring> both = Written(row, true);
+    for (const auto& w : Written(row, false)) both.push_back(w);
+    EXPECT_EQ(Writes(), both);
   }
 }
 
@@ -81,7 +87,7 @@ TEST_F(ComputerSettingsTest, EveryReadStepChecksItsBoxAndWritesBack) {
       if (row.kind == Kind::Compound) {
         EXPECT_EQ(fresh.Writes(), (std::vector<std::wstring>{Dword(kSfc, 1), Dword(kSession, 10)}));
       } else {
-        EXPECT_EQ(fresh.Writes(), (std::vector<std::wstring>{Written(row, true)}));
+        EXPECT_EQ(fresh.Writes(), Written(row, true));
       }
     }
   }

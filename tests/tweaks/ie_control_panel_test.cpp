@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "page_fixture.h"
@@ -31,6 +32,7 @@ const std::wstring kSpecify = kExplorer + L"SpecifyDefaultButtons";
 struct PlainBox {
   std::wstring_view name;
   std::wstring path;
+  std::wstring also = {};  // where the browser reads it, written too, when `path` is not
 };
 
 // The 23 plain boxes in display order, with the value each one owns.
@@ -43,7 +45,9 @@ const std::vector<PlainBox> kPlainBoxes = {
     {L"chkIEAdvancedTab", kCP + L"AdvancedTab"},
     {L"chkIEViewSource", kRestrictions + L"NoViewSource"},
     {L"chkIEFullScreenOption", kRestrictions + L"NoTheaterMode"},
-    {L"chkIEWebPageSaveComplete", kRestrictions + L"NoBrowserSaveWebComplete"},
+    {L"chkIEWebPageSaveComplete", kRestrictions + L"NoBrowserSaveWebComplete",
+     L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\Infodelivery\\"
+     L"Restrictions\\NoBrowserSaveWebComplete"},
     {L"chkIEChangeProxySettings", kCP + L"Proxy"},
     {L"chkIEInetConnectionWizard", kCP + L"Connwiz Admin Lock"},
     {L"chkIEChangingLangs", kCP + L"Languages"},
@@ -79,7 +83,10 @@ std::size_t ButtonIndex(std::wstring_view name) {
 // Every value the page reads or writes.
 std::vector<std::wstring> AllPaths() {
   std::vector<std::wstring> paths;
-  for (const auto& b : kPlainBoxes) paths.push_back(b.path);
+  for (const auto& b : kPlainBoxes) {
+    paths.push_back(b.path);
+    if (!b.also.empty()) paths.push_back(b.also);
+  }
   paths.push_back(kSpecify);
   for (const auto& name : kButtons) paths.push_back(kExplorer + name);
   return paths;
@@ -121,13 +128,21 @@ TEST_F(IEControlPanelTest, BindsTwentyFourGreyBoxesThenTheListInTabOrder) {
 TEST_F(IEControlPanelTest, EveryPlainBoxWritesAndReadsBackItsOwnValue) {
   ASSERT_EQ(page.boxes().size(), kPlainBoxes.size() + 1);
   for (std::size_t i = 0; i < kPlainBoxes.size(); ++i) {
-    const auto& [name, path] = kPlainBoxes[i];
+    const auto& [name, path, also] = kPlainBoxes[i];
     SCOPED_TRACE(Narrow(name));
     EXPECT_EQ(page.boxes().row(i).ui.name, name) << "display order";
+    // Each state's value, and the same where the browser reads it when that is elsewhere.
+    const auto written = [&](std::uint32_t v) {
+      std::vector<std::wstring> out{Dword(path, v)};
+      if (!also.empty()) out.push_back(Dword(also, v));
+      return out;
+    };
+    std::vector<std::wstring> both = written(1);
+    for (const auto& w : written(0)) both.push_back(w);
     store.ClearJournal();
     page.boxes()[name].Click();
     page.boxes()[name].Click();
-    EXPECT_EQ(Writes(), (std::vector<std::wstring>{Dword(path, 1), Dword(path, 0)}));
+    EXPECT_EQ(Writes(), both);
 
     test::PageFixture fresh;
     IEControlPanelPage p{fresh.context};
@@ -135,7 +150,7 @@ TEST_F(IEControlPanelTest, EveryPlainBoxWritesAndReadsBackItsOwnValue) {
     fresh.store.ClearJournal();
     p.Load();
     EXPECT_TRUE(p.boxes()[name].checked());
-    EXPECT_EQ(fresh.ValueWrites(), (std::vector<std::wstring>{Dword(path, 1)}));
+    EXPECT_EQ(fresh.ValueWrites(), written(1));
   }
 }
 
@@ -262,8 +277,15 @@ TEST_F(IEControlPanelTest, LoadingChangesNoStoredNumber) {
     before.push_back(Stored(paths[i]));
   }
   page.Load();
+  const auto is_second_value = [](const std::wstring& path) {
+    return std::any_of(kPlainBoxes.begin(), kPlainBoxes.end(),
+                       [&path](const PlainBox& b) { return b.also == path; });
+  };
   for (std::size_t i = 0; i < paths.size(); ++i) {
     SCOPED_TRACE(Narrow(paths[i]));
+    // A value written where the browser reads a box's setting is never read: it follows the
+    // box, so a write-back of the box's own value changes it too.
+    if (is_second_value(paths[i])) continue;
     const auto after = Stored(paths[i]);
     ASSERT_EQ(after.has_value(), before[i].has_value());
     if (!after) continue;
