@@ -251,6 +251,39 @@ HWND FrameView::AddButton(const tweaks::Rect& rect, std::wstring_view caption,
                   rect, id, kPageFont);
 }
 
+HWND FrameView::AddMark(const RECT& place, const std::wstring& text, HICON icon) {
+  auto child = std::make_unique<Child>();
+  child->text = kMarkGrey;
+  const DWORD style = icon != nullptr ? SS_ICON | SS_REALSIZECONTROL : SS_LEFT | SS_NOPREFIX;
+  child->hwnd = CreateWindowExW(
+      0, L"STATIC", icon != nullptr ? nullptr : text.c_str(), WS_CHILD | WS_VISIBLE | style,
+      place.left, place.top, place.right - place.left, place.bottom - place.top, hwnd_,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kMarkId)),
+      reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)), nullptr);
+  if (icon != nullptr) {
+    SendMessageW(child->hwnd, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+    // An icon static sizes itself to the picture: keep the place given.
+    SetWindowPos(child->hwnd, nullptr, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  } else {
+    SendMessageW(child->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(MarkFont()), FALSE);
+  }
+  const HWND hwnd = child->hwnd;
+  children_.push_back(std::move(child));
+  return hwnd;
+}
+
+HFONT FrameView::MarkFont() {
+  return look_.fonts.Get(kPageFont, false);
+}
+
+void FrameView::GreyText(HWND control) {
+  if (Child* child = Find(control)) {
+    child->text = kMarkGrey;
+    InvalidateRect(control, nullptr, TRUE);
+  }
+}
+
 void FrameView::ForEachPageControl(
     const std::function<void(HWND control, const tweaks::ControlSpec& spec)>& visit) const {
   for (const auto& child : children_) {
@@ -368,6 +401,16 @@ LRESULT FrameView::OnNotify(NMHDR& header) {
   Child* child = Find(header.hwndFrom);
   if (child == nullptr || child->type != tweaks::ControlType::CheckedList) return 0;
   auto* list = static_cast<tweaks::CheckedList*>(child->model);
+  if (header.code == NM_CUSTOMDRAW) {
+    auto& draw = reinterpret_cast<NMLVCUSTOMDRAW&>(header);
+    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return item_greyed ? CDRF_NOTIFYITEMDRAW : 0;
+    const auto index = static_cast<std::size_t>(draw.nmcd.dwItemSpec);
+    if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT && item_greyed && index < list->size() &&
+        item_greyed(list->item(index))) {
+      draw.clrText = look_.colours.Text(kMarkGrey);
+    }
+    return CDRF_DODEFAULT;
+  }
   if (header.code == LVN_GETINFOTIPW) {
     auto& tip = reinterpret_cast<NMLVGETINFOTIPW&>(header);
     if (!item_tip || tip.iItem < 0 || static_cast<std::size_t>(tip.iItem) >= list->size() ||

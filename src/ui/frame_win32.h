@@ -45,6 +45,15 @@ class FrameView {
   // A push button in the page font that reports its clicks through `on_click`.
   HWND AddButton(const tweaks::Rect& rect, std::wstring_view caption, std::wstring_view name,
                  int id);
+  // A mark at `place` (the frame's pixels), beside a control, that takes no clicks: a short
+  // grey text in MarkFont(), or with `icon` that picture alone. Marks have the id kMarkId.
+  HWND AddMark(const RECT& place, const std::wstring& text, HICON icon = nullptr);
+  [[nodiscard]] HFONT MarkFont();
+  static constexpr int kMarkId = 950;
+  // Draws a control's text in the marks' grey (labels; a check box as far as its theme lets).
+  void GreyText(HWND control);
+  // The marks' grey: a text that is there but says less than the rest.
+  static constexpr COLORREF kMarkGrey = RGB(118, 118, 118);
 
   // Every control made from a page's layout row, with its row, in tab order.
   void ForEachPageControl(
@@ -67,6 +76,8 @@ class FrameView {
   std::function<void(HWND control, const tweaks::ControlSpec& spec, POINT screen)> on_menu;
   // The info tip of an item of the checked list, by the item's text.
   std::function<std::wstring(std::wstring_view item)> item_tip;
+  // Whether an item of the checked list is drawn in the marks' grey, by the item's text.
+  std::function<bool(std::wstring_view item)> item_greyed;
 
  private:
   struct Child {

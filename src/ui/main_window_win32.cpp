@@ -186,6 +186,7 @@ void MainWindow::AfterFirstPaint() {
 void MainWindow::Explain(FrameView& frame) {
   ExplainControls(frame, *facts_, gateway_);
   MarkControls(frame, *facts_);
+  (void)MarkNotRead(frame, *facts_);
 }
 
 void MainWindow::OnSettingMenu(HWND control, const tweaks::ControlSpec& spec, POINT screen) {

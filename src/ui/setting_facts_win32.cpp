@@ -3,12 +3,14 @@
 #include "explain/control_settings.h"
 #include "explain/local_policy.h"
 #include "explain/rights_probe.h"
+#include "explain/running_windows.h"
 
 namespace mf::ui {
 
 std::unique_ptr<SettingFacts> SettingFacts::Gather() {
   // A policy file that cannot be read owns nothing: the controls then carry no policy note.
-  return std::make_unique<SettingFacts>(explain::ProbeRights(), explain::ReadLocalPolicy().owned);
+  return std::make_unique<SettingFacts>(explain::ProbeRights(), explain::ReadLocalPolicy().owned,
+                                        explain::RunningWindows());
 }
 
 std::wstring SettingFacts::FullTextOf(const tweaks::Setting& setting, std::wstring_view own_tip,
@@ -17,12 +19,13 @@ std::wstring SettingFacts::FullTextOf(const tweaks::Setting& setting, std::wstri
   notes.own_tip = own_tip;
   notes.rights = rights_.MarkOf(&setting);
   notes.policy_owned = policy_.Owns(setting, gateway);
+  notes.read_here = ReadHere(setting);
   return explain::FullText(explain::Describe(setting, texts_), notes, texts_);
 }
 
 std::wstring SettingFacts::HintAfterChange(std::wstring_view control) const {
   const tweaks::Setting* setting = SettingOfName(control);
-  return setting != nullptr ? explain::EffectHint(*setting, texts_) : std::wstring();
+  return setting != nullptr ? explain::EffectHint(*setting, texts_, running_) : std::wstring();
 }
 
 const tweaks::Setting* SettingOfName(std::wstring_view name) noexcept {

@@ -224,6 +224,41 @@ TEST_F(PolicyTemplate, NamesAreValidAndEveryReferenceResolvesInTheWrittenFiles) 
   EXPECT_EQ(IsAdmxName(d->prefix), true);
 }
 
+// Each policy's "Supported on" is defined in the template and names the Windows versions
+// that read its values, by the setting's row.
+TEST_F(PolicyTemplate, SupportedOnNamesTheVersionsThatReadEachPolicy) {
+  std::map<std::wstring, std::wstring> strings(made().resources.strings.begin(),
+                                               made().resources.strings.end());
+  std::map<std::wstring, std::wstring> text_of;  // a definition's name: its display text
+  for (const auto& d : made().definitions.supported_on) text_of[d.name] = strings[d.display_name];
+  const auto support_of = [&](std::wstring_view id) {
+    for (std::size_t i = 0; i < made().policies.size(); ++i) {
+      if (made().policies[i]->id == id) return text_of[made().definitions.policies[i].supported_on];
+    }
+    ADD_FAILURE() << Narrow(id) << " is no policy";
+    return std::wstring();
+  };
+  const struct {
+    std::wstring_view id;
+    std::wstring_view text;
+  } cases[] = {
+      {L"misc.disable-task-deletion", L"Windows XP and earlier"},
+      {L"user.disable-active-desktop", L"Windows XP and earlier"},
+      {L"iecp.button.back", L"Internet Explorer 6 and earlier"},
+      {L"iecp.disable-save-complete", L"Windows 10 and earlier"},
+      {L"user.disable-task-manager", L"Windows 10 and Windows 11"},
+      {L"misc.disable-installer-logging", L"Windows 10 and Windows 11"},
+      {L"iecp.disable-toolbar-customizing", L"Not known which versions of Windows read this value"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(support_of(c.id), c.text) << Narrow(c.id);
+  // No two definitions say the same.
+  std::set<std::wstring> texts;
+  for (const auto& [name, text] : text_of) {
+    EXPECT_FALSE(text.empty()) << Narrow(name);
+    EXPECT_TRUE(texts.insert(text).second) << Narrow(text);
+  }
+}
+
 TEST_F(PolicyTemplate, ACaptionAndExplanationAreTheSettingsOwnTexts) {
   std::map<std::wstring, std::wstring> strings(made().resources.strings.begin(),
                                                made().resources.strings.end());

@@ -10,6 +10,8 @@
 
 #include "browser/launcher.h"
 #include "browser/win32_process_starter.h"
+#include "explain/describe.h"
+#include "explain/module_texts.h"
 #include "registry/gateway.h"
 #include "registry/memory_store.h"
 #include "tweaks/pages.h"
@@ -80,6 +82,18 @@ std::vector<std::wstring> EveryStatusMessage() {
         for (const auto& page : pages) {
           FailingPage failing(context, page->info());
           (void)tweaks::LoadPage(failing, &status);
+        }
+      },
+      // What the line says after a saved change: when it takes effect, or that the running
+      // Windows does not read it (on one that reads every setting, and on one that reads none
+      // of those that stop being read).
+      [&] {
+        const explain::ModuleTexts texts;
+        for (const tweaks::Setting& s : tweaks::AllSettings()) {
+          for (const tweaks::WindowsVersion running :
+               {tweaks::WindowsVersion{5, 1, 2600}, tweaks::WindowsVersion{99, 0, 0}}) {
+            messages.push_back(explain::EffectHint(s, texts, running));
+          }
         }
       },
       // The About window that could not be opened.

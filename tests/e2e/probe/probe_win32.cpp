@@ -11,6 +11,8 @@
 //   probe rect CAPTION             a control's place in the main window's client area, in
 //                                  pixels: "left top right bottom" (of a visible one, when
 //                                  several share the caption)
+//   probe rects CAPTION            the same of every visible control with that caption, one a
+//                                  line, in creation order
 //   probe tip CAPTION              the tool tip of the control with that caption (of the
 //                                  first that has one, when several share the caption)
 //   probe count CLASS TITLE        how many top-level windows have that class and title
@@ -493,6 +495,17 @@ int wmain(int argc, wchar_t** argv) {
     GetWindowRect(found, &r);
     MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&r), 2);
     std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+    return 0;
+  }
+  if (cmd == L"rects" && argc == 3) {
+    // Of every visible control with that caption, in creation order.
+    for (HWND h : Descendants(main)) {
+      if (TextOf(h) != argv[2] || ClassOf(h) == L"MarrowfenFrame" || !IsWindowVisible(h)) continue;
+      RECT r{};
+      GetWindowRect(h, &r);
+      MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&r), 2);
+      std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+    }
     return 0;
   }
   if (cmd == L"tip" && argc == 3) {
