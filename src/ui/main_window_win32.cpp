@@ -242,7 +242,8 @@ void MainWindow::AddNote(const std::wstring& note) {
   std::wstring line(static_cast<std::size_t>(length) + 1, L'\0');
   line.resize(static_cast<std::size_t>(GetWindowTextW(status_, line.data(), length + 1)));
   if (line.empty() || line == status_text_.shown_hint()) {
-    Report(note);
+    const std::wstring news = status_text_.News(note);
+    Show(news, news);
     return;
   }
   Show(line + L"; " + note, status_details_ + L"\n" + note);

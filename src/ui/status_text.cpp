@@ -8,11 +8,14 @@ void StatusText::BeginChange(std::wstring hint) {
 }
 
 std::wstring StatusText::Report(const std::wstring& message) {
-  if (changing_ || message.empty() || shown_hint_.empty()) {
-    shown_hint_.clear();
-    return message;
-  }
-  return message + L"\r\n" + shown_hint_;
+  // The hint was about the change before: a refusal or another command's outcome ends it.
+  shown_hint_.clear();
+  return message;
+}
+
+std::wstring StatusText::News(const std::wstring& note) {
+  if (changing_ || note.empty() || shown_hint_.empty()) return Report(note);
+  return note + L"\r\n" + shown_hint_;
 }
 
 std::wstring StatusText::Clear() {

@@ -1,7 +1,8 @@
 // What the status line shows, given the window's reports and the changes the user makes:
 // after a change that took effect but works only later, the line says when
-// ("Takes effect at the next sign-in"). A refusal replaces the hint; news that comes after
-// the change (the first backup of the run) is shown with the hint under it.
+// ("Takes effect at the next sign-in"), or that this Windows does not read it. A refusal or
+// the outcome of another command replaces the hint; news that comes after the change (the
+// first backup of the run) is shown with the hint under it.
 #pragma once
 
 #include <string>
@@ -15,8 +16,10 @@ class StatusText {
   void BeginChange(std::wstring hint);
   void EndChange() noexcept { changing_ = false; }
 
-  // The line's text after a report, or after the line is cleared (a change took effect).
+  // The line's text after a report (a refusal, an outcome), after news, or after the line is
+  // cleared (a change took effect).
   [[nodiscard]] std::wstring Report(const std::wstring& message);
+  [[nodiscard]] std::wstring News(const std::wstring& note);
   [[nodiscard]] std::wstring Clear();
 
   // The hint the line shows now, empty when it shows none.

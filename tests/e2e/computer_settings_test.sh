@@ -42,6 +42,10 @@ check "$(reg_get "$WINLOGON" SFCScan)" "REG_DWORD 0x1" "check disk: SFCScan"
 check "$(reg_get 'HKLM\SYSTEM\CurrentControlSet\Control' 'Session Manager')" "REG_DWORD 0xa" \
   "check disk: the Session Manager value"
 
+# The pointer leaves the box it clicked last, whose tool tip would cover the next one.
+xdotool mousemove --window "$WIN" 4 4
+sleep 0.5
+
 # A refused write: the key denies value changes to everyone.
 saved=$(probe getsddl HKLM 'SOFTWARE\Microsoft\Windows\CurrentVersion\policies\Explorer')
 on_exit "probe setsddl HKLM 'SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\policies\\Explorer' '$saved'"

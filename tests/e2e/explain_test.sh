@@ -31,7 +31,7 @@ PY
 app_start
 
 # Tool tips: the texts of the string table, whatever the caption; a page's own tip stays first.
-hotkeys_tip=$'Turns off the shortcuts that use the Windows key (Windows+E, Windows+R and the like).\nThis user. Takes effect at the next sign-in.'
+hotkeys_tip=$'Turns off the shortcuts that use the Windows key (Windows+E, Windows+R and the like).\nThis user. Takes effect at the next sign-in. Read by current Windows (10 and 11).'
 check "$(poll "$hotkeys_tip" probe tip 'Disable Windows HotKeys')" "$hotkeys_tip" \
   "the explanation, scope and effect of a box without a tip of its own"
 own='This Is For Everyone On This Machine'

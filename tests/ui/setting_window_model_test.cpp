@@ -77,7 +77,14 @@ TEST(StatusText, AHintFollowsASavedChangeAndGivesWayToARefusal) {
   EXPECT_EQ(line.Clear(), hint);  // saved
   line.EndChange();
   // News that comes after the change keeps the hint under it.
-  EXPECT_EQ(line.Report(L"Backup written"), L"Backup written\r\n" + hint);
+  EXPECT_EQ(line.News(L"Backup written"), L"Backup written\r\n" + hint);
+  // The outcome of another command replaces it: the hint was about the change before.
+  EXPECT_EQ(line.Report(L"Undone: 1 value is back"), L"Undone: 1 value is back");
+  EXPECT_EQ(line.News(L"news"), L"news");
+
+  line.BeginChange(hint);
+  EXPECT_EQ(line.Clear(), hint);
+  line.EndChange();
 
   line.BeginChange(hint);
   EXPECT_EQ(line.Report(L"Not saved: X needs administrator rights"),
