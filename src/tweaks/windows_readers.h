@@ -5,7 +5,6 @@
 // comments (settings_text.rc) say what each fact rests on.
 #pragma once
 
-#include <compare>
 #include <cstdint>
 #include <string_view>
 
@@ -18,7 +17,12 @@ struct WindowsVersion {
   std::uint32_t build = 0;
 
   [[nodiscard]] constexpr bool known() const noexcept { return major != 0; }
-  friend constexpr auto operator<=>(const WindowsVersion&, const WindowsVersion&) = default;
+  // Earlier: by major, then minor version, then build.
+  friend constexpr bool operator<(const WindowsVersion& a, const WindowsVersion& b) noexcept {
+    if (a.major != b.major) return a.major < b.major;
+    if (a.minor != b.minor) return a.minor < b.minor;
+    return a.build < b.build;
+  }
 };
 
 // A release from which some settings are no longer read: its name, the name of the last

@@ -71,7 +71,9 @@ LastLine EndOfCaption(const Measure& measure, const std::wstring& caption, int l
   while (at < caption.size()) {
     const std::size_t space = std::min(caption.find(L' ', at), caption.size());
     const std::wstring word = caption.substr(at, space - at);
-    const std::wstring longer = line.empty() ? word : line + L' ' + word;
+    std::wstring longer = line;
+    if (!longer.empty()) longer += L' ';
+    longer += word;
     if (!line.empty() && measure(longer).cx > width) {
       ++end.lines;
       line = word;

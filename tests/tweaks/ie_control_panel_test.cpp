@@ -132,9 +132,9 @@ TEST_F(IEControlPanelTest, EveryPlainBoxWritesAndReadsBackItsOwnValue) {
     SCOPED_TRACE(Narrow(name));
     EXPECT_EQ(page.boxes().row(i).ui.name, name) << "display order";
     // Each state's value, and the same where the browser reads it when that is elsewhere.
-    const auto written = [&](std::uint32_t v) {
-      std::vector<std::wstring> out{Dword(path, v)};
-      if (!also.empty()) out.push_back(Dword(also, v));
+    const auto written = [&box = kPlainBoxes[i]](std::uint32_t v) {
+      std::vector<std::wstring> out{Dword(box.path, v)};
+      if (!box.also.empty()) out.push_back(Dword(box.also, v));
       return out;
     };
     std::vector<std::wstring> both = written(1);
