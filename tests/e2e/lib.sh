@@ -142,21 +142,23 @@ click_box() {  # LEFT TOP (inside the page area)
 }
 probe() { wine "$PROBE" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 screenshot() { import -window "$WIN" "$1" 2>/dev/null || true; }
-# Screenshots kept for review, under build/screenshots/.
+# Screenshots kept for review, under build/screenshots/ (the win32 build's in win32/ there:
+# both builds' tests may run at the same time).
 E2E_SHOTS="$MF_ROOT/build/screenshots"
+[ "$MF_E2E_ARCH" = win32 ] && E2E_SHOTS+=/win32
 keep_screenshot() {  # NAME
   mkdir -p "$E2E_SHOTS"
   screenshot "$E2E_SHOTS/$1.png"
 }
 
-# --- other DPIs: what follows runs in the Wine prefix build/wineprefix-dpiDPI, made once
+# --- other DPIs: what follows runs in the Wine prefix <tests' prefix>-dpiDPI, made once
 # for the tests, whose screen has that DPI (Wine reads HKCU\Control Panel\Desktop\LogPixels
 # when a program starts); 96 returns to the tests' own prefix, which always stays at 96.
 DPI=96
 use_dpi() {  # DPI
   app_stop
   local target="$E2E_MAIN_PREFIX"
-  [ "$1" != 96 ] && target="$MF_ROOT/build/wineprefix-dpi$1"
+  [ "$1" != 96 ] && target="$E2E_MAIN_PREFIX-dpi$1"
   DPI=$1
   [ "$WINEPREFIX" = "$target" ] && return 0
   [ "$WINEPREFIX" != "$E2E_MAIN_PREFIX" ] && mf_wine_stop
