@@ -72,12 +72,11 @@ total=$(wc -l <"$state/queue")
 # Takes the next job off the queue, or fails when it is empty.
 next_job() {
   local job
-  job=$(
+  {
     flock 8
     job=$(head -1 "$state/queue")
-    [ -n "$job" ] && sed -i '1d' "$state/queue"
-    echo "$job"
-  ) 8>"$state/queue.lock"
+    [ -z "$job" ] || sed -i '1d' "$state/queue"
+  } 8>"$state/queue.lock"
   [ -n "$job" ] && echo "$job"
 }
 
@@ -105,12 +104,19 @@ slot() {  # K
     # A script that stopped the slot's wineserver (another DPI, another screen) leaves it
     # for the next one to start again.
     mf_wine_prepare
-    (
+    # A passing job shows its last lines (the unit tests' summary, a script's count of
+    # checks), a failing one all of its output.
+    {
       flock 8
       printf '%s\t%s\t%s\n' "$arch $name" "$((SECONDS - start))" "$status" >>"$state/results"
-      echo "-- $arch ${name#:} ($((SECONDS - start)) s, slot $1)$([ "$status" -ne 0 ] && echo ": FAILED")"
-      cat "$log"
-    ) 8>"$state/print.lock"
+      if [ "$status" -eq 0 ]; then
+        echo "-- $arch ${name#:} ($((SECONDS - start)) s, slot $1)"
+        grep -v '^\s*$' "$log" | tail -n 3
+      else
+        echo "-- $arch ${name#:} ($((SECONDS - start)) s, slot $1): FAILED"
+        cat "$log"
+      fi
+    } 8>"$state/print.lock"
   done
 }
 
