@@ -83,13 +83,23 @@ for arch in win64 win32; do
   cmake --build --preset "$arch" -j"$jobs"
 done
 
-# clang-tidy reads the compile commands of the native and the win64 builds.
-stage "fuzz targets (a short run each) and clang-tidy over src/"
-tools/fuzz.sh --quick
-tools/tidy.sh
-
-stage "unit tests under Wine and end-to-end tests, both builds"
-tools/e2e.sh --unit
+# The Wine tests mostly wait (on Windows processes starting, on the window's answers), so the
+# fuzz targets and clang-tidy (which reads the compile commands of the native and the win64
+# builds) take the processors meanwhile; their output is printed after the Wine tests'.
+stage "Wine tests of both builds, with fuzz targets (a short run each) and clang-tidy beside them"
+checks_log=build/checks.log
+(tools/fuzz.sh --quick && tools/tidy.sh) >"$checks_log" 2>&1 &
+checks=$!
+wine_status=0
+tools/e2e.sh --unit || wine_status=$?
+checks_status=0
+wait "$checks" || checks_status=$?
+echo "== fuzz targets and clang-tidy"
+cat "$checks_log"
+if [ "$wine_status" -ne 0 ] || [ "$checks_status" -ne 0 ]; then
+  echo "== FAILED: Wine tests status $wine_status, fuzz and clang-tidy status $checks_status"
+  exit 1
+fi
 
 # ---- benchmarks, quick: figures are printed and never judged. A benchmark that fails or
 # crashes is reported in its output and here, but does not fail the test run.
