@@ -105,11 +105,24 @@ restore_default() {  # INDEX into the kept values
 }
 
 # --- the program
+# Prints the first window whose title matches PATTERN once one is there, waiting up to
+# SECONDS (default 20); prints nothing when none came. It searches again and again: one search
+# that meets a window going away as it looks (Wine's helper windows come and go) ends at once
+# with nothing, so xdotool's own --sync is not enough.
+wait_window() {  # PATTERN [SECONDS]
+  local end=$((SECONDS + ${2:-20})) found=""
+  while :; do
+    found=$(xdotool search --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$found" ] || [ "$SECONDS" -ge "$end" ] && break
+    sleep 0.2
+  done
+  echo "$found"
+}
 # Starts the program (or EXE, a Windows path, from the current folder) and waits for its window.
 app_start() {  # [EXE]
   wine "${1:-$EXE}" </dev/null >/dev/null 2>&1 &
   APP_PID=$!
-  WIN=$(timeout 60 xdotool search --sync --name '^Marrowfen$' 2>/dev/null | head -1 || true)
+  WIN=$(wait_window '^Marrowfen$' 60)
   if [ -z "$WIN" ]; then
     echo "  FAIL $E2E_NAME: the window did not appear"
     exit 1
