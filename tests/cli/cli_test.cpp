@@ -69,11 +69,11 @@ TEST_P(BadInputTest, IsRefusedWithAMessageAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cli, BadInputTest,
     ::testing::Values(
-        // usage
-        BadInput{{}, L"subcommand"}, BadInput{{L"frobnicate"}, L"frobnicate"},
-        BadInput{{L"get"}, L"ID"}, BadInput{{L"list", L"extra"}, L"extra"},
-        BadInput{{L"apply"}, L"FILE"}, BadInput{{L"set", L"--dry", L"a=b"}, L"--dry"},
-        BadInput{{L"apply", L"a.json", L"b.json"}, L"FILE: At Most 1"},
+        // usage (cli_usage_test.cpp has every fault of a command line)
+        BadInput{{}, L"no verb given"}, BadInput{{L"frobnicate"}, L"frobnicate"},
+        BadInput{{L"get"}, L"a setting id"}, BadInput{{L"list", L"extra"}, L"extra"},
+        BadInput{{L"apply"}, L"a file"}, BadInput{{L"set", L"--dry", L"a=b"}, L"--dry"},
+        BadInput{{L"apply", L"a.json", L"b.json"}, L"takes one operand, a file, not 2"},
         // unknown ids, with the closest known ones
         BadInput{{L"get", L"computer.disable-shutdwn"}, L"did you mean computer.disable-shutdown"},
         BadInput{{L"describe", L"disable-task-manager"}, L"user.disable-task-manager"},
