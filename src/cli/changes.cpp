@@ -10,6 +10,7 @@
 #include "cli/exit_code.h"
 #include "cli/setting_text.h"
 #include "cli/value_index.h"
+#include "cli/value_json.h"
 #include "operations/backup.h"
 #include "operations/import_settings.h"
 #include "operations/reg_values.h"
@@ -90,6 +91,8 @@ void Print(const Plan& plan, Report& report, bool dry_run) {
     change["path"] = JsonText(ValuePathText(c.path));
     change["before"] = JsonText(ValueOrAbsent(c.before));
     change["after"] = JsonText(ValueOrAbsent(c.after));
+    change["before_value"] = ValueJson(c.before);
+    change["after_value"] = ValueJson(c.after);
     changes.push_back(std::move(change));
   }
   report.document()["dry_run"] = dry_run;

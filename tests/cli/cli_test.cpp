@@ -42,7 +42,7 @@ TEST_P(BadInputTest, IsRefusedWithAMessageAndChangesNothing) {
       L"unknown-id.json",
       R"({"marrowfen": 1, "settings": {"computer.disable-shutdown": "on", "user.disable-taskmanager": "on"}})");
   PutText(L"wrong-kind.json",
-          R"({"marrowfen": 1, "settings": {"computer.disable-shutdown": true}})");
+          R"({"marrowfen": 1, "settings": {"misc.recycle-bin-size": true}})");
   PutText(L"word.json", R"({"marrowfen": 1, "settings": {"computer.disable-shutdown": "yes"}})");
   PutText(L"percent-text.json", R"({"marrowfen": 1, "settings": {"misc.recycle-bin-size": "10"}})");
   PutText(L"percent-high.json", R"({"marrowfen": 1, "settings": {"misc.recycle-bin-size": 101}})");
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{{L"apply", L"not-ours.json"}, L"not a Marrowfen profile"},
         BadInput{{L"apply", L"extra-key.json"}, L"unknown key \"comment\""},
         BadInput{{L"apply", L"unknown-id.json"}, L"did you mean user.disable-task-manager"},
-        BadInput{{L"apply", L"wrong-kind.json"}, L"not boolean"},
+        BadInput{{L"apply", L"wrong-kind.json"}, L"from 0 to 100, not true"},
         BadInput{{L"apply", L"word.json"}, L"takes on or off"},
         BadInput{{L"apply", L"percent-text.json"}, L"from 0 to 100, not \"10\""},
         BadInput{{L"apply", L"percent-high.json"}, L"not 101"},
