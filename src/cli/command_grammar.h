@@ -27,8 +27,8 @@ struct VerbSpec {
 inline constexpr std::array<VerbSpec, 8> kVerbs{{
     {"list", "Every setting with its page, caption, scope and state. Writes nothing.", "", "", "",
      Verb::List, Operands::None},
-    {"get", "The same for the settings named. Writes nothing.", "ID", "setting ids",
-     "a setting id", Verb::Get, Operands::OneOrMore},
+    {"get", "The same for the settings named. Writes nothing.", "ID", "setting ids", "a setting id",
+     Verb::Get, Operands::OneOrMore},
     {"describe",
      "All that is known of one setting: the values it writes, its kind, its state and what it "
      "does. Writes nothing.",
@@ -45,8 +45,7 @@ inline constexpr std::array<VerbSpec, 8> kVerbs{{
      "current ones as Group Policy files (DIR\\Machine\\Registry.pol, "
      "DIR\\User\\Registry.pol, DIR\\gpt.ini); with --admx DIR, the administrative template "
      "(DIR\\Marrowfen.admx, DIR\\en-US\\Marrowfen.adml). Writes nothing to the registry.",
-     "FILE", "a .json or .reg file to write", "a file to write", Verb::Export,
-     Operands::NoneOrOne},
+     "FILE", "a .json or .reg file to write", "a file to write", Verb::Export, Operands::NoneOrOne},
     {"apply",
      "Gives the settings the state of a profile (.json) or of a registry file of Marrowfen's "
      "values (.reg, Registry.pol). All of it takes effect, or none.",

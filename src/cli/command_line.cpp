@@ -68,8 +68,8 @@ void AddVerb(CLI::App& app, const VerbSpec& spec, Command& command,
   sub->fallthrough();  // --json and --quiet may follow the verb
   sub->callback([&command, &spec] { command.verb = spec.verb; });
   if (spec.operands != Operands::None) {
-    CLI::Option* option = sub->add_option(std::string(spec.operand), operands,
-                                          std::string(spec.operand_help));
+    CLI::Option* option =
+        sub->add_option(std::string(spec.operand), operands, std::string(spec.operand_help));
     if (spec.operands == Operands::One || spec.operands == Operands::OneOrMore) option->required();
     if (spec.operands == Operands::One || spec.operands == Operands::NoneOrOne) option->expected(1);
   }

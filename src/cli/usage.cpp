@@ -83,8 +83,9 @@ std::wstring UnknownOption(std::wstring_view name, const VerbSpec* verb) {
   }
   std::wstring text = L"unknown option " + Quote(name);
   if (const auto close = Closest(name, known)) return text + L"; did you mean " + *close + L"?";
-  return text + L"; the options " + (verb == nullptr ? L"before a verb" : L"of " + Wide(verb->name)) +
-         L" are " + Listed(known);
+  return text + L"; the options " +
+         (verb == nullptr ? L"before a verb" : L"of " + Wide(verb->name)) + L" are " +
+         Listed(known);
 }
 
 std::wstring Operands(const std::vector<std::wstring>& operands) {
@@ -204,8 +205,8 @@ std::vector<std::wstring> UsageFaults(std::span<const std::wstring> args) {
     }
     given.push_back(option->id);
     const bool inline_value = equals != std::wstring::npos && equals + 1 < arg.size();
-    if (!inline_value && (equals != std::wstring::npos || i + 1 == args.size() ||
-                          IsOption(args[i + 1]))) {
+    if (!inline_value &&
+        (equals != std::wstring::npos || i + 1 == args.size() || IsOption(args[i + 1]))) {
       faults.push_back(Wide(option->name) + L" needs " + Wide(option->value_noun) + L": " +
                        Wide(option->name) + L" " + Wide(option->value));
       continue;

@@ -36,7 +36,8 @@ Json List(const std::vector<std::uint8_t>& data) {
   while (start < units.size()) {
     const std::size_t end = std::min(units.find(u'\0', start), units.size());
     if (end == start) break;  // the empty text that ends the list
-    list.push_back(JsonText(formats::FromUnits(std::u16string_view(units).substr(start, end - start))));
+    list.push_back(
+        JsonText(formats::FromUnits(std::u16string_view(units).substr(start, end - start))));
     start = end + 1;
   }
   return list;

@@ -74,7 +74,7 @@ std::wstring EffectHint(const tweaks::Setting& setting, const Texts& texts) {
 }
 
 std::wstring HintAfterChange(const tweaks::Setting& setting, bool policy_owned,
-                            const Texts& texts) {
+                             const Texts& texts) {
   if (policy_owned) return texts.Text(IDS_HINT_POLICY_OWNED);
   return EffectHint(setting, texts);
 }

@@ -81,7 +81,8 @@ Result<ProfileValue, ProfileError> ValueOf(const std::string& id, const Json& va
     }
     return ProfileValue::OfNumber(value.get<std::int64_t>());
   }
-  return Whole(Quoted(id) + L": a setting's value is a text, a whole number, true, false or null, not " +
+  return Whole(Quoted(id) +
+               L": a setting's value is a text, a whole number, true, false or null, not " +
                FromUtf8(value.type_name()));
 }
 

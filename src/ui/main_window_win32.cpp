@@ -140,8 +140,7 @@ void MainWindow::MakeFrame(Frame f) {
       if (name.empty()) {
         status_text_.EndChange();
       } else {
-        status_text_.BeginChange(facts_ != nullptr ? facts_->HintAfterChange(name, gateway_)
-                                                   : L"");
+        status_text_.BeginChange(facts_ != nullptr ? facts_->HintAfterChange(name, gateway_) : L"");
       }
     };
     slot->on_menu = [this](HWND control, const tweaks::ControlSpec& spec, POINT screen) {

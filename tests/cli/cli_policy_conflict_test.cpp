@@ -39,7 +39,8 @@ std::wstring LineWith(const std::wstring& out, std::wstring_view id) {
 }
 
 TEST_F(PolicyConflict, SetMarksTheChangeThatPolicyPutsBack) {
-  const Ran ran = RunCli({L"set", L"user.disable-task-manager=off", L"computer.disable-shutdown=on"});
+  const Ran ran =
+      RunCli({L"set", L"user.disable-task-manager=off", L"computer.disable-shutdown=on"});
   ASSERT_EQ(ran.exit, exit_code::kSuccess) << Narrow(ran.err);
   EXPECT_EQ(Show(Value(kTaskmgr)), Show(Dword(0))) << "the change is still made";
   EXPECT_TRUE(LineWith(ran.out, L"user.disable-task-manager").ends_with(kMark)) << Narrow(ran.out);

@@ -41,8 +41,7 @@ TEST_P(BadInputTest, IsRefusedWithAMessageAndChangesNothing) {
   PutText(
       L"unknown-id.json",
       R"({"marrowfen": 1, "settings": {"computer.disable-shutdown": "on", "user.disable-taskmanager": "on"}})");
-  PutText(L"wrong-kind.json",
-          R"({"marrowfen": 1, "settings": {"misc.recycle-bin-size": true}})");
+  PutText(L"wrong-kind.json", R"({"marrowfen": 1, "settings": {"misc.recycle-bin-size": true}})");
   PutText(L"word.json", R"({"marrowfen": 1, "settings": {"computer.disable-shutdown": "yes"}})");
   PutText(L"percent-text.json", R"({"marrowfen": 1, "settings": {"misc.recycle-bin-size": "10"}})");
   PutText(L"percent-high.json", R"({"marrowfen": 1, "settings": {"misc.recycle-bin-size": 101}})");

@@ -56,8 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{L"List"},
                 L"unknown verb \"List\"; did you mean list? The verbs are list, get, describe, "
                 L"set, export, apply, check and undo."},
-        BadLine{{L"frobnicate"}, L"unknown verb \"frobnicate\"; the verbs are list, get, "
-                                 L"describe, set, export, apply, check and undo"},
+        BadLine{{L"frobnicate"},
+                L"unknown verb \"frobnicate\"; the verbs are list, get, "
+                L"describe, set, export, apply, check and undo"},
         BadLine{{L"--", L"list"}, L"\"--\" comes after the verb: it ends the options"},
         // operands: too few, too many
         BadLine{{L"get"}, L"get needs at least one operand, a setting id"},
@@ -159,7 +160,8 @@ TEST_F(Usage, SlashQuestionMarkIsTheHelp) {
 }
 
 TEST_F(Usage, HelpAndVersionWithJsonAreDocumentsToo) {
-  const auto version = nlohmann::json::parse(formats::ToUtf8(RunCli({L"--json", L"--version"}).out));
+  const auto version =
+      nlohmann::json::parse(formats::ToUtf8(RunCli({L"--json", L"--version"}).out));
   EXPECT_EQ(version, nlohmann::json::parse(R"({"exit_code": 0, "version": "9.8.7"})"));
   const auto help = nlohmann::json::parse(formats::ToUtf8(RunCli({L"/?", L"--json"}).out));
   EXPECT_EQ(help["exit_code"], 0);
@@ -170,9 +172,9 @@ TEST_F(Usage, HelpAndVersionWithJsonAreDocumentsToo) {
 // program's words; the parser never refuses one that the program's own check let through.
 TEST(UsageSweep, NoLineReachesTheParsersOwnRefusal) {
   const std::vector<std::wstring> words = {
-      L"list",  L"get",         L"set",      L"export",  L"apply",  L"undo",  L"x.json",
-      L"a=b",   L"--json",      L"-q",       L"--dry-run", L"--gpo", L"d",    L"--skip-absent",
-      L"--profile", L"--",      L"-x",       L"--gpo=d", L"--admx", L"-"};
+      L"list",      L"get",    L"set", L"export",    L"apply",  L"undo", L"x.json",
+      L"a=b",       L"--json", L"-q",  L"--dry-run", L"--gpo",  L"d",    L"--skip-absent",
+      L"--profile", L"--",     L"-x",  L"--gpo=d",   L"--admx", L"-"};
   std::vector<std::vector<std::wstring>> lines{{}};
   for (std::size_t length = 0; length < 3; ++length) {
     const std::size_t shorter = lines.size();
