@@ -65,8 +65,16 @@ check "$(table_row Environment PathEntry)" $'PathEntry\t=-*PATH\t[~];[INSTALLDIR
   "the PATH entry appends the folder to the machine's PATH and goes with the package"
 
 environment='HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
-machine_path() { wine reg query "$environment" /v PATH /reg:64 </dev/null 2>/dev/null | tr -d '\r' | grep PATH; }
+machine_path() {
+  wine reg query "$environment" /v PATH /reg:64 </dev/null 2>/dev/null | tr -d '\r' |
+    awk -F'    ' '$2 == "PATH" { print $4 }'
+}
 on_path() { machine_path | grep -ci 'Marrowfen' || true; }
+# Wine's msiexec, removing the entry, leaves the ';' before it (Windows Installer takes both),
+# and Wine's cmd stops searching PATH at an empty entry: the PATH of before is put back at
+# the end, so that the next run starts from it.
+path_before=$(machine_path)
+on_exit "wine reg add '$environment' /v PATH /t REG_EXPAND_SZ /d '$path_before' /f /reg:64 </dev/null >/dev/null 2>&1"
 # A value of this package's uninstall entry.
 entry_value() {
   wine reg query "$uninstall" /s /reg:$view </dev/null 2>/dev/null | tr -d '\r' | awk -F'    ' -v v="$1" '
@@ -112,10 +120,12 @@ check "$(find "$WINEPREFIX/drive_c" -path '*Start Menu/Programs/Marrowfen.lnk' 2
 check "$(msiexec /i "$msi" /qn ADDLOCAL=Complete,AddToPath)" 0 \
   "msiexec /i ADDLOCAL=Complete,AddToPath installs the package with its PATH entry"
 check "$(on_path)" 1 "the folder is on the machine's PATH"
-check "$(machine_path | grep -c '%SystemRoot%\\system32;')" 1 "what PATH held before is kept"
+check "$(machine_path)" "$path_before;$wine_dir" "the folder is added at the end of what PATH held"
 check "$(wine cmd /c marrowfen-cli --version </dev/null 2>/dev/null | tr -d '\r')" "$version.0" \
   "a new command prompt runs marrowfen-cli by its name"
 check "$(msiexec /x "$msi" /qn)" 0 "msiexec /x removes the package with its PATH entry"
 check "$(on_path)" 0 "the folder is off the PATH again"
+check "$(machine_path | sed 's/;*$//')" "$(sed 's/;*$//' <<<"$path_before")" \
+  "the rest of PATH is as it was (but for Wine's ';' at its end)"
 check "$(ls -A "$dir" 2>/dev/null | wc -l)" 0 "no file is left behind"
 e2e_done
