@@ -22,7 +22,9 @@ constexpr const char* kDescription =
 
 constexpr const char* kFooter =
     "Profiles are JSON: {\"marrowfen\": 1, \"settings\": {\"ID\": \"on\", ...}}. "
-    "Every change keeps a backup of the earlier values, which `undo` puts back.\n"
+    "Every change is a numbered run with a backup of the earlier values: `undo` puts back the "
+    "newest run not undone yet (a second `undo` the one before it), `undo RUN` that run (an "
+    "undo's number takes the undo back), `undo --list` lists them.\n"
     "\n"
     "Exit codes:\n"
     "  0     success\n"
@@ -72,9 +74,11 @@ constexpr std::array<VerbSpec, 8> kVerbs{{
      "match, 1 with a line per difference. Writes nothing.",
      "FILE", "a .json or .reg file", Verb::Check, false, false, false},
     {"undo",
-     "Puts back the values as they were before the latest run that changed any, or as the "
-     "backup named holds them.",
-     "BACKUP", "a backup .reg file", Verb::Undo, false, true, false},
+     "Puts back the values as they were before the newest run that changed any and is not "
+     "undone yet (never an undo: a second undo goes one run further back), before the run "
+     "numbered, or as a backup file holds them. With --list, lists the runs. All of it takes "
+     "effect, or none.",
+     "RUN|FILE", "a run's number, or a backup .reg file", Verb::Undo, false, true, false},
 }};
 
 // export's options for Group Policy: --gpo DIR [--profile FILE] or --admx DIR, instead of FILE.
@@ -111,7 +115,8 @@ std::wstring TakePolicyOptions(const PolicyOptions& options, Command& command) {
 }
 
 void AddVerb(CLI::App& app, const VerbSpec& spec, Command& command,
-             std::vector<std::string>& operands, bool& dry_run, PolicyOptions& policy_options) {
+             std::vector<std::string>& operands, bool& dry_run, bool& list,
+             PolicyOptions& policy_options) {
   CLI::App* sub = app.add_subcommand(spec.name, spec.description);
   sub->fallthrough();  // --json and --quiet may follow the verb
   sub->callback([&command, &spec] { command.verb = spec.verb; });
@@ -121,6 +126,11 @@ void AddVerb(CLI::App& app, const VerbSpec& spec, Command& command,
     if (!spec.several) option->expected(1);
   }
   if (spec.verb == Verb::Export) AddPolicyOptions(*sub, policy_options);
+  if (spec.verb == Verb::Undo) {
+    sub->add_flag("--list", list,
+                  "List the runs, newest first: number, time (UTC), kind, how it ended, whether "
+                  "it is in effect, and the settings it changed; change nothing");
+  }
   if (spec.dry_run) {
     sub->add_flag("--dry-run", dry_run,
                   "Print what would change, one line per value; change nothing");
@@ -163,9 +173,10 @@ ParsedLine ParseCommandLine(std::span<const std::wstring> args, std::wstring_vie
 
   std::vector<std::string> operands;
   bool dry_run = false;
+  bool list = false;
   PolicyOptions policy_options;
   for (const VerbSpec& spec : kVerbs)
-    AddVerb(app, spec, command, operands, dry_run, policy_options);
+    AddVerb(app, spec, command, operands, dry_run, list, policy_options);
 
   if (auto unknown = UnknownVerb(args)) return std::move(*unknown);
 
@@ -191,6 +202,7 @@ ParsedLine ParseCommandLine(std::span<const std::wstring> args, std::wstring_vie
   }
   for (const std::string& operand : operands) command.operands.push_back(FromUtf8(operand));
   command.dry_run = dry_run;
+  command.list = list;
   if (command.verb == Verb::Export) {
     const std::wstring fault = TakePolicyOptions(policy_options, command);
     if (!fault.empty()) {
