@@ -30,7 +30,8 @@ constexpr const char* kFooter =
     "  0     success\n"
     "  1     check: some settings differ from the profile\n"
     "  2     bad usage or a bad file; nothing was changed\n"
-    "  3     a change was refused; what had been written was put back\n"
+    "  3     a change was refused, or no backup could be written; what had been written was "
+    "put back\n"
     "  4     administrator rights are needed for a machine-wide setting; nothing was changed\n"
     "  3010  done; a change takes effect after a restart";
 

@@ -35,11 +35,8 @@ std::optional<std::uint32_t> RunNumber(std::wstring_view operand) {
   return n;
 }
 
-// "apply", or "undo of run 7".
 std::wstring KindText(const RunEntry& run) {
-  std::wstring text(operations::RunKindName(run.file.header.kind));
-  if (run.file.header.undoes != 0) text += L" of run " + std::to_wstring(run.file.header.undoes);
-  return text;
+  return operations::KindText(run.file.header);
 }
 
 int ListRuns(const RunLog& log, Context& context, Report& report) {

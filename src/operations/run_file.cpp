@@ -202,6 +202,12 @@ std::wstring_view RunEndName(RunEnd end) noexcept {
   return L"?";
 }
 
+std::wstring KindText(const RunHeader& header) {
+  std::wstring text(RunKindName(header.kind));
+  if (header.undoes != 0) text += L" of run " + std::to_wstring(header.undoes);
+  return text;
+}
+
 std::wstring UtcText(const UtcTime& t) {
   const auto digits = [](int n, std::size_t width) {
     std::wstring text = std::to_wstring(n < 0 ? 0 : n);

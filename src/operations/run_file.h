@@ -81,6 +81,9 @@ struct RunHeader {
 // The record that ends a run.
 [[nodiscard]] std::vector<std::uint8_t> EndRecord(RunEnd end);
 
+// "apply", or "undo of run 7".
+[[nodiscard]] std::wstring KindText(const RunHeader& header);
+
 struct RunFile {
   RunHeader header;
   // Each value as it was before the run first changed it, in the order recorded.

@@ -70,7 +70,8 @@ std::uint32_t RunRecorder::Create(const std::vector<std::uint8_t>& values_record
   number_ = number;
   path_ = file_->path();
   made_.push_back(number_);
-  Tell({true, number_, path_, 0, L"The values this run changes are backed up in " + path_});
+  Tell({true, header_.kind, number_, path_, 0,
+        L"The values this run changes are backed up in " + path_});
   return file_error::kSuccess;
 }
 
@@ -120,7 +121,7 @@ std::uint32_t RunRecorder::Record(std::span<const registry::EarlierValue> values
     if (error != file_error::kSuccess) {
       if (!told_failure_) {
         told_failure_ = true;
-        Tell({false, number_, path_, error, StoreRefusal(store_, error)});
+        Tell({false, header_.kind, number_, path_, error, StoreRefusal(store_, error)});
       }
       return error;
     }

@@ -29,6 +29,7 @@ namespace mf::operations {
 // What the caller tells the user about a run's backup.
 struct RunNews {
   bool started = false;  // the run's file was made (`path`); otherwise a backup failed
+  RunKind kind = RunKind::Window;
   std::uint32_t number = 0;
   std::wstring path;
   std::uint32_t error = 0;

@@ -23,9 +23,8 @@ UndoReport Refused(std::wstring message) {
 }
 
 std::wstring RunName(const RunEntry& run) {
-  return L"run " + std::to_wstring(run.number) + L" (" +
-         std::wstring(RunKindName(run.file.header.kind)) + L", " + UtcText(run.file.header.began) +
-         L")";
+  return L"run " + std::to_wstring(run.number) + L" (" + KindText(run.file.header) + L", " +
+         UtcText(run.file.header.began) + L")";
 }
 
 UndoReport Undo(const UndoTarget& target, RunRecorder& recorder, registry::Gateway& gateway,
