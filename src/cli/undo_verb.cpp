@@ -24,17 +24,6 @@ int Fail(const PlanFault& fault, Report& report) {
   return fault.exit_code;
 }
 
-// A run's number: the operand when it is all digits.
-std::optional<std::uint32_t> RunNumber(std::wstring_view operand) {
-  if (operand.empty() || operand.size() > 9) return std::nullopt;
-  std::uint32_t n = 0;
-  for (const wchar_t c : operand) {
-    if (c < L'0' || c > L'9') return std::nullopt;
-    n = n * 10 + static_cast<std::uint32_t>(c - L'0');
-  }
-  return n;
-}
-
 std::wstring KindText(const RunEntry& run) {
   return operations::KindText(run.file.header);
 }
@@ -48,14 +37,15 @@ int ListRuns(const RunLog& log, Context& context, Report& report) {
     const RunEntry& run = *it;
     const operations::RunStatus status = log.StatusOf(run.number);
     std::vector<std::wstring> settings;
-    for (const tweaks::Setting* s : owners.SettingsOf(run.file.values)) settings.emplace_back(s->id);
+    for (const tweaks::Setting* s : owners.SettingsOf(run.file.values))
+      settings.emplace_back(s->id);
     std::wstring changed;
     for (const std::wstring& id : settings) changed += (changed.empty() ? L"" : L", ") + id;
     report.Line(std::to_wstring(run.number) + L"  " + operations::UtcText(run.file.header.began) +
-                L"  " + KindText(run) + L"  " +
-                std::wstring(operations::RunEndName(run.file.end)) + L", " +
-                operations::StatusText(status) + L"  " + std::to_wstring(run.file.values.size()) +
-                L" values" + (changed.empty() ? L"" : L": " + changed));
+                L"  " + KindText(run) + L"  " + std::wstring(operations::RunEndName(run.file.end)) +
+                L", " + operations::StatusText(status) + L"  " +
+                std::to_wstring(run.file.values.size()) + L" values" +
+                (changed.empty() ? L"" : L": " + changed));
     Json entry = Json::object();
     entry["run"] = run.number;
     entry["time"] = JsonText(operations::UtcText(run.file.header.began));
@@ -68,7 +58,8 @@ int ListRuns(const RunLog& log, Context& context, Report& report) {
     for (const std::wstring& id : settings) ids.push_back(JsonText(id));
     entry["settings"] = std::move(ids);
     Json values = Json::array();
-    for (const auto& v : run.file.values) values.push_back(JsonText(registry::ValuePathText(v.path)));
+    for (const auto& v : run.file.values)
+      values.push_back(JsonText(registry::ValuePathText(v.path)));
     entry["values"] = std::move(values);
     entry["file"] = JsonText(run.path);
     runs.push_back(std::move(entry));
@@ -85,8 +76,8 @@ int ListRuns(const RunLog& log, Context& context, Report& report) {
 }
 
 // Undo, or restore, through a cache of the values it reads and writes.
-int PutBack(std::span<const registry::EarlierValue> values, const RunIntent& intent,
-            Context& outer, Report& report) {
+int PutBack(std::span<const registry::EarlierValue> values, const RunIntent& intent, Context& outer,
+            Report& report) {
   outer.env.ExpectChanges();
   RunCache cache(outer.store);
   Context context{cache, outer.console, outer.env, outer.settings};
@@ -144,7 +135,7 @@ int RestoreFile(const std::wstring& path, Context& context, Report& report) {
 
 int Undo(const Command& command, Context& context, Report& report) {
   const std::optional<std::uint32_t> number =
-      command.operands.empty() ? std::nullopt : RunNumber(command.operands.front());
+      command.operands.empty() ? std::nullopt : operations::DecimalNumber(command.operands.front());
   if (!command.operands.empty() && !number) {
     if (command.list) {
       report.Error(L"--list takes no run and no file");

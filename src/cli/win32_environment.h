@@ -1,7 +1,7 @@
 // The machine as the console program sees it on Windows: files through the W functions,
-// runs and backups in the administrators' store or the user's (see win32_files.h), rights found by opening keys, strings and the
-// version from the program's own resources, the policy files under System32\GroupPolicy. Declared
-// in a portable header; defined only in the Windows build.
+// runs and backups in the administrators' store or the user's (see win32_files.h), rights found by
+// opening keys, strings and the version from the program's own resources, the policy files under
+// System32\GroupPolicy. Declared in a portable header; defined only in the Windows build.
 #pragma once
 
 #include <optional>

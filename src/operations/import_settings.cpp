@@ -84,9 +84,8 @@ ImportResult Apply(const std::vector<Step>& steps, registry::Gateway& gateway,
     std::vector<registry::EarlierValue> changing;
     for (const registry::EarlierValue& now : group.kept()) {
       // The file's last word on the value is what it will hold.
-      const auto last = std::find_if(steps.rbegin(), steps.rend(), [&now](const Step& s) {
-        return SameValue(s.path, now.path);
-      });
+      const auto last = std::find_if(steps.rbegin(), steps.rend(),
+                                     [&now](const Step& s) { return SameValue(s.path, now.path); });
       if (last == steps.rend()) continue;
       const formats::RegValue& e = *last->entry;
       const bool same = e.remove ? !now.existed

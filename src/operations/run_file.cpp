@@ -87,17 +87,6 @@ std::optional<T> Lookup(const std::array<std::pair<T, std::wstring_view>, N>& ta
   return std::nullopt;
 }
 
-std::optional<std::uint32_t> Number(std::wstring_view text) {
-  if (text.empty() || text.size() > 10) return std::nullopt;
-  std::uint64_t n = 0;
-  for (const wchar_t c : text) {
-    if (c < L'0' || c > L'9') return std::nullopt;
-    n = n * 10 + static_cast<std::uint64_t>(c - L'0');
-  }
-  if (n > 0xFFFFFFFFu) return std::nullopt;
-  return static_cast<std::uint32_t>(n);
-}
-
 std::optional<std::uint32_t> HexNumber(std::wstring_view text) {
   if (text.size() != 8) return std::nullopt;
   std::uint32_t n = 0;
@@ -157,7 +146,7 @@ std::optional<UtcTime> ParseUtc(std::wstring_view text) {
     return std::nullopt;
   }
   const auto part = [&text](std::size_t at, std::size_t n) {
-    return Number(text.substr(at, n)).value_or(0);
+    return DecimalNumber(text.substr(at, n)).value_or(0);
   };
   return UtcTime{static_cast<int>(part(0, 4)),  static_cast<int>(part(5, 2)),
                  static_cast<int>(part(8, 2)),  static_cast<int>(part(11, 2)),
@@ -174,12 +163,23 @@ std::optional<RunHeader> ParseHeader(std::wstring_view text) {
   RunHeader header;
   const auto k = Lookup(kKinds, *kind);
   const auto t = ParseUtc(*time);
-  const auto u = Number(*undoes);
+  const auto u = DecimalNumber(*undoes);
   if (!k || !t || !u) return std::nullopt;
   return RunHeader{*k, *t, *u};
 }
 
 }  // namespace
+
+std::optional<std::uint32_t> DecimalNumber(std::wstring_view text) {
+  if (text.empty() || text.size() > 10) return std::nullopt;
+  std::uint64_t n = 0;
+  for (const wchar_t c : text) {
+    if (c < L'0' || c > L'9') return std::nullopt;
+    n = n * 10 + static_cast<std::uint64_t>(c - L'0');
+  }
+  if (n > 0xFFFFFFFFu) return std::nullopt;
+  return static_cast<std::uint32_t>(n);
+}
 
 std::wstring_view RunKindName(RunKind kind) noexcept {
   for (const auto& [k, text] : kKinds) {
@@ -222,8 +222,8 @@ Bytes RunFileStart(const RunHeader& header) {
   Bytes out{0xFF, 0xFE};
   AppendText(out, kRegHeader);
   const Bytes run = Record(L"run", TextBody(L";kind=" + std::wstring(RunKindName(header.kind)) +
-                                            L" time=" + UtcText(header.began) +
-                                            L" undoes=" + std::to_wstring(header.undoes) + L"\r\n"));
+                                            L" time=" + UtcText(header.began) + L" undoes=" +
+                                            std::to_wstring(header.undoes) + L"\r\n"));
   out.insert(out.end(), run.begin(), run.end());
   return out;
 }
@@ -267,7 +267,7 @@ std::optional<RunFile> ReadRunFile(std::span<const std::uint8_t> bytes) {
     if (!line || !line->starts_with(L";mf ")) break;
     const auto words = Words(std::wstring_view(*line).substr(4));
     if (words.size() != 3) break;
-    const auto length = Number(words[1]);
+    const auto length = DecimalNumber(words[1]);
     const auto crc = HexNumber(words[2]);
     if (!length || !crc || *length > bytes.size() - body_at) break;
     const auto body = bytes.subspan(body_at, *length);
@@ -320,7 +320,7 @@ std::optional<std::uint32_t> RunNumberOf(std::wstring_view name) {
   std::wstring folded(name);
   for (wchar_t& c : folded) c = static_cast<wchar_t>(lower(c));
   if (!folded.starts_with(L"run-") || !folded.ends_with(L".reg")) return std::nullopt;
-  const auto number = Number(std::wstring_view(folded).substr(4, folded.size() - 8));
+  const auto number = DecimalNumber(std::wstring_view(folded).substr(4, folded.size() - 8));
   if (!number || *number == 0) return std::nullopt;
   return number;
 }

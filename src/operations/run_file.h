@@ -97,6 +97,9 @@ struct RunFile {
 // before its run record was complete).
 [[nodiscard]] std::optional<RunFile> ReadRunFile(std::span<const std::uint8_t> bytes);
 
+// A number written in decimal digits alone ("12"); nothing for any other text.
+[[nodiscard]] std::optional<std::uint32_t> DecimalNumber(std::wstring_view text);
+
 // "run-000012.reg", and back; nothing for a name that is not a run's.
 [[nodiscard]] std::wstring RunFileName(std::uint32_t number);
 [[nodiscard]] std::optional<std::uint32_t> RunNumberOf(std::wstring_view file_name);

@@ -101,8 +101,7 @@ std::uint32_t RunRecorder::Record(std::span<const registry::EarlierValue> values
     std::vector<std::wstring> keys;
     for (const auto& v : values) {
       std::wstring key = FoldedPath(v.path);
-      if (recorded_.contains(key) ||
-          std::find(keys.begin(), keys.end(), key) != keys.end()) {
+      if (recorded_.contains(key) || std::find(keys.begin(), keys.end(), key) != keys.end()) {
         continue;
       }
       keys.push_back(std::move(key));
@@ -133,8 +132,9 @@ std::uint32_t RunRecorder::Record(std::span<const registry::EarlierValue> values
 }
 
 registry::Outcome RunRecorder::Keeping(const registry::EarlierValue& earlier) noexcept {
-  return Record({&earlier, 1}) == file_error::kSuccess ? registry::Outcome{}
-                                                        : registry::Outcome{registry::error::kNoBackup};
+  return Record({&earlier, 1}) == file_error::kSuccess
+             ? registry::Outcome{}
+             : registry::Outcome{registry::error::kNoBackup};
 }
 
 void RunRecorder::Finish(RunEnd end) noexcept {

@@ -12,8 +12,8 @@
 namespace mf::operations {
 
 struct RunStore {
-  std::wstring folder;       // empty when no folder can be known
-  std::wstring base;         // administrators only: the existing folder `folder` is made under
+  std::wstring folder;  // empty when no folder can be known
+  std::wstring base;    // administrators only: the existing folder `folder` is made under
   bool admin_only = false;
 };
 

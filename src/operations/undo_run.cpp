@@ -94,8 +94,7 @@ UndoReport PutBack(std::span<const registry::EarlierValue> given, RunKind kind,
     recorder.Finish(report.failures.empty() ? RunEnd::RolledBack : RunEnd::Partial);
     report.done = !report.failures.empty();
     report.restored = 0;
-    report.message = (report.failures.empty() ? L"Nothing was put back: "
-                                              : L"Put back in part: ") +
+    report.message = (report.failures.empty() ? L"Nothing was put back: " : L"Put back in part: ") +
                      registry::ValuePathText(wanted->path) + L" was refused (error " +
                      std::to_wstring(outcome.error) + L")";
     if (!report.failures.empty()) {
@@ -129,8 +128,8 @@ ImportResult ImportAsRun(RunRecorder& recorder, registry::Gateway& gateway, RunK
 ImportResult Unread(std::wstring_view path, std::uint32_t error) {
   ImportResult r;
   r.status = ImportResult::Status::BadFile;
-  r.message = L"The file " + std::wstring(path) + L" could not be read (" +
-              DescribeFileError(error) + L")";
+  r.message =
+      L"The file " + std::wstring(path) + L" could not be read (" + DescribeFileError(error) + L")";
   return r;
 }
 
@@ -139,8 +138,8 @@ UndoReport UndoNewestOwnRun(RunRecorder& recorder, registry::Gateway& gateway,
   recorder.Finish(RunEnd::Finished);
   if (const auto e = PrepareStore(recorder.files(), recorder.store(), false);
       e != file_error::kSuccess && e != file_error::kNotFound) {
-    return Refused(L"Nothing was undone: the backups cannot be read in " +
-                   recorder.store().folder + L": " + DescribeFileError(e));
+    return Refused(L"Nothing was undone: the backups cannot be read in " + recorder.store().folder +
+                   L": " + DescribeFileError(e));
   }
   const RunLog log = RunLog::Read(recorder.files(), recorder.store().folder);
   const std::vector<std::uint32_t> own = recorder.made();
@@ -154,8 +153,8 @@ UndoReport UndoNumberedRun(RunRecorder& recorder, registry::Gateway& gateway,
   recorder.Finish(RunEnd::Finished);
   if (const auto e = PrepareStore(recorder.files(), recorder.store(), false);
       e != file_error::kSuccess) {
-    return Refused(L"Nothing was undone: the backups cannot be read in " +
-                   recorder.store().folder + L": " + DescribeFileError(e));
+    return Refused(L"Nothing was undone: the backups cannot be read in " + recorder.store().folder +
+                   L": " + DescribeFileError(e));
   }
   const RunLog log = RunLog::Read(recorder.files(), recorder.store().folder);
   const auto target = log.Numbered(number);
@@ -183,11 +182,13 @@ ImportResult RestoreFile(RunRecorder& recorder, registry::Gateway& gateway,
   ImportResult result;
   if (run->complete_bytes != bytes.size()) {
     result.status = ImportResult::Status::BadFile;
-    result.message = L"Nothing was restored: " + std::wstring(path) + L" is a backup cut short at byte " +
-                     std::to_wstring(run->complete_bytes) + L", and is not used";
+    result.message = L"Nothing was restored: " + std::wstring(path) +
+                     L" is a backup cut short at byte " + std::to_wstring(run->complete_bytes) +
+                     L", and is not used";
     return result;
   }
-  const UndoReport put = PutBack(run->values, RunKind::Restore, 0, nullptr, recorder, gateway, through);
+  const UndoReport put =
+      PutBack(run->values, RunKind::Restore, 0, nullptr, recorder, gateway, through);
   using Status = ImportResult::Status;
   result.status = put.ok() ? Status::Applied : put.done ? Status::PartlyRestored : Status::Refused;
   result.changed = put.restored;

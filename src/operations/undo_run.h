@@ -19,7 +19,7 @@ namespace mf::operations {
 struct UndoReport {
   [[nodiscard]] bool ok() const noexcept { return done && failures.empty(); }
 
-  bool done = false;     // the values were put back (some may be listed in `failures`)
+  bool done = false;  // the values were put back (some may be listed in `failures`)
   std::size_t restored = 0;
   std::vector<registry::RestoreFailure> failures;  // changed, and then not put back
   std::wstring message;

@@ -35,10 +35,9 @@ std::uint32_t LastError() noexcept {
 
 // Opens a file or folder as it is, without following a reparse point at its own name.
 HANDLE OpenAsIs(const std::wstring& path, DWORD access, DWORD disposition, DWORD share) {
-  return CreateFileW(path.c_str(), access, share, nullptr, disposition,
-                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT |
-                         FILE_FLAG_BACKUP_SEMANTICS,
-                     nullptr);
+  return CreateFileW(
+      path.c_str(), access, share, nullptr, disposition,
+      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -303,9 +302,9 @@ std::uint32_t CheckGuarded(HANDLE h, const Trusted& trusted) {
   PSID owner = nullptr;
   PACL dacl = nullptr;
   PSECURITY_DESCRIPTOR sd = nullptr;
-  const DWORD rc = GetSecurityInfo(h, SE_FILE_OBJECT,
-                                   OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner,
-                                   nullptr, &dacl, nullptr, &sd);
+  const DWORD rc =
+      GetSecurityInfo(h, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                      &owner, nullptr, &dacl, nullptr, &sd);
   if (rc != ERROR_SUCCESS) return rc;
   std::uint32_t result = file_error::kSuccess;
   if (!trusted.Has(owner)) {
@@ -372,13 +371,19 @@ std::wstring ProgramDataFolder() {
   std::array<wchar_t, MAX_PATH> stored{};
   DWORD size = sizeof stored;
   std::wstring folder;
-  if (RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList",
-                   L"ProgramData", RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND | RRF_SUBKEY_WOW6464KEY,
-                   nullptr, stored.data(), &size) == ERROR_SUCCESS) {
-    folder = stored.data();
+  HKEY profiles = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE,
+                    L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList", 0,
+                    KEY_QUERY_VALUE | KEY_WOW64_64KEY, &profiles) == ERROR_SUCCESS) {
+    if (RegGetValueW(profiles, nullptr, L"ProgramData",
+                     RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr, stored.data(),
+                     &size) == ERROR_SUCCESS) {
+      folder = stored.data();
+    }
+    RegCloseKey(profiles);
   }
-  for (const auto& [name, value] : {std::pair{L"%SystemDrive%", system_drive},
-                                    std::pair{L"%SystemRoot%", system_root}}) {
+  for (const auto& [name, value] :
+       {std::pair{L"%SystemDrive%", system_drive}, std::pair{L"%SystemRoot%", system_root}}) {
     for (std::size_t at = 0; (at = folder.find(name, at)) != std::wstring::npos;) {
       folder.replace(at, wcslen(name), value);
       at += value.size();
@@ -517,7 +522,8 @@ std::uint32_t Win32Files::CreateFolders(std::wstring_view path) noexcept {
       if (const auto e = CheckFolder(folders[missing - 1]); e != file_error::kSuccess) return e;
     }
     for (std::size_t i = missing; i < folders.size(); ++i) {
-      if (!CreateDirectoryW(folders[i].c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+      if (!CreateDirectoryW(folders[i].c_str(), nullptr) &&
+          GetLastError() != ERROR_ALREADY_EXISTS) {
         return LastError();
       }
       if (const auto e = CheckFolder(folders[i]); e != file_error::kSuccess) return e;
@@ -542,8 +548,8 @@ std::uint32_t Win32Files::PrepareAdminFolders(std::wstring_view base_path, std::
     const std::wstring base_name = HandleName(base_handle.get());
     PSID base_owner = nullptr;
     PSECURITY_DESCRIPTOR base_sd = nullptr;
-    if (GetSecurityInfo(base_handle.get(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION,
-                        &base_owner, nullptr, nullptr, nullptr, &base_sd) != ERROR_SUCCESS) {
+    if (GetSecurityInfo(base_handle.get(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &base_owner,
+                        nullptr, nullptr, nullptr, &base_sd) != ERROR_SUCCESS) {
       base_owner = nullptr;
     }
     const Trusted trusted(base_owner);

@@ -47,9 +47,8 @@ void Fill(HWND dialog, const std::vector<RunRow>& rows) {
     item.pszText = number.data();
     item.lParam = static_cast<LPARAM>(row.number);
     ListView_InsertItem(list, &item);
-    for (const auto& [sub, text] :
-         {std::pair{1, &row.time}, std::pair{2, &row.kind}, std::pair{3, &row.state},
-          std::pair{4, &row.settings}}) {
+    for (const auto& [sub, text] : {std::pair{1, &row.time}, std::pair{2, &row.kind},
+                                    std::pair{3, &row.state}, std::pair{4, &row.settings}}) {
       ListView_SetItemText(list, i, sub, const_cast<wchar_t*>(text->c_str()));
     }
   }

@@ -60,9 +60,14 @@ std::optional<std::wstring> ChooseFile(HWND owner, bool save, const wchar_t* tit
 
 // "2026-03-04 06:06:07", the local time of a time in UTC.
 std::wstring LocalTimeText(const operations::UtcTime& t) {
-  SYSTEMTIME utc{static_cast<WORD>(t.year), static_cast<WORD>(t.month), 0,
-                 static_cast<WORD>(t.day),  static_cast<WORD>(t.hour),  static_cast<WORD>(t.minute),
-                 static_cast<WORD>(t.second), 0};
+  SYSTEMTIME utc{static_cast<WORD>(t.year),
+                 static_cast<WORD>(t.month),
+                 0,
+                 static_cast<WORD>(t.day),
+                 static_cast<WORD>(t.hour),
+                 static_cast<WORD>(t.minute),
+                 static_cast<WORD>(t.second),
+                 0};
   SYSTEMTIME local{};
   if (!SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) local = utc;
   std::array<wchar_t, 32> text{};

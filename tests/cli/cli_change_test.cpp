@@ -356,7 +356,8 @@ TEST_F(Change, EachUndoGoesOneRunFurtherBack) {
 
   Ran ran = RunCli({L"undo"});  // 4
   EXPECT_EQ(ran.exit, exit_code::kSuccess) << Narrow(ran.err);
-  EXPECT_TRUE(ran.out.starts_with(L"Undo of run 2 (set, 2026-12-24T09:00:02Z)\n")) << Narrow(ran.out);
+  EXPECT_TRUE(ran.out.starts_with(L"Undo of run 2 (set, 2026-12-24T09:00:02Z)\n"))
+      << Narrow(ran.out);
   EXPECT_EQ(Show(Value(kTaskmgr)), "absent");
   EXPECT_EQ(Show(Value(kStartPage)), "absent");
   EXPECT_EQ(Show(Value(kNoClose)), Show(Dword(1)));  // the first run's change stays
@@ -413,9 +414,9 @@ TEST_F(Change, ABackupThatCannotBeWrittenStopsTheRun) {
   env.memory_files.Fail(operations::MemoryFiles::Call::CreateTemporary, 5);
   Ran ran = RunCli({L"set", L"user.disable-task-manager=on"});
   EXPECT_EQ(ran.exit, exit_code::kRefused);
-  EXPECT_NE(ran.err.find(L"no backup could be written in " + std::wstring(kBackups) +
-                         L": access denied"),
-            std::wstring::npos)
+  EXPECT_NE(
+      ran.err.find(L"no backup could be written in " + std::wstring(kBackups) + L": access denied"),
+      std::wstring::npos)
       << Narrow(ran.err);
   EXPECT_NE(ran.err.find(L"Nothing was changed"), std::wstring::npos);
   EXPECT_EQ(Show(Value(kTaskmgr)), "absent");
@@ -475,7 +476,8 @@ class Dying final : public ForwardingStore {
     if (Dead()) return {registry::error::kAccessDenied};
     return ForwardingStore::SetValue(h, k, n, t, d, size);
   }
-  registry::Outcome DeleteValue(Hive h, std::wstring_view k, std::wstring_view n) noexcept override {
+  registry::Outcome DeleteValue(Hive h, std::wstring_view k,
+                                std::wstring_view n) noexcept override {
     if (Dead()) return {registry::error::kAccessDenied};
     return ForwardingStore::DeleteValue(h, k, n);
   }
@@ -485,9 +487,9 @@ class Dying final : public ForwardingStore {
  private:
   bool Dead() {
     if (--left_ >= 0) return false;
-    for (const auto call : {operations::MemoryFiles::Call::Write,
-                            operations::MemoryFiles::Call::OpenToAppend,
-                            operations::MemoryFiles::Call::CreateTemporary}) {
+    for (const auto call :
+         {operations::MemoryFiles::Call::Write, operations::MemoryFiles::Call::OpenToAppend,
+          operations::MemoryFiles::Call::CreateTemporary}) {
       files_.Fail(call, 5);
     }
     return true;

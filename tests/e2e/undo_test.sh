@@ -53,6 +53,13 @@ choose_file() {  # TITLE FILE
   xdotool type --delay 20 "$2"
   xdotool key Return
 }
+# Restore a backup...: the list of runs, once it is up.
+open_run_list() {
+  open_menu
+  xdotool key b
+  timeout 20 xdotool search --sync --name '^Restore a backup$' >/dev/null 2>&1 || true
+  sleep 0.5
+}
 menu_command() {  # LETTER TITLE FILE
   open_menu
   xdotool key "$1"
@@ -132,10 +139,7 @@ check "$(probe tip "$(probe status)" | grep -c '^  HKEY_CURRENT_USER\\Software\\
 # the click's own run.
 click_box 240 4560
 check "$(poll "REG_DWORD 0x1" reg_get "$TASKS" 'Task Deletion')" "REG_DWORD 0x1" "changed once more"
-open_menu
-xdotool key b
-timeout 20 xdotool search --sync --name '^Restore a backup$' >/dev/null 2>&1 || true
-sleep 0.5
+open_run_list
 keep_screenshot undo-restore-list
 xdotool key Return
 check "$(poll "$BEFORE" values)" "$BEFORE" "Enter in the list undid the newest run"
@@ -144,10 +148,7 @@ check "$(status_head 49)" "Undone: 1 values are back as they were before run" "t
 # Its Other backup file button opens the backups' folder: the file's name alone is enough.
 click_box 240 4560
 check "$(poll "REG_DWORD 0x1" reg_get "$TASKS" 'Task Deletion')" "REG_DWORD 0x1" "changed again"
-open_menu
-xdotool key b
-timeout 20 xdotool search --sync --name '^Restore a backup$' >/dev/null 2>&1 || true
-sleep 0.5
+open_run_list
 xdotool key alt+o
 choose_file "Restore a backup file" "$backup"
 check "$(poll "$BEFORE" values)" "$BEFORE" "the run's backup put every value back"

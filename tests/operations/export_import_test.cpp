@@ -358,7 +358,7 @@ TEST(ExportImport, UndoChangesGoesBackOneRunOfTheWindowAtATime) {
   };
   EXPECT_EQ(undo().message, L"Nothing to undo: this window has changed nothing");
   ASSERT_TRUE(gateway.WriteDwordValue(taskmgr, 1).ok());  // run 1
-  recorder.Finish(operations::RunEnd::Finished);           // as before an import, say
+  recorder.Finish(operations::RunEnd::Finished);          // as before an import, say
   journal.Forget();
   ASSERT_TRUE(gateway.WriteDwordValue(taskmgr, 2).ok());  // run 2
 

@@ -165,8 +165,11 @@ TEST_F(RealOperations, TheRunIsRecordedThroughTheRealFileSystemBeforeEachChange)
   // The administrators' folder made for it is accepted when opened again.
   EXPECT_EQ(files_.PrepareAdminFolders(where.base, where.folder, false), 0u);
   // A plain file where a folder should be is refused, not taken for a folder.
-  ASSERT_EQ(operations::WriteAtomically(files_, folder_ + L"\\Plain", std::vector<std::uint8_t>{'x'}), 0u);
-  EXPECT_EQ(files_.CreateFolders(folder_ + L"\\Plain\\Backups"), operations::file_error::kNotAFolder);
+  ASSERT_EQ(
+      operations::WriteAtomically(files_, folder_ + L"\\Plain", std::vector<std::uint8_t>{'x'}),
+      0u);
+  EXPECT_EQ(files_.CreateFolders(folder_ + L"\\Plain\\Backups"),
+            operations::file_error::kNotAFolder);
   EXPECT_EQ(files_.PrepareAdminFolders(folder_, folder_ + L"\\Plain", true),
             operations::file_error::kNotAFolder);
   (void)files_.Remove(folder_ + L"\\Plain");
@@ -177,7 +180,8 @@ TEST_F(RealOperations, TheRunIsRecordedThroughTheRealFileSystemBeforeEachChange)
   const auto restored = operations::RestoreFile(later, plain, store_, recorder.path());
   EXPECT_TRUE(restored.ok()) << std::string(restored.message.begin(), restored.message.end());
   ExpectSame(Take(store_), before);
-  for (const auto& name : files_.List(where.folder)) (void)files_.Remove(where.folder + L"\\" + name);
+  for (const auto& name : files_.List(where.folder))
+    (void)files_.Remove(where.folder + L"\\" + name);
   RemoveDirectoryW(where.folder.c_str());
 }
 

@@ -55,12 +55,13 @@ std::vector<std::wstring> Names(const operations::RunFile& run) {
 // A run's file holds its header, every earlier value (absent ones, strings, odd types) and its
 // end; it is a .reg file that a reader of .reg files takes whole, comments and all.
 TEST(RunFile, HoldsEveryEarlierValueAndIsARegFile) {
-  EarlierValue text{{Hive::LocalMachine, L"SOFTWARE\\X", L"T"}, true,
+  EarlierValue text{{Hive::LocalMachine, L"SOFTWARE\\X", L"T"},
+                    true,
                     {1, registry::StringBytes(L"caf\u00e9 \"q\" \\")}};
   EarlierValue odd{{Hive::CurrentUser, kKey, L"Odd"}, true, {7, {'a', 0, 0, 0, 0, 0}}};
   const operations::RunHeader header{RunKind::Undo, {2026, 3, 4, 5, 6, 7}, 12};
-  const auto bytes = RunBytes(header, {{Was(L"A", 1), Was(L"B", std::nullopt)}, {text, odd}},
-                              RunEnd::Finished);
+  const auto bytes =
+      RunBytes(header, {{Was(L"A", 1), Was(L"B", std::nullopt)}, {text, odd}}, RunEnd::Finished);
   const auto run = operations::ReadRunFile(bytes);
   ASSERT_TRUE(run.has_value());
   EXPECT_EQ(run->header.kind, RunKind::Undo);
@@ -88,7 +89,8 @@ TEST(RunFile, ACutShortFileGivesTheRecordsCompleteBeforeTheCut) {
   const std::size_t start = operations::RunFileStart(header).size();
   const std::size_t first = RunBytes(header, {{Was(L"A", 1)}}, std::nullopt).size();
   const auto whole = RunBytes(header, {{Was(L"A", 1)}, {Was(L"B", 2)}}, RunEnd::Finished);
-  const std::size_t second = RunBytes(header, {{Was(L"A", 1)}, {Was(L"B", 2)}}, std::nullopt).size();
+  const std::size_t second =
+      RunBytes(header, {{Was(L"A", 1)}, {Was(L"B", 2)}}, std::nullopt).size();
   for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
     const std::vector<std::uint8_t> bytes(whole.begin(),
                                           whole.begin() + static_cast<std::ptrdiff_t>(cut));
@@ -98,14 +100,14 @@ TEST(RunFile, ACutShortFileGivesTheRecordsCompleteBeforeTheCut) {
       continue;
     }
     ASSERT_TRUE(run.has_value()) << cut;
-    const std::vector<std::wstring> expected =
-        cut < first ? std::vector<std::wstring>{}
-                    : cut < second ? std::vector<std::wstring>{L"A"}
-                                   : std::vector<std::wstring>{L"A", L"B"};
+    const std::vector<std::wstring> expected = cut < first ? std::vector<std::wstring>{}
+                                               : cut < second
+                                                   ? std::vector<std::wstring>{L"A"}
+                                                   : std::vector<std::wstring>{L"A", L"B"};
     EXPECT_EQ(Names(*run), expected) << cut;
     EXPECT_EQ(run->end, cut == whole.size() ? RunEnd::Finished : RunEnd::Open) << cut;
-    EXPECT_EQ(run->complete_bytes, cut < first    ? start
-                                   : cut < second ? first
+    EXPECT_EQ(run->complete_bytes, cut < first          ? start
+                                   : cut < second       ? first
                                    : cut < whole.size() ? second
                                                         : whole.size())
         << cut;
@@ -129,9 +131,15 @@ TEST(RunFile, NamesAndNumbers) {
   EXPECT_EQ(operations::RunFileName(12), L"run-000012.reg");
   EXPECT_EQ(operations::RunFileName(1234567), L"run-1234567.reg");
   const std::vector<std::pair<std::wstring, std::optional<std::uint32_t>>> cases = {
-      {L"run-000012.reg", 12},  {L"RUN-9.REG", 9},          {L"run-1234567.reg", 1234567},
-      {L"run-0.reg", {}},       {L"run-.reg", {}},          {L"run-12.reg.tmp", {}},
-      {L"run-1x.reg", {}},      {L"2026-12-31-235959.reg", {}}, {L"~mf-1.tmp", {}},
+      {L"run-000012.reg", 12},
+      {L"RUN-9.REG", 9},
+      {L"run-1234567.reg", 1234567},
+      {L"run-0.reg", {}},
+      {L"run-.reg", {}},
+      {L"run-12.reg.tmp", {}},
+      {L"run-1x.reg", {}},
+      {L"2026-12-31-235959.reg", {}},
+      {L"~mf-1.tmp", {}},
       {L"run-99999999999.reg", {}},
   };
   for (const auto& [name, number] : cases) {
@@ -240,8 +248,9 @@ TEST_F(RunLogTest, ANumberedUndoIsRefusedWithItsReason) {
       {9, L"there is no run 9"},
       {2, L"run 2 changed nothing"},
       {4, L"run 4 is undone already, by run 5"},
-      {1, L"run 3, newer and not undone, changed HKEY_CURRENT_USER\\" + kKey + L"\\B too: undo "
-          L"it first"},
+      {1, L"run 3, newer and not undone, changed HKEY_CURRENT_USER\\" + kKey +
+              L"\\B too: undo "
+              L"it first"},
   };
   for (const auto& [number, reason] : refusals) {
     const auto target = log.Numbered(number);

@@ -59,8 +59,8 @@ struct Recording {
   }
   registry::Outcome Write(std::wstring_view name, std::uint32_t v) {
     const auto bytes = registry::DwordBytes(v);
-    return journal.SetValue(Hive::CurrentUser, kKey, name, registry::ValueType::Dword,
-                            bytes.data(), bytes.size());
+    return journal.SetValue(Hive::CurrentUser, kKey, name, registry::ValueType::Dword, bytes.data(),
+                            bytes.size());
   }
   std::optional<std::uint32_t> Held(std::wstring_view name) {
     const auto v = store.Get(Hive::CurrentUser, kKey, name);
@@ -116,7 +116,7 @@ TEST(RunRecorder, TemporaryNamesAndRunNumbersAreNeverTakenFromAnother) {
   run.files.PlantLink(kFolder + L"\\~mf-1.tmp");
   std::unique_ptr<operations::NewFile> held;
   ASSERT_EQ(run.files.CreateTemporary(kFolder, held), file_error::kSuccess);  // ~mf-2, open
-  run.files.Put(kFolder + L"\\~mf-99.tmp", {'x'});                             // a leftover
+  run.files.Put(kFolder + L"\\~mf-99.tmp", {'x'});                            // a leftover
   run.files.Put(kFolder + L"\\run-000007.reg", {});  // a name taken, holding no run
   EXPECT_TRUE(run.Write(L"A", 1).ok());
   EXPECT_EQ(run.recorder.path(), kFolder + L"\\run-000008.reg");
@@ -185,10 +185,14 @@ TEST(RunRecorder, AStoreThatLowerRightsCouldReachIsRefused) {
        [](MemoryFiles& f) { f.Put(L"C:\\ProgramData\\Marrowfen\\Backups", {'x'}); },
        file_error::kNotAFolder},
       {"someone else's folder",
-       [](MemoryFiles& f) { f.PutFolder(L"C:\\ProgramData\\Marrowfen", {false, true, false}); },
+       [](MemoryFiles& f) {
+         f.PutFolder(L"C:\\ProgramData\\Marrowfen", {false, true, false});
+       },
        file_error::kForeignOwner},
       {"others may write",
-       [](MemoryFiles& f) { f.PutFolder(kFolder, {false, false, true}); },
+       [](MemoryFiles& f) {
+         f.PutFolder(kFolder, {false, false, true});
+       },
        file_error::kOthersMayWrite},
   };
   for (const Case& c : cases) {

@@ -36,9 +36,9 @@ class CountingListener final : public registry::JournalListener {
     RawValue now;
     const auto& p = earlier.path;
     const bool present = store != nullptr && store->QueryValue(p.hive, p.key, p.value, now).ok();
-    before_change.push_back(present == earlier.existed &&
-                            (!present || (now.type == earlier.value.type &&
-                                          now.data == earlier.value.data)));
+    before_change.push_back(
+        present == earlier.existed &&
+        (!present || (now.type == earlier.value.type && now.data == earlier.value.data)));
     return refuse ? registry::Outcome{registry::error::kNoBackup} : registry::Outcome{};
   }
   registry::Store* store = nullptr;
