@@ -28,7 +28,10 @@ cli() {  # ARGS...: prints the exit status; output in $E2E_TMP/out and err
   timeout 60 wine "$CLI" "$@" </dev/null >"$E2E_TMP/out" 2>"$E2E_TMP/err" || rc=$?
   echo "$rc"
 }
+# Done: 0, or 3010 (a change takes effect after a restart), which a shell sees as 194.
+done_rc() { case "$1" in 0 | 194) echo done ;; *) echo "exit $1" ;; esac; }
 err() { tr -d '\r' <"$E2E_TMP/err"; }
+err_line() { err | sed -n 1p; }
 # Every value of every setting, as a .reg file, to compare states.
 state() {
   timeout 60 wine "$CLI" export "$WTMP\\state.reg" </dev/null >/dev/null 2>&1
@@ -51,19 +54,19 @@ import json, sys
 settings = json.load(open(sys.argv[1], encoding="utf-8"))["settings"]
 flip = {}
 for key, value in settings.items():
-    if value == "on": flip[key] = "off"
+    if key == "misc.recycle-bin-size": flip[key] = 42 if value != 42 else 7
+    elif value == "on": flip[key] = "off"
     elif value in ("off", None): flip[key] = "on"
-    elif isinstance(value, int): flip[key] = 42 if value != 42 else 7
     else: flip[key] = "flipped " + key
 flip.pop("misc.disable-dhcp", None)  # writes under the adapter's key, if any
 json.dump({"marrowfen": 1, "settings": flip}, open(sys.argv[2], "w", encoding="utf-8"))
 EOF
 BEFORE=$(state)
-check "$(cli apply "$WTMP\\flip.json")" 0 "the whole profile applies"
+check "$(done_rc "$(cli apply "$WTMP\\flip.json")")" done "the whole profile applies"
 changed=$(state)
 check "$([ "$changed" != "$BEFORE" ] && echo changed)" changed "the profile changes the state"
 start=$(date +%s%N)
-check "$(cli undo)" 0 "undo"
+check "$(done_rc "$(cli undo)")" done "undo"
 took=$((($(date +%s%N) - start) / 1000000))
 check "$(state)" "$BEFORE" "undo gives back the state before the apply"
 
@@ -82,23 +85,34 @@ undo_until_done() {
   while :; do
     rc=$(cli undo)
     tries=$((tries + 1))
-    [ "$rc" = 0 ] || [ "$rc" = 2 ] || [ "$tries" -ge 3 ] && break
+    [ "$(done_rc "$rc")" = done ] || [ "$rc" = 2 ] || [ "$tries" -ge 3 ] && break
   done
   echo "$rc"
 }
-window=$((took + 150))
-for i in $(seq 1 12); do
+# A run killed before it changed anything leaves nothing to undo (exit 2); the kills land
+# across the whole run, and some must find work for the next undo.
+window=$((took + 100))
+finished=0
+for i in $(seq 1 15); do
   killed_run "$window" apply "$WTMP\\flip.json"
   rc=$(undo_until_done)
-  check "$([ "$rc" = 0 ] || [ "$rc" = 2 ] && echo ended)" ended "undo after apply killed ($i): $(err | head -1)"
+  check "$([ "$(done_rc "$rc")" = done ] || [ "$rc" = 2 ] && echo ended)" ended \
+    "undo after apply killed ($i): $(err_line)"
+  [ "$(done_rc "$rc")" = done ] && finished=$((finished + 1))
   check "$(state)" "$BEFORE" "the state before the apply after a killed apply ($i)"
 done
-for i in $(seq 1 12); do
-  check "$(cli apply "$WTMP\\flip.json")" 0 "apply before a killed undo ($i)"
+check "$([ "$finished" -gt 0 ] && echo some)" some "some killed applies had changed values ($finished)"
+finished=0
+for i in $(seq 1 15); do
+  check "$(done_rc "$(cli apply "$WTMP\\flip.json")")" done "apply before a killed undo ($i)"
   killed_run "$window" undo
-  check "$(undo_until_done)" 0 "undo after undo killed ($i): $(err | head -1)"
+  rc=$(undo_until_done)
+  check "$([ "$(done_rc "$rc")" = done ] || [ "$rc" = 2 ] && echo ended)" ended \
+    "undo after undo killed ($i): $(err_line)"
+  [ "$(done_rc "$rc")" = done ] && finished=$((finished + 1))
   check "$(state)" "$BEFORE" "the state before the apply after a killed undo ($i)"
 done
+check "$([ "$finished" -gt 0 ] && echo some)" some "some killed undos were finished by the next ($finished)"
 check "$(ls "$STORE" | grep -c '^~mf-' || true)" 0 "no temporary file stays in the store"
 
 # --- twelve runs in a row, then local time going back a day: undo reverts the newest
@@ -115,7 +129,7 @@ check "$(reg_get "$SYS" DisableTaskmgr)" "REG_DWORD 0x0" "and left the twelfth"
 check "$(cli undo)" 0 "a second undo"
 check "$(reg_get "$SYS" DisableTaskmgr)" "REG_DWORD 0x1" "went one run further back, to the eleventh"
 check "$(cli undo --list)" 0 "undo --list"
-newest=$(tr -d '\r' <"$E2E_TMP/out" | head -1)
+newest=$(tr -d '\r' <"$E2E_TMP/out" | sed -n 1p)
 number=${newest%% *}
 check "$(echo "$newest" | grep -cE "^$number  [0-9T:Z-]+  undo of run $((number - 3))  finished, in effect  1 values: user.disable-task-manager\$")" 1 \
   "the list starts with the newest run, the second undo: $newest"
@@ -134,7 +148,7 @@ check "$(reg_get "$EXPLORER" NoClose)" absent "the planted backup was not applie
 refused() {  # WHAT SETUP UNDO-SETUP
   eval "$2"
   check "$(cli set computer.disable-shutdown=on)" 3 "$1: the change is refused"
-  check "$(err | grep -c 'no backup could be written')" 1 "$1: and says why: $(err | head -1)"
+  check "$(err | grep -c 'no backup could be written')" 1 "$1: and says why: $(err_line)"
   check "$(reg_get "$EXPLORER" NoClose)" absent "$1: nothing was changed"
   check "$(outside)" "" "$1: nothing was written outside Marrowfen's folders"
   eval "$3"
@@ -164,7 +178,7 @@ check "$(reg_get "$EXPLORER" NoClose)" absent "the value back"
 printf 'keep' >"$OUTSIDE/target.reg"
 ln -s "$OUTSIDE/target.reg" "$E2E_TMP/link.reg"
 ln -s "$OUTSIDE" "$E2E_TMP/linkdir"
-check "$(cli export "$WTMP\\link.reg")" 2 "an export over a link is refused: $(err | head -1)"
+check "$(cli export "$WTMP\\link.reg")" 2 "an export over a link is refused: $(err_line)"
 check "$(cat "$OUTSIDE/target.reg")" keep "the link's target is unchanged"
 for args in "export $WTMP\\linkdir\\out.json" "export --admx $WTMP\\linkdir" \
   "export --gpo $WTMP\\linkdir"; do
