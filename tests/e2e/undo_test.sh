@@ -140,7 +140,7 @@ check "$(probe tip "$(probe status)" | grep -c '^  HKEY_CURRENT_USER\\Software\\
 click_box 240 4560
 check "$(poll "REG_DWORD 0x1" reg_get "$TASKS" 'Task Deletion')" "REG_DWORD 0x1" "changed once more"
 open_run_list
-keep_screenshot undo-restore-list
+mkdir -p "$E2E_SHOTS" && import -window root "$E2E_SHOTS/undo-restore-list.png" 2>/dev/null || true
 xdotool key Return
 check "$(poll "$BEFORE" values)" "$BEFORE" "Enter in the list undid the newest run"
 check "$(status_head 49)" "Undone: 1 values are back as they were before run" "the list's undo"
