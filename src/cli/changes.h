@@ -72,9 +72,10 @@ struct RunIntent {
   const operations::RunEntry* resume = nullptr;  // the undo of it that was cut off, to finish
 };
 
-// Lists the plan's changes, one line per value, and with `dry_run` stops there (exit 0, or 4
-// when administrator rights would be needed). Otherwise checks that every machine-wide key may
-// be changed (exit 4 when one may not, before anything is written), writes the run's backup
+// Lists the plan's changes, one line per value, each marked where local Group Policy sets the
+// value (with a warning that policy puts its own back), and with `dry_run` stops there (exit 0,
+// or 4 when administrator rights would be needed). Otherwise checks that every machine-wide key
+// may be changed (exit 4 when one may not, before anything is written), writes the run's backup
 // of the values to change, complete on disk (exit 3 when it cannot be: nothing is changed
 // without one), makes the changes through the run's journal (exit 3 when one is refused) and
 // returns 3010 when a setting changed takes effect only after a restart, 0 otherwise. An undo
