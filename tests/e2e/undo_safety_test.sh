@@ -71,11 +71,23 @@ took=$((($(date +%s%N) - start) / 1000000))
 check "$(state)" "$BEFORE" "undo gives back the state before the apply"
 
 # --- killed at random moments: apply, then undo (each followed by undo until one ends)
-killed_run() {  # MAX_MS ARGS...: starts the program and kills it after 0 to MAX_MS ms
-  local max=$1 pid
-  shift
+runs_in_store() { ls "$STORE" 2>/dev/null | grep -c '^run-' || true; }
+# Starts the program and kills it: on odd tries after 0 to MAX_MS ms, on even ones 0 to 20 ms
+# after its run's file appeared (while it writes the registry).
+killed_run() {  # TRY MAX_MS ARGS...
+  local try=$1 max=$2 pid before n
+  shift 2
+  before=$(runs_in_store)
   wine "$CLI" "$@" </dev/null >/dev/null 2>&1 &
   pid=$!
+  if [ $((try % 2)) = 0 ]; then
+    for n in $(seq 1 500); do
+      [ "$(runs_in_store)" -gt "$before" ] && break
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.01
+    done
+    max=20
+  fi
   sleep "$(awk -v r="$RANDOM" -v m="$max" 'BEGIN { printf "%.3f", (r % (m + 1)) / 1000 }')"
   kill -KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
@@ -94,7 +106,7 @@ undo_until_done() {
 window=$((took + 100))
 finished=0
 for i in $(seq 1 15); do
-  killed_run "$window" apply "$WTMP\\flip.json"
+  killed_run "$i" "$window" apply "$WTMP\\flip.json"
   rc=$(undo_until_done)
   check "$([ "$(done_rc "$rc")" = done ] || [ "$rc" = 2 ] && echo ended)" ended \
     "undo after apply killed ($i): $(err_line)"
@@ -105,7 +117,7 @@ check "$([ "$finished" -gt 0 ] && echo some)" some "some killed applies had chan
 finished=0
 for i in $(seq 1 15); do
   check "$(done_rc "$(cli apply "$WTMP\\flip.json")")" done "apply before a killed undo ($i)"
-  killed_run "$window" undo
+  killed_run "$i" "$window" undo
   rc=$(undo_until_done)
   check "$([ "$(done_rc "$rc")" = done ] || [ "$rc" = 2 ] && echo ended)" ended \
     "undo after undo killed ($i): $(err_line)"
