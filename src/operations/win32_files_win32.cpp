@@ -43,7 +43,7 @@ HANDLE OpenAsIs(const std::wstring& path, DWORD access, DWORD disposition, DWORD
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 std::wstring FullPath(std::wstring_view path) {
-  const std::wstring given(path);
+  std::wstring given(path);
   std::wstring full(MAX_PATH, L'\0');
   DWORD n = GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
   if (n >= full.size()) {
@@ -87,7 +87,7 @@ std::pair<std::wstring, std::wstring> SplitRoot(const std::wstring& full) {
 
 // The path of an open file below its volume, as the file system resolved it.
 std::wstring HandleName(HANDLE h) {
-  std::vector<std::uint8_t> buffer(sizeof(FILE_NAME_INFO) + 2 * 32768);
+  std::vector<std::uint8_t> buffer(sizeof(FILE_NAME_INFO) + std::size_t{2} * 32768);
   auto* info = reinterpret_cast<FILE_NAME_INFO*>(buffer.data());
   if (!GetFileInformationByHandleEx(h, FileNameInfo, info, static_cast<DWORD>(buffer.size()))) {
     return {};
@@ -219,6 +219,7 @@ class Win32NewFile final : public NewFile {
       }
       std::vector<std::uint8_t> buffer(sizeof(FILE_RENAME_INFO) + full.size() * sizeof(WCHAR));
       auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+      // NOLINTNEXTLINE(cppcoreguidelines-pro-type-union-access): the Win32 structure's field
       rename->ReplaceIfExists = replace ? TRUE : FALSE;
       rename->RootDirectory = nullptr;
       rename->FileNameLength = static_cast<DWORD>(full.size() * sizeof(WCHAR));

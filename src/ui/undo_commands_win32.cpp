@@ -70,10 +70,9 @@ std::wstring LocalTimeText(const operations::UtcTime& t) {
                  0};
   SYSTEMTIME local{};
   if (!SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) local = utc;
-  std::array<wchar_t, 32> text{};
-  swprintf(text.data(), text.size(), L"%04u-%02u-%02u %02u:%02u:%02u", local.wYear, local.wMonth,
-           local.wDay, local.wHour, local.wMinute, local.wSecond);
-  return text.data();
+  const auto two = [](WORD n) { return (n < 10 ? L"0" : L"") + std::to_wstring(n); };
+  return std::to_wstring(local.wYear) + L"-" + two(local.wMonth) + L"-" + two(local.wDay) + L" " +
+         two(local.wHour) + L":" + two(local.wMinute) + L":" + two(local.wSecond);
 }
 
 }  // namespace
