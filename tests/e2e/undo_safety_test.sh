@@ -101,28 +101,30 @@ undo_until_done() {
   done
   echo "$rc"
 }
+# Undo until one ends; the state must then be the one before the apply. Counts the undos that
+# found work (a killed run had changed values, or a killed undo was finished).
+undo_and_check() {  # WHAT WAS KILLED
+  local rc
+  rc=$(undo_until_done)
+  check "$([ "$(done_rc "$rc")" = done ] || [ "$rc" = 2 ] && echo ended)" ended \
+    "undo after $1: $(err_line)"
+  [ "$(done_rc "$rc")" = done ] && finished=$((finished + 1))
+  check "$(state)" "$BEFORE" "the state before the apply, after $1"
+}
 # A run killed before it changed anything leaves nothing to undo (exit 2); the kills land
 # across the whole run, and some must find work for the next undo.
 window=$((took + 100))
 finished=0
 for i in $(seq 1 15); do
   killed_run "$i" "$window" apply "$WTMP\\flip.json"
-  rc=$(undo_until_done)
-  check "$([ "$(done_rc "$rc")" = done ] || [ "$rc" = 2 ] && echo ended)" ended \
-    "undo after apply killed ($i): $(err_line)"
-  [ "$(done_rc "$rc")" = done ] && finished=$((finished + 1))
-  check "$(state)" "$BEFORE" "the state before the apply after a killed apply ($i)"
+  undo_and_check "apply killed ($i)"
 done
 check "$([ "$finished" -gt 0 ] && echo some)" some "some killed applies had changed values ($finished)"
 finished=0
 for i in $(seq 1 15); do
   check "$(done_rc "$(cli apply "$WTMP\\flip.json")")" done "apply before a killed undo ($i)"
   killed_run "$i" "$window" undo
-  rc=$(undo_until_done)
-  check "$([ "$(done_rc "$rc")" = done ] || [ "$rc" = 2 ] && echo ended)" ended \
-    "undo after undo killed ($i): $(err_line)"
-  [ "$(done_rc "$rc")" = done ] && finished=$((finished + 1))
-  check "$(state)" "$BEFORE" "the state before the apply after a killed undo ($i)"
+  undo_and_check "undo killed ($i)"
 done
 check "$([ "$finished" -gt 0 ] && echo some)" some "some killed undos were finished by the next ($finished)"
 check "$(ls "$STORE" | grep -c '^~mf-' || true)" 0 "no temporary file stays in the store"
