@@ -20,6 +20,7 @@ std::wstring Misfit(const tweaks::Setting& setting, std::wstring_view given) {
 }  // namespace
 
 Wanted WantedFromText(const tweaks::Setting& setting, std::wstring_view text) {
+  if (EqualsIgnoringCase(text, kAbsentWord)) return SettingState{};
   switch (setting.kind) {
     case SettingKind::Text:
       return SettingState::OfText(std::wstring(text));
@@ -43,9 +44,16 @@ Wanted WantedFromProfile(const tweaks::Setting& setting, const ProfileValue& val
         return SettingState::OfNumber(static_cast<int>(value.number));
       }
       return Misfit(setting, std::to_wstring(value.number));
+    case ProfileValue::Kind::Boolean:
+      if (setting.kind == SettingKind::Toggle) {
+        return value.boolean ? SettingState::On() : SettingState::Off();
+      }
+      return Misfit(setting, value.boolean ? L"true" : L"false");
     case ProfileValue::Kind::Text:
-      // A percentage is a JSON number: "10" in quotes is a text.
+      // A percentage is a JSON number: "10" in quotes is a text. A text is taken as it
+      // stands: absence is null in a profile, so "absent" is a text like any other.
       if (setting.kind == SettingKind::Percent) return Misfit(setting, Quote(value.text));
+      if (setting.kind == SettingKind::Text) return SettingState::OfText(value.text);
       return WantedFromText(setting, value.text);
   }
   return Misfit(setting, L"this value");

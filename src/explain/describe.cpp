@@ -16,7 +16,7 @@ constexpr std::array<int, 5> kEffectIds{0, IDS_EFFECT_AT_ONCE, IDS_EFFECT_BROWSE
                                         IDS_EFFECT_NEXT_SIGN_IN, IDS_EFFECT_RESTART};
 constexpr std::array<int, 3> kRightsIds{0, IDS_NOTE_NEEDS_ADMINISTRATOR, IDS_NOTE_MACHINE_DENIED};
 
-constexpr std::array<int, 21> kFixedIds{
+constexpr std::array<int, 22> kFixedIds{
     IDS_SCOPE_USER,
     IDS_SCOPE_MACHINE,
     IDS_EFFECT_AT_ONCE,
@@ -38,6 +38,7 @@ constexpr std::array<int, 21> kFixedIds{
     IDS_SUPPORTED_AND_EARLIER,
     IDS_SUPPORTED_NONE,
     IDS_SUPPORTED_NOT_KNOWN,
+    IDS_HINT_POLICY_OWNED,
 };
 
 std::wstring TextOrEmpty(int id, const Texts& texts) {
@@ -105,6 +106,13 @@ std::wstring EffectHint(const tweaks::Setting& setting, const Texts& texts,
 
 std::wstring NotReadMark(const Texts& texts) {
   return texts.Text(IDS_MARK_NOT_READ);
+}
+
+std::wstring HintAfterChange(const tweaks::Setting& setting, bool policy_owned, const Texts& texts,
+                             const tweaks::WindowsVersion& running) {
+  if (!ReadHere(setting, running)) return texts.Text(IDS_SAVED_NOT_READ);
+  if (policy_owned) return texts.Text(IDS_HINT_POLICY_OWNED);
+  return EffectHint(setting, texts, running);
 }
 
 std::wstring RightsNote(RightsMark mark, const Texts& texts) {

@@ -51,6 +51,15 @@ struct SettingDescription {
 // The mark beside a control whose setting the running Windows does not read: "(no effect)".
 [[nodiscard]] std::wstring NotReadMark(const Texts& texts);
 
+// The status line's text after a change of `setting` has been saved: on a Windows of version
+// `running` that does not read it, that this version does not; else, when local Group Policy
+// sets a value it writes, that policy puts its own value back ("Saved; local Group Policy puts
+// its own value back at its next refresh"), which matters more than when the change would take
+// effect; otherwise the EffectHint.
+[[nodiscard]] std::wstring HintAfterChange(const tweaks::Setting& setting, bool policy_owned,
+                                           const Texts& texts,
+                                           const tweaks::WindowsVersion& running = {});
+
 // How the rights found at start-up bear on a setting (see rights.h).
 enum class RightsMark {
   None,

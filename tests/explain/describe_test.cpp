@@ -97,6 +97,27 @@ TEST(Describe, TheHintAfterAChangeSaysWhenThisWindowsDoesNotReadIt) {
   }
 }
 
+// After a saved change of a value that local Group Policy sets, the status line says that
+// policy puts its own back, whenever the change would take effect; other changes keep their
+// effect hint.
+TEST(Describe, TheHintAfterAChangeOfAPolicyValueSaysPolicyPutsItBack) {
+  const Texts& texts = test::ScriptTexts();
+  const std::wstring policy =
+      L"Saved; local Group Policy puts its own value back at its next refresh";
+  for (const std::wstring_view id :
+       {L"computer.disable-cd-autorun", L"user.disable-task-manager", L"iecp.button.back"}) {
+    const tweaks::Setting* s = FindSetting(id);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(HintAfterChange(*s, true, texts), policy);
+    EXPECT_EQ(HintAfterChange(*s, false, texts), EffectHint(*s, texts));
+    // On a Windows that does not read the setting, that matters more still.
+    if (!ReadHere(*s, {99, 0, 0})) {
+      EXPECT_EQ(HintAfterChange(*s, true, texts, {99, 0, 0}),
+                L"Saved; this version of Windows does not read it");
+    }
+  }
+}
+
 TEST(Describe, FullTextPutsTheOwnTipFirstThenExplanationFactsAndNotes) {
   const Texts& texts = test::ScriptTexts();
   const tweaks::Setting& shutdown = *FindSetting(L"computer.shutdown-without-logon");

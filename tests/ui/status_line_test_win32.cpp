@@ -15,6 +15,7 @@
 #include "registry/gateway.h"
 #include "registry/memory_store.h"
 #include "tweaks/pages.h"
+#include "tweaks/settings_index.h"
 #include "tweaks/status.h"
 #include "ui/about_win32.h"
 #include "ui/look_win32.h"
@@ -84,15 +85,18 @@ std::vector<std::wstring> EveryStatusMessage() {
           (void)tweaks::LoadPage(failing, &status);
         }
       },
-      // What the line says after a saved change: when it takes effect, or that the running
-      // Windows does not read it (on one that reads every setting, and on one that reads none
-      // of those that stop being read).
+      // The hint after a saved change of each setting, with local Group Policy setting its
+      // value and without, on a Windows that reads every setting and on one that reads none of
+      // those that stop being read.
       [&] {
         const explain::ModuleTexts texts;
         for (const tweaks::Setting& s : tweaks::AllSettings()) {
-          for (const tweaks::WindowsVersion running :
-               {tweaks::WindowsVersion{5, 1, 2600}, tweaks::WindowsVersion{99, 0, 0}}) {
-            messages.push_back(explain::EffectHint(s, texts, running));
+          for (const bool policy_owned : {false, true}) {
+            for (const tweaks::WindowsVersion running :
+                 {tweaks::WindowsVersion{5, 1, 2600}, tweaks::WindowsVersion{99, 0, 0}}) {
+              std::wstring hint = explain::HintAfterChange(s, policy_owned, texts, running);
+              if (!hint.empty()) messages.push_back(std::move(hint));
+            }
           }
         }
       },
