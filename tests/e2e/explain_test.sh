@@ -12,22 +12,23 @@ KEYS='HKCU\Software\Microsoft\Windows\CurrentVersion\Policies\Explorer'
 reg_delete_value "$KEYS" NoWinKeys
 on_exit "reg_delete_value '$KEYS' NoWinKeys"
 reg_add "$KEYS" NoWinKeys REG_DWORD 0
-NET='HKCU\Software\Microsoft\Windows NT\CurrentVersion\Windows'
-reg_delete_value "$NET" NetMessage
-on_exit "reg_delete_value '$NET' NetMessage"
+RUN_ONCE='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\policies\Explorer'
+reg_delete_value "$RUN_ONCE" DisableLocalMachineRunOnce
+on_exit "reg_delete_value '$RUN_ONCE' DisableLocalMachineRunOnce"
 
-# The user's local policy file sets NetMessage (a record made by hand: "PReg", version 1,
-# then [key;value;type;size;data] in UTF-16).
-policy="$WINEPREFIX/drive_c/windows/system32/GroupPolicy/User"
+# The machine's local policy file sets DisableLocalMachineRunOnce, a value that current
+# Windows reads (a record made by hand: "PReg", version 1, then [key;value;type;size;data]
+# in UTF-16).
+policy="$WINEPREFIX/drive_c/windows/system32/GroupPolicy/Machine"
 mkdir -p "$policy"
 on_exit "rm -f '$policy/Registry.pol'"
 python3 - "$policy/Registry.pol" <<'PY'
 import struct, sys
 u = lambda t: t.encode('utf-16-le')
-data = u('no\0')
-record = (u('[') + u('Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows\0;') +
-          u('NetMessage\0;') + struct.pack('<I', 1) + u(';') + struct.pack('<I', len(data)) +
-          u(';') + data + u(']'))
+data = struct.pack('<I', 1)
+record = (u('[') + u('SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\policies\\Explorer\0;') +
+          u('DisableLocalMachineRunOnce\0;') + struct.pack('<I', 4) + u(';') +
+          struct.pack('<I', len(data)) + u(';') + data + u(']'))
 open(sys.argv[1], 'wb').write(b'PReg' + struct.pack('<I', 1) + record)
 PY
 
@@ -44,7 +45,7 @@ check "$(grep -c 'Every user of this computer' <<<"$shutdown_tip")" 1 \
   "the own tip gains the scope after it"
 
 policy_note='Managed by Group Policy: a change is put back at the next policy refresh.'
-check "$(probe tip 'Disable Net Message' | grep -c "^$policy_note\$")" 1 \
+check "$(probe tip 'Disable Run Once List' | grep -c "^$policy_note\$")" 1 \
   "a value that local Group Policy sets carries the note"
 check "$(probe tip 'Disable Windows HotKeys' | grep -c 'Group Policy')" 0 \
   "a value it does not set carries none"
@@ -86,18 +87,18 @@ check "$(poll "$path" probe clipboard)" "$path" "Shift+F10 opens the same menu"
 
 # A change of the value that the policy file sets is saved, and the status line says that
 # policy puts its own value back.
-click_box 5280 1080
-check "$(reg_get "$NET" NetMessage)" "REG_SZ no" "the box was ticked"
+click_box 5280 1800
+check "$(reg_get "$RUN_ONCE" DisableLocalMachineRunOnce)" "REG_DWORD 0x1" "the box was ticked"
 policy_hint='Saved; local Group Policy puts its own value back at its next refresh'
 check "$(poll "$policy_hint" status_last_line)" "$policy_hint" \
   "the status line after a change of a value that Group Policy sets"
 keep_screenshot status-policy-96dpi
 # The console program says the same of the same value, in text and in JSON.
 CLI="$(cd "$(dirname "$EXE")/../cli" && pwd)/marrowfen-cli.exe"
-cli_err=$(wine "$CLI" set computer.disable-net-message=off </dev/null 2>&1 >/dev/null | tr -d '\r')
+cli_err=$(wine "$CLI" set computer.disable-run-once=off </dev/null 2>&1 >/dev/null | tr -d '\r')
 check "$(grep -c 'warning: local Group Policy sets a value of the changes made' <<<"$cli_err")" 1 \
   "the console program warns that policy puts its own value back"
-managed=$(wine "$CLI" set --json computer.disable-net-message=on </dev/null 2>/dev/null | tr -d '\r' |
+managed=$(wine "$CLI" set --json computer.disable-run-once=on </dev/null 2>/dev/null | tr -d '\r' |
   python3 -c 'import json, sys; print([c["managed_by_policy"] for c in json.load(sys.stdin)["changes"]])')
 check "$managed" "[True]" "its JSON marks the change managed_by_policy"
 
