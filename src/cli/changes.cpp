@@ -290,6 +290,24 @@ Made MakePlan(const Plan& plan, registry::Store& through) {
   return {};
 }
 
+namespace {
+
+// A run stopped by a refused change: the run log records whether everything written was put
+// back, and the report says why it stopped and names each value that could not be put back.
+int Stopped(const Made& made, operations::RunRecorder& recorder, Report& report) {
+  recorder.Finish(made.not_put_back.empty() ? operations::RunEnd::RolledBack
+                                            : operations::RunEnd::Partial);
+  report.Error(made.message);
+  if (!made.not_put_back.empty()) {
+    report.Error(NotPutBack(made.not_put_back));
+  } else {
+    report.Note(L"Nothing was changed: what had been written was put back.");
+  }
+  return exit_code::kRefused;
+}
+
+}  // namespace
+
 int Carry(const Plan& plan, bool dry_run, Context& context, Report& report,
           const RunIntent& intent) {
   operations::RunRecorder recorder(context.env.files(), context.env.RunStore(),
@@ -348,17 +366,7 @@ int Carry(const Plan& plan, bool dry_run, Context& context, Report& report,
     made = {false, L"stopped: out of memory", journal.Undo().failures};
   }
   report.document()["run"] = recorder.number();
-  if (!made.ok) {
-    recorder.Finish(made.not_put_back.empty() ? operations::RunEnd::RolledBack
-                                              : operations::RunEnd::Partial);
-    report.Error(made.message);
-    if (!made.not_put_back.empty()) {
-      report.Error(NotPutBack(made.not_put_back));
-    } else {
-      report.Note(L"Nothing was changed: what had been written was put back.");
-    }
-    return exit_code::kRefused;
-  }
+  if (!made.ok) return Stopped(made, recorder, report);
   recorder.Finish(operations::RunEnd::Finished);
   Print(plan, report, false, managed, running);
   SayNotRead(plan, running, report);
