@@ -29,7 +29,7 @@ constexpr const char* kFooter =
     "\n"
     "Exit codes:\n"
     "  0     success\n"
-    "  1     check: some settings differ from the profile\n"
+    "  1     check: some settings differ from the profile; find: no setting found\n"
     "  2     bad usage or a bad file; nothing was changed\n"
     "  3     a change was refused; what had been written was put back\n"
     "  4     administrator rights are needed for a machine-wide setting; nothing was changed\n"
@@ -173,6 +173,9 @@ ParsedLine ParseCommandLine(std::span<const std::wstring> args, std::wstring_vie
   command.gpo_dir = values.Text(OptionId::Gpo);
   command.admx_dir = values.Text(OptionId::Admx);
   command.profile = values.Text(OptionId::Profile);
+  command.page = values.Text(OptionId::Page);
+  command.all = values.Flag(OptionId::All);
+  command.find = values.Text(OptionId::Find);
   parsed.command = std::move(command);
   return parsed;
 }

@@ -105,7 +105,9 @@ inline constexpr std::array<TextSetting, 5> kTexts{{
      L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\Window Title",
      {},
      {L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\Window Title"},
-     {IDS_IE_WINDOW_TITLE, Effect::BrowserRestart}},
+     {.explanation_id = IDS_IE_WINDOW_TITLE,
+      .effect = Effect::BrowserRestart,
+      .windows_default = WindowsDefault::Absent}},
     // Read from IE6's value, or IE5's when that is empty; written to all three versions.
     {L"ie.toolbar-picture",
      Label(L"Label4", L"Tool Bar Picture:", {120, 1680, 1455, 255}, 126),
@@ -115,9 +117,15 @@ inline constexpr std::array<TextSetting, 5> kTexts{{
      kBackBitmapIE6,
      kBackBitmapIE5,
      {kBackBitmapIE5, kBackBitmapIE6, kBackBitmapIE7},
-     {IDS_IE_TOOLBAR_PICTURE, Effect::BrowserRestart}},
+     {.explanation_id = IDS_IE_TOOLBAR_PICTURE,
+      .effect = Effect::BrowserRestart,
+      .windows_default = WindowsDefault::Absent}},
 }};
 
+// What a clean Windows holds (CleanState): none of the browser's restriction policies, no
+// window title and no tool-bar picture (both only ever set by branding). Not known: the start,
+// local and editor pages and the preferences under Main and Toolbar, which the browser writes
+// itself on its first start.
 // Left column of twelve, then right column of three, each from the top. The four
 // "Disable ..." string boxes name their feature positively in the registry: checking one
 // stores "no".
@@ -125,71 +133,86 @@ inline constexpr std::array<ToggleRow, 15> kRows{{
     StringYesNo(L"ie.show-status-bar",
                 Box(L"chkShowStatusBar", L"Show Status Bar", 120, 2040, 4695, 84),
                 L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\Show_StatusBar")
-        .With({IDS_IE_SHOW_STATUS_BAR, Effect::BrowserRestart}),
+        .With({IDS_IE_SHOW_STATUS_BAR, Effect::BrowserRestart})
+        .CleanState(WindowsDefault::NotKnown),
     DwordDirect(L"ie.lock-toolbar", Box(L"chkLockToolBar", L"Lock Tool Bar", 120, 2400, 4695, 85),
                 L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Toolbar\\Locked")
-        .With({IDS_IE_LOCK_TOOLBAR, Effect::BrowserRestart}),
+        .With({IDS_IE_LOCK_TOOLBAR, Effect::BrowserRestart})
+        .CleanState(WindowsDefault::NotKnown),
     StringYesNo(L"ie.full-screen", Box(L"chkFullScreen", L"Full Screen", 120, 2760, 4695, 86),
                 L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\FullScreen")
-        .With({IDS_IE_FULL_SCREEN, Effect::BrowserRestart}),
+        .With({IDS_IE_FULL_SCREEN, Effect::BrowserRestart})
+        .CleanState(WindowsDefault::NotKnown),
     StringNoYes(L"ie.disable-go-button",
                 Box(L"chkDisplayGo", L"Disable Go Button", 120, 3240, 4695, 87),
                 L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\ShowGoButton")
-        .With({IDS_IE_DISABLE_GO_BUTTON, Effect::BrowserRestart}),
+        .With({IDS_IE_DISABLE_GO_BUTTON, Effect::BrowserRestart})
+        .CleanState(WindowsDefault::NotKnown),
     StringNoYes(L"ie.disable-background-sounds",
                 Box(L"chkDisableBS", L"Disable Background Sounds", 120, 3600, 4695, 88),
                 L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\"
                 L"Play_Background_Sounds")
-        .With({IDS_IE_DISABLE_BACKGROUND_SOUNDS, Effect::BrowserRestart}),
+        .With({IDS_IE_DISABLE_BACKGROUND_SOUNDS, Effect::BrowserRestart})
+        .CleanState(WindowsDefault::NotKnown),
     StringNoYes(L"ie.disable-animations",
                 Box(L"chkDisableAnimations", L"Disable Animations", 120, 3960, 4695, 89),
                 L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\Play_Animations")
-        .With({IDS_IE_DISABLE_ANIMATIONS, Effect::BrowserRestart}),
+        .With({IDS_IE_DISABLE_ANIMATIONS, Effect::BrowserRestart})
+        .CleanState(WindowsDefault::NotKnown),
     StringNoYes(L"ie.disable-browser-extensions",
                 Box(L"chkDisableBrowserExt", L"Disable Browser Extensions", 120, 4320, 4695, 90),
                 L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\"
                 L"Enable Browser Extensions")
-        .With({IDS_IE_DISABLE_BROWSER_EXTENSIONS, Effect::BrowserRestart}),
+        .With({IDS_IE_DISABLE_BROWSER_EXTENSIONS, Effect::BrowserRestart})
+        .CleanState(WindowsDefault::NotKnown),
     DwordDirect(L"ie.disable-file-new",
                 Box(L"chkDisableIEFileNew", L"Disable File New", 120, 4680, 4695, 91),
                 L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
                 L"Restrictions\\NoFileNew")
-        .With({IDS_IE_DISABLE_FILE_NEW, Effect::BrowserRestart}),
+        .With({IDS_IE_DISABLE_FILE_NEW, Effect::BrowserRestart})
+        .CleanState(WindowsDefault::Absent),
     DwordDirect(L"ie.disable-file-open",
                 Box(L"chkDisableIEFileOpen", L"Disable File Open", 120, 5040, 4695, 92),
                 L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
                 L"Restrictions\\NoFileOpen")
-        .With({IDS_IE_DISABLE_FILE_OPEN, Effect::BrowserRestart}),
+        .With({IDS_IE_DISABLE_FILE_OPEN, Effect::BrowserRestart})
+        .CleanState(WindowsDefault::Absent),
     DwordDirect(L"ie.disable-save-as",
                 Box(L"chkDisableIESaveAs", L"Disable File Save As", 120, 5400, 4695, 93),
                 L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
                 L"Restrictions\\NoBrowserSaveAs")
-        .With({IDS_IE_DISABLE_SAVE_AS, Effect::BrowserRestart}),
+        .With({IDS_IE_DISABLE_SAVE_AS, Effect::BrowserRestart})
+        .CleanState(WindowsDefault::Absent),
     DwordDirect(L"ie.disable-favorites",
                 Box(L"chkDisableIEFavorites", L"Disable Favorites", 120, 5760, 4695, 94),
                 L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
                 L"Restrictions\\NoFavorites")
-        .With({IDS_IE_DISABLE_FAVORITES, Effect::BrowserRestart}),
+        .With({IDS_IE_DISABLE_FAVORITES, Effect::BrowserRestart})
+        .CleanState(WindowsDefault::Absent),
     DwordDirect(L"ie.disable-internet-options",
                 Box(L"chkDisableIEInetProps", L"Disable Internet Properties", 120, 6120, 4695, 95),
                 L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
                 L"Restrictions\\NoBrowserOptions")
-        .With({IDS_IE_DISABLE_INTERNET_OPTIONS, Effect::BrowserRestart}),
+        .With({IDS_IE_DISABLE_INTERNET_OPTIONS, Effect::BrowserRestart})
+        .CleanState(WindowsDefault::Absent),
     DwordDirect(L"ie.disable-close-button",
                 Box(L"chkDisableIECloseButton", L"Disable Close Button", 4920, 2040, 4935, 96),
                 L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
                 L"Restrictions\\NoBrowserClose")
-        .With({IDS_IE_DISABLE_CLOSE_BUTTON, Effect::BrowserRestart}),
+        .With({IDS_IE_DISABLE_CLOSE_BUTTON, Effect::BrowserRestart})
+        .CleanState(WindowsDefault::Absent),
     DwordDirect(L"ie.disable-context-menu",
                 Box(L"chkDisableIERightClick", L"Disable Right Click", 4920, 2400, 4935, 97),
                 L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
                 L"Restrictions\\NoBrowserContextMenu")
-        .With({IDS_IE_DISABLE_CONTEXT_MENU, Effect::BrowserRestart}),
+        .With({IDS_IE_DISABLE_CONTEXT_MENU, Effect::BrowserRestart})
+        .CleanState(WindowsDefault::Absent),
     DwordDirect(L"ie.disable-downloads",
                 Box(L"chkDisableIEDownloads", L"Disable Downloads", 4920, 2760, 4935, 98),
                 L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
                 L"Restrictions\\NoSelectDownloadDir")
-        .With({IDS_IE_DISABLE_DOWNLOADS, Effect::BrowserRestart}),
+        .With({IDS_IE_DISABLE_DOWNLOADS, Effect::BrowserRestart})
+        .CleanState(WindowsDefault::Absent),
 }};
 
 static_assert(UniqueNamesAndTabs(kRows));

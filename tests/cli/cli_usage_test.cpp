@@ -48,17 +48,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // the verb
         BadLine{{},
-                L"no verb given; the verbs are list, get, describe, set, export, apply, check "
-                L"and undo (marrowfen-cli VERB [OPERANDS] [OPTIONS])"},
+                L"no verb given; the verbs are list, get, describe, set, export, apply, check, "
+                L"undo, find and reset (marrowfen-cli VERB [OPERANDS] [OPTIONS])"},
         BadLine{{L"lst"},
                 L"unknown verb \"lst\"; did you mean list? The verbs are list, get, describe, "
-                L"set, export, apply, check and undo."},
+                L"set, export, apply, check, undo, find and reset."},
         BadLine{{L"List"},
                 L"unknown verb \"List\"; did you mean list? The verbs are list, get, describe, "
-                L"set, export, apply, check and undo."},
+                L"set, export, apply, check, undo, find and reset."},
         BadLine{{L"frobnicate"},
                 L"unknown verb \"frobnicate\"; the verbs are list, get, "
-                L"describe, set, export, apply, check and undo"},
+                L"describe, set, export, apply, check, undo, find and reset"},
         BadLine{{L"--", L"list"}, L"\"--\" comes after the verb: it ends the options"},
         // operands: too few, too many
         BadLine{{L"get"}, L"get needs at least one operand, a setting id"},
@@ -88,9 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{L"get", L"-qv", L"ie.start-page"},
                 L"unknown option \"-qv\"; the options of get are --help, --version, --json and "
                 L"--quiet"},
-        BadLine{{L"list", L"--dry-run"}, L"--dry-run goes with set and apply, not list"},
+        BadLine{{L"list", L"--dry-run"}, L"--dry-run goes with set, apply and reset, not list"},
         BadLine{{L"--dry-run", L"set", L"ie.start-page=x"},
-                L"--dry-run goes with set and apply, after the verb"},
+                L"--dry-run goes with set, apply and reset, after the verb"},
         BadLine{{L"export", L"--gpo"}, L"--gpo needs a folder: --gpo DIR"},
         BadLine{{L"export", L"--gpo", L"--json"}, L"--gpo needs a folder: --gpo DIR"},
         BadLine{{L"export", L"--gpo="}, L"--gpo needs a folder: --gpo DIR"},
