@@ -185,6 +185,8 @@ class Accessible final : public IAccessible {
 };
 
 using FactsSource = std::function<AccessibleFacts()>;
+// The control's facts, beside the subclass that reads them, for a second MakeAccessible.
+constexpr wchar_t kFactsProperty[] = L"MarrowfenAccessibleFacts";
 
 LRESULT CALLBACK AccessibleProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
                                 DWORD_PTR data) {
@@ -207,6 +209,7 @@ LRESULT CALLBACK AccessibleProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_
     }
   } else if (msg == WM_NCDESTROY) {
     RemoveWindowSubclass(hwnd, &AccessibleProc, id);
+    RemovePropW(hwnd, kFactsProperty);
     delete source;
   }
   return DefSubclassProc(hwnd, msg, wp, lp);
@@ -214,16 +217,20 @@ LRESULT CALLBACK AccessibleProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_
 
 }  // namespace
 
+void TellLiveChange(HWND control) {
+  constexpr DWORD kLiveRegionChanged = 0x8019;  // newer than the headers' Windows version
+  NotifyWinEvent(kLiveRegionChanged, control, OBJID_CLIENT, CHILDID_SELF);
+}
+
 void MakeAccessible(HWND control, std::function<AccessibleFacts()> facts) {
   if (control == nullptr) return;
   auto source = std::make_unique<FactsSource>(std::move(facts));
   // One subclass a control: a second call gives it the newer facts.
-  DWORD_PTR old = 0;
-  if (GetWindowSubclass(control, &AccessibleProc, 1, &old)) {
-    delete reinterpret_cast<FactsSource*>(old);
+  if (RemoveWindowSubclass(control, &AccessibleProc, 1)) {
+    delete static_cast<FactsSource*>(RemovePropW(control, kFactsProperty));
   }
   if (SetWindowSubclass(control, &AccessibleProc, 1, reinterpret_cast<DWORD_PTR>(source.get()))) {
-    (void)source.release();
+    SetPropW(control, kFactsProperty, source.release());
   }
 }
 

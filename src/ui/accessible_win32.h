@@ -25,6 +25,21 @@ struct AccessibleFacts {
   long remove_state = 0;     // ... and taken from it
 };
 
+// Facts of a name and a role, and a description.
+[[nodiscard]] inline AccessibleFacts Facts(std::wstring name, long role,
+                                           std::wstring description = {}) {
+  AccessibleFacts facts;
+  facts.name = std::move(name);
+  facts.role = role;
+  facts.description = std::move(description);
+  return facts;
+}
+
+// Tells assistive technology that a live text (the status line, the find box's count) now says
+// something else, for a screen reader to say it without the focus moving: the live-region
+// event of Windows 8 and later (EVENT_OBJECT_LIVEREGIONCHANGED), which earlier ones ignore.
+void TellLiveChange(HWND control);
+
 // Asked each time a client reads the control, so that it always tells the control as it is.
 void MakeAccessible(HWND control, std::function<AccessibleFacts()> facts);
 

@@ -3,9 +3,13 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <oleacc.h>
+
 #include <algorithm>
 
+#include "ui/accessible_win32.h"
 #include "ui/page_control_win32.h"
+#include "ui/setting_facts_win32.h"
 #include "ui/units.h"
 #include "ui/window_class_win32.h"
 
@@ -14,6 +18,28 @@ namespace {
 
 constexpr wchar_t kFrameClass[] = L"MarrowfenFrame";
 constexpr int kFirstId = 1000;
+// How long a control that the find box shows stays marked.
+constexpr UINT_PTR kMarkTimer = 1;
+constexpr UINT kMarkTime = 2000;  // ms
+
+// The role each kind of page control has for assistive technology.
+long RoleOf(tweaks::ControlType type) {
+  switch (type) {
+    case tweaks::ControlType::CheckBox:
+      return ROLE_SYSTEM_CHECKBUTTON;
+    case tweaks::ControlType::TextBox:
+      return ROLE_SYSTEM_TEXT;
+    case tweaks::ControlType::Button:
+      return ROLE_SYSTEM_PUSHBUTTON;
+    case tweaks::ControlType::Label:
+      return ROLE_SYSTEM_STATICTEXT;
+    case tweaks::ControlType::ScrollBar:
+      return ROLE_SYSTEM_SCROLLBAR;
+    case tweaks::ControlType::CheckedList:
+      return ROLE_SYSTEM_LIST;
+  }
+  return 0;
+}
 
 std::wstring TextOf(HWND hwnd) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
@@ -69,6 +95,78 @@ FrameView::FrameView(HWND parent, const tweaks::Rect& rect, std::wstring_view ca
                       WS_CHILD | WS_CLIPSIBLINGS | (visible ? WS_VISIBLE : 0), r.left, r.top,
                       r.right - r.left, r.bottom - r.top, parent, nullptr,
                       reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), this);
+  MakeAccessible(hwnd_, [this] {
+    return Facts(accessible_name_.empty() ? caption_ : accessible_name_,
+                 accessible_role_ != 0 ? accessible_role_ : ROLE_SYSTEM_GROUPING);
+  });
+}
+
+void FrameView::SetAccessibleName(std::wstring name, long role) {
+  accessible_name_ = std::move(name);
+  accessible_role_ = role;
+}
+
+void FrameView::AddAccessibleMark(HWND control, const std::wstring& note) {
+  Child* child = Find(control);
+  if (child == nullptr || note.empty() || child->marks.find(note) != std::wstring::npos) return;
+  if (!child->marks.empty()) child->marks += L" ";
+  child->marks += note;
+}
+
+std::wstring FrameView::ToolTipOf(HWND control) const {
+  for (const Tip& tip : tips_) {
+    if (tip.control == control) return tip.text;
+  }
+  return {};
+}
+
+// A page control's name is its caption; a text box, its number box and scroll bar and a "Set"
+// button are named by their setting, whose label stands apart from them.
+void FrameView::MakePageControlAccessible(Child& child) {
+  Child* const raw = &child;
+  MakeAccessible(child.hwnd, [this, raw] {
+    AccessibleFacts facts;
+    facts.role = RoleOf(raw->type);
+    const tweaks::Setting* setting = SettingOfName(raw->name);
+    const std::wstring text = TextOf(raw->hwnd);
+    switch (raw->type) {
+      case tweaks::ControlType::CheckBox: {
+        facts.name = text;
+        const LRESULT check = SendMessageW(raw->hwnd, BM_GETCHECK, 0, 0);
+        if (check == BST_CHECKED) facts.add_state = STATE_SYSTEM_CHECKED;
+        if (check == BST_INDETERMINATE) facts.add_state = STATE_SYSTEM_MIXED;
+        facts.remove_state = check == BST_CHECKED ? 0 : STATE_SYSTEM_CHECKED;
+        break;
+      }
+      case tweaks::ControlType::Button:
+        facts.name = setting != nullptr ? text + L" " + std::wstring(setting->caption) : text;
+        break;
+      case tweaks::ControlType::TextBox:
+        facts.value = text;
+        [[fallthrough]];
+      case tweaks::ControlType::ScrollBar:
+        facts.name = setting != nullptr ? std::wstring(setting->caption) : text;
+        break;
+      case tweaks::ControlType::CheckedList:
+        facts.name = L"Specific Buttons: tool-bar buttons";
+        break;
+      case tweaks::ControlType::Label:
+        facts.name = text;
+        break;
+    }
+    if (facts.name.empty()) facts.name = raw->name;
+    facts.description = raw->marks;
+    if (const std::wstring tip = ToolTipOf(raw->hwnd); !tip.empty()) {
+      facts.description += (facts.description.empty() ? L"" : L"\n") + tip;
+    }
+    return facts;
+  });
+}
+
+void FrameView::Mark(HWND control) {
+  marked_ = control;
+  Redraw();
+  SetTimer(hwnd_, kMarkTimer, kMarkTime, nullptr);
 }
 
 void FrameView::Show(bool visible) const {
@@ -130,6 +228,7 @@ void FrameView::AddPage(tweaks::Page& page) {
     }
     if (!spec.tooltip.empty()) SetToolTip(child->hwnd, std::wstring(spec.tooltip));
     Child* raw = child.get();
+    MakePageControlAccessible(*raw);
     children_.push_back(std::move(child));
     if (raw->model != nullptr) {
       raw->model->on_view = [this, raw] { Mirror(*raw); };
@@ -444,6 +543,19 @@ void FrameView::Paint() {
                                   TwipsToPixels(r.height, 96)),
                picture.place.left, picture.place.top);
   }
+  if (marked_ != nullptr && IsWindowVisible(marked_)) {
+    RECT mark{};
+    GetWindowRect(marked_, &mark);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&mark), 2);
+    const int gap = MulDiv(3, look_.dpi(), 96);
+    InflateRect(&mark, gap, gap);
+    const HBRUSH brush = CreateSolidBrush(colours.status);
+    for (int i = 0; i < MulDiv(2, look_.dpi(), 96); ++i) {
+      FrameRect(dc, &mark, brush);
+      InflateRect(&mark, -1, -1);
+    }
+    DeleteObject(brush);
+  }
   if (!caption_.empty()) {
     SetBkColor(dc, colours.window);
     SetTextColor(dc, colours.text);
@@ -475,6 +587,13 @@ LRESULT FrameView::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_NOTIFY:
       return OnNotify(*reinterpret_cast<NMHDR*>(lp));
+    case WM_TIMER:
+      if (wp == kMarkTimer) {
+        KillTimer(hwnd_, kMarkTimer);
+        marked_ = nullptr;
+        Redraw();
+      }
+      return 0;
     case WM_CONTEXTMENU:
       if (OnContextMenu(reinterpret_cast<HWND>(wp), lp)) return 0;
       return DefWindowProcW(hwnd_, msg, wp, lp);

@@ -46,6 +46,15 @@ class FrameView {
   HWND AddButton(const tweaks::Rect& rect, std::wstring_view caption, std::wstring_view name,
                  int id);
 
+  // What assistive technology reads of the frame itself: its caption (or `name` for a frame
+  // without one) and a role (accessible_win32.h).
+  void SetAccessibleName(std::wstring name, long role);
+  // A mark of a page control's setting (the shield's "needs an administrator"), said first in
+  // the control's accessible description, before its tool tip.
+  void AddAccessibleMark(HWND control, const std::wstring& note);
+  // Marks a page control for a moment (a setting the find box shows): a frame around it.
+  void Mark(HWND control);
+
   // Every control made from a page's layout row, with its row, in tab order.
   void ForEachPageControl(
       const std::function<void(HWND control, const tweaks::ControlSpec& spec)>& visit) const;
@@ -78,6 +87,7 @@ class FrameView {
     COLORREF text = RGB(0, 0, 0);               // the layout's own colour
     bool page_label = false;  // a label of a page, not of the window's own regions
     bool status = false;      // the status line
+    std::wstring marks;       // said first in its accessible description
   };
 
   template <class T>
@@ -107,6 +117,8 @@ class FrameView {
   };
 
   void AttachToolTip(const Tip& tip);
+  [[nodiscard]] std::wstring ToolTipOf(HWND control) const;
+  void MakePageControlAccessible(Child& child);
 
   HWND hwnd_ = nullptr;
   std::wstring caption_;
@@ -118,6 +130,9 @@ class FrameView {
   std::vector<std::unique_ptr<NavItem>> nav_items_;
   std::vector<std::unique_ptr<Child>> children_;
   int mirroring_ = 0;  // >0 while the view copies a model change into a window
+  std::wstring accessible_name_;
+  long accessible_role_ = 0;
+  HWND marked_ = nullptr;  // a control marked for a moment, or null
 };
 
 }  // namespace mf::ui

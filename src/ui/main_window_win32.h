@@ -18,6 +18,7 @@
 #include "tweaks/page.h"
 #include "ui/frame_win32.h"
 #include "ui/elevated_restart_win32.h"
+#include "ui/find_box_win32.h"
 #include "ui/navigation.h"
 #include "ui/setting_facts_win32.h"
 #include "ui/status_text.h"
@@ -53,7 +54,8 @@ class MainWindow final : public tweaks::StatusSink {
   void ShowCentred();
   // The window's own keys, looked at before the dialog manager sees them: F6 and Shift+F6
   // between the panes, Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown and Ctrl+PageUp between the
-  // pages, Enter in a page's text box. Returns true for a key it handled.
+  // pages, Enter in a page's text box, Ctrl+F (the find box) and F3 (the next setting found),
+  // and the find box's own keys. Returns true for a key it handled.
   bool PreTranslate(const MSG& msg);
   [[nodiscard]] HWND hwnd() const noexcept { return hwnd_; }
 
@@ -66,6 +68,13 @@ class MainWindow final : public tweaks::StatusSink {
   // Reads the page shown again as when it is first opened (tweaks::ReloadPage): only with
   // writes held.
   void ReloadShownPage();
+  // The page on screen.
+  [[nodiscard]] std::optional<tweaks::PageId> ShownPage() const noexcept;
+  // Opens the find box (once the window has painted: it searches the settings' texts).
+  void OpenFind();
+  // Shows a setting's page, with the focus on its control (on its item, for an item of the
+  // checked list), and marks the control for a moment.
+  void ShowSetting(const tweaks::Setting& setting);
 
   // Called for a command of the window menu or of an accelerator; true for one it ran.
   std::function<bool(UINT id)> on_command;
@@ -118,6 +127,7 @@ class MainWindow final : public tweaks::StatusSink {
   std::unique_ptr<SettingFacts> facts_;  // from the first paint on
   StatusText status_text_;
   std::unique_ptr<ElevatedRestart> restart_;
+  std::unique_ptr<FindBox> find_;  // from the first Ctrl+F on
 };
 
 }  // namespace mf::ui

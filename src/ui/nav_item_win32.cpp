@@ -1,11 +1,13 @@
 #include "ui/nav_item_win32.h"
 
+#include <oleacc.h>
 #include <windowsx.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "ui/accessible_win32.h"
 #include "ui/units.h"
 #include "ui/window_class_win32.h"
 
@@ -71,6 +73,15 @@ NavItem::NavItem(HWND parent, const NavItemLayout& layout, Look& look, bool tab_
   CombineRgn(region, region, second, RGN_OR);
   DeleteObject(second);
   SetWindowRgn(hwnd_, region, FALSE);  // the window owns the region now
+  MakeAccessible(hwnd_, [this] {
+    AccessibleFacts facts = Facts(
+        accessible_name.empty() ? std::wstring(layout_.caption) : accessible_name,
+        ROLE_SYSTEM_PUSHBUTTON);
+    if (!is_current) return facts;
+    facts.role = ROLE_SYSTEM_PAGETAB;
+    facts.add_state = STATE_SYSTEM_SELECTABLE | (is_current() ? STATE_SYSTEM_SELECTED : 0);
+    return facts;
+  });
 }
 
 void NavItem::Paint() {

@@ -9,6 +9,7 @@
 #include "operations/import_settings.h"
 #include "operations/outcome_details.h"
 #include "operations/undo_run.h"
+#include "ui/default_reset.h"
 
 namespace mf::ui {
 namespace {
@@ -20,9 +21,10 @@ struct MenuEntry {
   const wchar_t* text;
 };
 // The most used last, where the menu ends: easy to reach with the mouse.
-constexpr std::array<MenuEntry, 4> kMenu{{
+constexpr std::array<MenuEntry, 5> kMenu{{
     {kExportCommand, L"&Export settings\u2026"},
     {kImportCommand, L"&Import settings\u2026"},
+    {kDefaultsCommand, L"Restore &Windows defaults on this page\u2026"},
     {kRestoreCommand, L"Restore a &backup\u2026"},
     {kUndoCommand, L"&Undo changes\tCtrl+Z"},
 }};
@@ -108,6 +110,9 @@ bool UndoCommands::Run(UINT id) {
     case kImportCommand:
       Import();
       return true;
+    case kDefaultsCommand:
+      RestoreDefaults();
+      return true;
     default:
       return false;
   }
@@ -146,6 +151,27 @@ void UndoCommands::Import() {
   const operations::ImportResult result = operations::ImportSettingsFrom(gateway_, files_, *path);
   ReloadPage();
   window_.Report(result.message, operations::Details(result));
+}
+
+// Every setting of the page shown whose Windows default is known, after a confirmation that
+// lists each change: all of them or none, through the run's journal like a click.
+void UndoCommands::RestoreDefaults() {
+  const auto page = window_.ShownPage();
+  if (!page) return;
+  const std::wstring caption(tweaks::PageCaption(*page));
+  const DefaultReset reset = PlanPageDefaults(*page, gateway_);
+  const std::wstring text = ConfirmationText(caption, reset);
+  constexpr wchar_t kDefaultsTitle[] = L"Restore Windows defaults";
+  if (reset.changes.empty()) {
+    MessageBoxW(window_.hwnd(), text.c_str(), kDefaultsTitle, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  if (MessageBoxW(window_.hwnd(), text.c_str(), kDefaultsTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    return;
+  }
+  const std::wstring message = ApplyDefaults(caption, reset, gateway_);
+  ReloadPage();
+  window_.Report(message);
 }
 
 }  // namespace mf::ui

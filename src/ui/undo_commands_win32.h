@@ -1,5 +1,6 @@
 // The window's commands over the run's journal and its files: Undo changes (Ctrl+Z),
-// Restore a backup..., Export settings... and Import settings.... They sit in the window
+// Restore a backup..., Export settings..., Import settings... and Restore Windows defaults on
+// this page... (after a confirmation that lists what will change). They sit in the window
 // (system) menu, which every window has and a mouse user opens from the window's icon or
 // title bar, with Ctrl+Z as an accelerator wherever the focus is in the window, except in a
 // text box, where Ctrl+Z is the box's own undo. Each tells its outcome on the status line,
@@ -23,6 +24,7 @@ inline constexpr UINT kUndoCommand = 0x0110;
 inline constexpr UINT kRestoreCommand = 0x0120;
 inline constexpr UINT kExportCommand = 0x0130;
 inline constexpr UINT kImportCommand = 0x0140;
+inline constexpr UINT kDefaultsCommand = 0x0150;
 
 class UndoCommands {
  public:
@@ -45,6 +47,7 @@ class UndoCommands {
   void RestoreBackup();
   void Export();
   void Import();
+  void RestoreDefaults();
 
  private:
   // The page shown, read again with writes held: its boxes show the values as they now

@@ -29,6 +29,8 @@
 //                                  "none" when no control of that window has the focus
 //   probe answers TITLE            1 when the window answers a message within 3 s, else 0
 //   probe window TITLE             "client WxH minimize M maximize M owner O centred C"
+//   probe a11y TITLE               the window and each visible control in it as assistive
+//                                  technology reads them, "CLASS|ROLE|NAME|STATE|DESCRIPTION"
 //   probe place TITLE              "window L T R B work L T R B": its place on the screen
 //                                  and the work area's
 // Of the screen:
@@ -58,6 +60,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "accessible_probe.h"
 
 namespace {
 
@@ -320,6 +324,7 @@ int InWindow(const std::wstring& cmd, HWND top) {
     SendMessageW(top, WM_SYSCOMMAND, SC_CLOSE, 0);
     return 0;
   }
+  if (cmd == L"a11y") return mf::probe::PrintAccessible(top);
   if (cmd == L"focus" || cmd == L"focused") {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
@@ -412,8 +417,8 @@ int wmain(int argc, wchar_t** argv) {
     ReleaseDC(nullptr, screen);
     return 0;
   }
-  if ((cmd == L"close" || cmd == L"focus" || cmd == L"focused" || cmd == L"answers" ||
-       cmd == L"window" || cmd == L"place") &&
+  if ((cmd == L"close" || cmd == L"a11y" || cmd == L"focus" || cmd == L"focused" ||
+       cmd == L"answers" || cmd == L"window" || cmd == L"place") &&
       argc == 3) {
     const HWND top = FindWindowW(nullptr, argv[2]);
     if (top == nullptr) return Fail("no window with that title");
