@@ -106,9 +106,8 @@ void FindBox::Open() {
 
 void FindBox::Close(bool restore_focus) {
   if (hwnd_ == nullptr || !IsWindowVisible(hwnd_)) return;
-  // The owner is activated first, so that the focus given back stays.
-  SetActiveWindow(owner_);
   ShowWindow(hwnd_, SW_HIDE);
+  SetActiveWindow(owner_);
   if (restore_focus && give_back_ != nullptr && IsWindow(give_back_)) SetFocus(give_back_);
 }
 

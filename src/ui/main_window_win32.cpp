@@ -323,6 +323,8 @@ void MainWindow::ShowSetting(const tweaks::Setting& setting) {
     }
   });
   if (target == nullptr) return;
+  // Activation may come after this (it does under X): it gives the focus to last_focus_.
+  last_focus_ = target;
   SetActiveWindow(hwnd_);
   SetFocus(target);
   page->Mark(target);

@@ -67,7 +67,7 @@ xdotool key Return
 check "$(poll 1 probe visible 'User Access')" 1 "Enter shows the hidden page of the setting found"
 check "$(poll 'Button|Disable Task Manager' focused)" 'Button|Disable Task Manager' \
   "with the setting's box focused"
-check "$(find_open)" "" "and the find box closed"
+check "$(poll "" find_open)" "" "and the find box closed"
 keep_screenshot find-shown
 
 # A list item of another page, found by its value's name; Escape gives the focus back.
