@@ -6,6 +6,8 @@
 #include <memory>
 #include <utility>
 
+#include "browser/system_library_win32.h"
+
 namespace mf::ui {
 namespace {
 
@@ -28,7 +30,7 @@ struct Oleacc {
 const Oleacc& Library() {
   static const Oleacc oleacc = [] {
     Oleacc o;
-    const HMODULE module = LoadLibraryExW(L"oleacc.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    const HMODULE module = browser::LoadSystemLibrary(L"oleacc.dll");
     if (module == nullptr) return o;
     o.create_std = reinterpret_cast<CreateStdFn>(
         reinterpret_cast<void*>(GetProcAddress(module, "CreateStdAccessibleObject")));
