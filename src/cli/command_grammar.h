@@ -55,9 +55,12 @@ inline constexpr std::array<VerbSpec, 10> kVerbs{{
      "0 when all match, 1 with a line per difference. Writes nothing.",
      "FILE", "a .json, .reg or .pol file", "a file", Verb::Check, Operands::One},
     {"undo",
-     "Puts back the values as they were before the latest run that changed any, or as the "
-     "backup named holds them.",
-     "BACKUP", "a backup .reg file", "a backup file", Verb::Undo, Operands::NoneOrOne},
+     "Puts back the values as they were before the newest run that changed any and is not "
+     "undone yet (never an undo: a second undo goes one run further back), before the run "
+     "numbered, or as a backup file holds them. With --list, lists the runs. All of it takes "
+     "effect, or none.",
+     "RUN|FILE", "a run's number, or a backup .reg file", "a run's number or a backup file",
+     Verb::Undo, Operands::NoneOrOne},
     {"find",
      "The settings whose caption, explanation, registry path or id hold every word given, in "
      "any letter case and with or without accents, as list shows them: exit 0, or 1 when none "
@@ -81,6 +84,7 @@ enum class OptionId : std::uint8_t {
   Gpo,
   Profile,
   Admx,
+  List,
   Page,
   All,
   Find
@@ -100,7 +104,7 @@ struct OptionSpec {
   return 1U << static_cast<unsigned>(verb);
 }
 
-inline constexpr std::array<OptionSpec, 12> kOptions{{
+inline constexpr std::array<OptionSpec, 13> kOptions{{
     {OptionId::Help, "--help", "-h", "", "", "Print this help and exit (/? does the same)", 0},
     {OptionId::Version, "--version", "", "", "", "Print the program's version and exit", 0},
     {OptionId::Json, "--json", "", "", "", "Print one JSON document instead of text", 0},
@@ -120,6 +124,10 @@ inline constexpr std::array<OptionSpec, 12> kOptions{{
      VerbBit(Verb::Export)},
     {OptionId::Admx, "--admx", "", "DIR", "a folder",
      "Write the administrative template into DIR instead of FILE", VerbBit(Verb::Export)},
+    {OptionId::List, "--list", "", "", "",
+     "List the runs, newest first: number, time (UTC), kind, how it ended, whether it is in "
+     "effect, and the settings it changed; change nothing",
+     VerbBit(Verb::Undo)},
     {OptionId::Page, "--page", "", "PAGE", "a page",
      "Every setting of one page: computer, misc, user, ie or iecp, or the page's caption "
      "(\"Computer Settings\")",

@@ -13,10 +13,12 @@ enum class Verb { List, Get, Describe, Set, Export, Apply, Check, Undo, Find, Re
 
 struct Command {
   Verb verb = Verb::List;
-  std::vector<std::wstring> operands;  // ids, ID=VALUE assignments, words, or one file
+  std::vector<std::wstring> operands;  // ids, ID=VALUE assignments, words, one file, or a run
+                                       // number
   bool json = false;
   bool quiet = false;
   bool dry_run = false;
+  bool list = false;         // undo --list
   bool skip_absent = false;  // export FILE --skip-absent: only the settings that hold a value
   // export --gpo DIR [--profile FILE], export --admx DIR (see deploy_export.h)
   std::wstring gpo_dir;

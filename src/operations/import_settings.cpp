@@ -1,5 +1,6 @@
 #include "operations/import_settings.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "formats/reg_file.h"
@@ -67,7 +68,8 @@ std::vector<Step> Sort(const formats::RegFile& file, const std::vector<registry:
 
 // Makes the changes all or nothing: every earlier state read first, and on the first
 // refusal the values already changed put back.
-ImportResult Apply(const std::vector<Step>& steps, registry::Gateway& gateway) {
+ImportResult Apply(const std::vector<Step>& steps, registry::Gateway& gateway,
+                   const BeforeWrites& before_writes) {
   ImportResult result;
   registry::Transaction group(gateway.store());
   for (const Step& s : steps) {
@@ -76,6 +78,23 @@ ImportResult Apply(const std::vector<Step>& steps, registry::Gateway& gateway) {
       return Failed(Status::Refused, L"Nothing was imported: " + registry::ValuePathText(s.path) +
                                          L" could not be read first (error " +
                                          std::to_wstring(read.error) + L")");
+    }
+  }
+  if (before_writes) {
+    std::vector<registry::EarlierValue> changing;
+    for (const registry::EarlierValue& now : group.kept()) {
+      // The file's last word on the value is what it will hold.
+      const auto last = std::find_if(steps.rbegin(), steps.rend(),
+                                     [&now](const Step& s) { return SameValue(s.path, now.path); });
+      if (last == steps.rend()) continue;
+      const formats::RegValue& e = *last->entry;
+      const bool same = e.remove ? !now.existed
+                                 : now.existed && now.value.type == e.value.type &&
+                                       now.value.data == e.value.data;
+      if (!same) changing.push_back(now);
+    }
+    if (const std::wstring refusal = before_writes(changing); !refusal.empty()) {
+      return Failed(Status::Refused, L"Nothing was imported: " + refusal);
     }
   }
   for (const Step& s : steps) {
@@ -108,7 +127,8 @@ ImportResult Apply(const std::vector<Step>& steps, registry::Gateway& gateway) {
 
 }  // namespace
 
-ImportResult ImportRegFile(std::span<const std::uint8_t> bytes, registry::Gateway& gateway) {
+ImportResult ImportRegFile(std::span<const std::uint8_t> bytes, registry::Gateway& gateway,
+                           const BeforeWrites& before_writes) {
   auto parsed = formats::ParseRegFile(bytes);
   if (!parsed.ok()) {
     const auto& e = parsed.error();
@@ -133,25 +153,18 @@ ImportResult ImportRegFile(std::span<const std::uint8_t> bytes, registry::Gatewa
                      L" that no setting of Marrowfen writes, first " + result.foreign.front();
     return result;
   }
-  return Apply(steps, gateway);
+  return Apply(steps, gateway, before_writes);
 }
 
-ImportResult ImportSettingsFrom(registry::Gateway& gateway, Files& files, std::wstring_view path) {
+ImportResult ImportSettingsFrom(registry::Gateway& gateway, Files& files, std::wstring_view path,
+                                const BeforeWrites& before_writes) {
   std::vector<std::uint8_t> bytes;
   if (const auto e = files.Read(path, formats::kMaxRegFileBytes, bytes);
       e != file_error::kSuccess) {
     return Failed(Status::BadFile, L"The file " + std::wstring(path) +
                                        L" could not be read (error " + std::to_wstring(e) + L")");
   }
-  return ImportRegFile(bytes, gateway);
-}
-
-ImportResult RestoreBackup(registry::Gateway& gateway, Files& files, std::wstring_view path) {
-  ImportResult r = ImportSettingsFrom(gateway, files, path);
-  if (r.ok()) {
-    r.message = L"Restored " + std::to_wstring(r.changed) + L" values from " + std::wstring(path);
-  }
-  return r;
+  return ImportRegFile(bytes, gateway, before_writes);
 }
 
 }  // namespace mf::operations

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,14 +35,18 @@ struct ImportResult {
   std::wstring message;  // one plain line
 };
 
+// Told, once every value's earlier state is read and before the first is written, what each
+// value that will change holds now: the run's backup. An empty answer lets the import go
+// ahead; any other is why it may not, and nothing is written.
+using BeforeWrites = std::function<std::wstring(std::span<const registry::EarlierValue>)>;
+
 // `gateway` is the program's: its store is the journal, so an import is backed up and can
 // be undone like any other change.
 [[nodiscard]] ImportResult ImportRegFile(std::span<const std::uint8_t> bytes,
-                                         registry::Gateway& gateway);
+                                         registry::Gateway& gateway,
+                                         const BeforeWrites& before_writes = {});
 [[nodiscard]] ImportResult ImportSettingsFrom(registry::Gateway& gateway, Files& files,
-                                              std::wstring_view path);
-// A backup of any run, put back.
-[[nodiscard]] ImportResult RestoreBackup(registry::Gateway& gateway, Files& files,
-                                         std::wstring_view path);
+                                              std::wstring_view path,
+                                              const BeforeWrites& before_writes = {});
 
 }  // namespace mf::operations

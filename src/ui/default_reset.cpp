@@ -86,20 +86,24 @@ std::wstring ConfirmationText(std::wstring_view page, const DefaultReset& reset)
   return text;
 }
 
-std::wstring ApplyDefaults(std::wstring_view what, const DefaultReset& reset,
-                           registry::Gateway& gateway) {
-  if (reset.changes.empty())
-    return L"Nothing to restore: " + std::wstring(what) + L" has its Windows default";
+DefaultsOutcome ApplyDefaults(std::wstring_view what, const DefaultReset& reset,
+                              registry::Gateway& gateway) {
+  if (reset.changes.empty()) {
+    return {true, false,
+            L"Nothing to restore: " + std::wstring(what) + L" has its Windows default"};
+  }
   std::vector<tweaks::SettingChange> changes;
   changes.reserve(reset.changes.size());
   for (const DefaultChange& c : reset.changes) changes.push_back({c.setting, c.wanted});
   const tweaks::GroupResult result = tweaks::ApplyAll(changes, gateway);
-  if (!result.ok()) return result.message;
+  if (!result.ok()) return {false, result.refusal.not_put_back > 0, result.message};
   if (reset.changes.size() == 1 && reset.changes.front().setting->caption == what) {
-    return L"Restored the Windows default of " + std::wstring(what);
+    return {true, false, L"Restored the Windows default of " + std::wstring(what)};
   }
-  return L"Restored the Windows defaults of " + std::to_wstring(reset.changes.size()) +
-         (reset.changes.size() == 1 ? L" setting" : L" settings") + L" of " + std::wstring(what);
+  return {true, false,
+          L"Restored the Windows defaults of " + std::to_wstring(reset.changes.size()) +
+              (reset.changes.size() == 1 ? L" setting" : L" settings") + L" of " +
+              std::wstring(what)};
 }
 
 }  // namespace mf::ui

@@ -41,8 +41,14 @@ struct DefaultReset {
 // then the settings left as they are, and the question.
 [[nodiscard]] std::wstring ConfirmationText(std::wstring_view page, const DefaultReset& reset);
 
-// Makes the changes, all or none. Returns the status line's message.
-[[nodiscard]] std::wstring ApplyDefaults(std::wstring_view what, const DefaultReset& reset,
-                                         registry::Gateway& gateway);
+struct DefaultsOutcome {
+  bool made = false;     // every change was made (or there was none to make)
+  bool partial = false;  // one was refused, and not every change made could be put back
+  std::wstring message;  // the status line's
+};
+
+// Makes the changes, all or none.
+[[nodiscard]] DefaultsOutcome ApplyDefaults(std::wstring_view what, const DefaultReset& reset,
+                                            registry::Gateway& gateway);
 
 }  // namespace mf::ui

@@ -94,7 +94,7 @@ std::optional<MenuOutcome> RunSettingMenu(HWND owner, const SettingMenuTarget& t
       return MenuOutcome{RestoreEarlierValues(setting.caption, earlier, *journal), true};
     case kDefault:
       if (to_default.changes.empty()) return std::nullopt;
-      return MenuOutcome{ApplyDefaults(setting.caption, to_default, gateway), true};
+      return MenuOutcome{ApplyDefaults(setting.caption, to_default, gateway).message, true};
     case kExplain: {
       const std::wstring text = facts.FullTextOf(setting, target.own_tip, gateway);
       const std::wstring title(setting.caption);

@@ -80,14 +80,18 @@ TEST(DefaultReset, IsMadeAllOrNothingAndTheJournalTakesItBack) {
   // The second deletion is refused: the first is put back.
   const auto explorer = *registry::ParseRegistryPath(kNoFolderOptions);
   f.store.Refuse(registry::MemoryStore::Op::DeleteValue, explorer.hive, explorer.key);
-  const std::wstring refused = ApplyDefaults(L"User Access", reset, f.gateway);
-  EXPECT_TRUE(refused.starts_with(L"Not saved: Disable Folder Options")) << Narrow(refused);
+  const DefaultsOutcome refused = ApplyDefaults(L"User Access", reset, f.gateway);
+  EXPECT_FALSE(refused.made);
+  EXPECT_FALSE(refused.partial);
+  EXPECT_TRUE(refused.message.starts_with(L"Not saved: Disable Folder Options"))
+      << Narrow(refused.message);
   EXPECT_TRUE(f.Get(kTaskmgr).has_value());
   EXPECT_TRUE(f.Get(kNoFolderOptions).has_value());
 
   f.store.ClearRefusals();
-  EXPECT_EQ(ApplyDefaults(L"User Access", reset, f.gateway),
-            L"Restored the Windows defaults of 2 settings of User Access");
+  const DefaultsOutcome made = ApplyDefaults(L"User Access", reset, f.gateway);
+  EXPECT_TRUE(made.made);
+  EXPECT_EQ(made.message, L"Restored the Windows defaults of 2 settings of User Access");
   EXPECT_FALSE(f.Get(kTaskmgr).has_value());
   EXPECT_FALSE(f.Get(kNoFolderOptions).has_value());
   EXPECT_TRUE(f.journal.Undo().failures.empty());
@@ -97,7 +101,7 @@ TEST(DefaultReset, IsMadeAllOrNothingAndTheJournalTakesItBack) {
   // One setting, and one already at its default.
   const tweaks::Setting* shell = tweaks::FindSetting(L"computer.auto-restart-shell");
   const DefaultReset one = PlanDefaults({&shell, 1}, f.gateway);
-  EXPECT_EQ(ApplyDefaults(shell->caption, one, f.gateway),
+  EXPECT_EQ(ApplyDefaults(shell->caption, one, f.gateway).message,
             L"Restored the Windows default of Auto Restart Explorer.exe");
   EXPECT_EQ(f.Get(kAutoRestartShell)->data, (std::vector<std::uint8_t>{1, 0, 0, 0}));
   EXPECT_TRUE(PlanDefaults({&shell, 1}, f.gateway).changes.empty());
