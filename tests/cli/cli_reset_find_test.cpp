@@ -51,6 +51,12 @@ TEST_F(Reset, NamedSettingsGetTheirWindowsDefaultsAndUndoBringsBackWhatWasThere)
   EXPECT_EQ(Show(Value(kNoClose)), Show(Dword(1)));
   EXPECT_EQ(Show(Value(kAutoRestartShell)), Show(Dword(0)));
   EXPECT_EQ(Show(Value(kTaskmgr)), Show(Dword(0)));
+  // The run log names the reset as such, and the undo as taking it back.
+  const auto log = nlohmann::json::parse(Narrow(RunCli({L"undo", L"--list", L"--json"}).out));
+  ASSERT_EQ(log["runs"].size(), 2u);
+  EXPECT_EQ(log["runs"][1]["kind"], "reset");
+  EXPECT_EQ(log["runs"][1]["state"], "undone by run 2");
+  EXPECT_EQ(log["runs"][1]["settings"].size(), 3u);
 }
 
 TEST_F(Reset, DryRunListsTheChangesAndChangesNothing) {
