@@ -147,6 +147,9 @@ check "$(poll absent reg_get "$SYS" DisableTaskmgr)" absent "the page's reset re
 check "$(reg_get "$UEXPLORER" NoFolderOptions)" absent "and NoFolderOptions"
 check "$(reg_get "$CMD" DisableCMD)" absent "and DisableCMD, whose box could not make it absent"
 check "$(poll 0 probe check 'Disable Task Manager')" 0 "the page shows it"
+cli undo --list --json >/dev/null
+newest='import json, sys; r = json.load(sys.stdin)["runs"][0]; print(r["kind"], "user.disable-command-prompt" in r["settings"])'
+check "$(out | python3 -c "$newest")" "reset True" "the page's reset is a run of its own in the run log"
 xdotool key ctrl+z
 check "$(poll "REG_DWORD 0x1" reg_get "$SYS" DisableTaskmgr)" "REG_DWORD 0x1" "Ctrl+Z: DisableTaskmgr"
 check "$(reg_get "$CMD" DisableCMD)" "REG_DWORD 0x0" "Ctrl+Z: DisableCMD"
