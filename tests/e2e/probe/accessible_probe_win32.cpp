@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "window_tree.h"
+
 namespace mf::probe {
 namespace {
 
@@ -68,17 +70,6 @@ Read ReadOf(IAccessible* object, long id) {
   return r;
 }
 
-std::wstring ClassOf(HWND h) {
-  wchar_t name[64] = {};
-  GetClassNameW(h, name, 64);
-  return name;
-}
-
-BOOL CALLBACK Collect(HWND h, LPARAM lp) {
-  reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
-  return TRUE;
-}
-
 struct Com {
   Com() { (void)CoInitialize(nullptr); }
   ~Com() { CoUninitialize(); }
@@ -91,7 +82,8 @@ struct Com {
 int PrintAccessible(HWND root) {
   const Com com;
   std::vector<HWND> windows{root};
-  EnumChildWindows(root, &Collect, reinterpret_cast<LPARAM>(&windows));
+  const std::vector<HWND> below = Descendants(root);
+  windows.insert(windows.end(), below.begin(), below.end());
   for (const HWND h : windows) {
     if (!IsWindowVisible(h)) continue;
     IAccessible* object = nullptr;

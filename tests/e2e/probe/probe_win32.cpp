@@ -62,6 +62,10 @@
 #include <vector>
 
 #include "accessible_probe.h"
+#include "window_tree.h"
+
+using mf::probe::ClassOf;
+using mf::probe::Descendants;
 
 namespace {
 
@@ -73,23 +77,6 @@ std::wstring TextOf(HWND h) {
   std::wstring t(static_cast<std::size_t>(GetWindowTextLengthW(h)) + 1, L'\0');
   t.resize(static_cast<std::size_t>(GetWindowTextW(h, t.data(), static_cast<int>(t.size()))));
   return t;
-}
-
-std::wstring ClassOf(HWND h) {
-  wchar_t name[64] = {};
-  GetClassNameW(h, name, 64);
-  return name;
-}
-
-BOOL CALLBACK Collect(HWND h, LPARAM lp) {
-  reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
-  return TRUE;
-}
-
-std::vector<HWND> Descendants(HWND root) {
-  std::vector<HWND> out;
-  EnumChildWindows(root, &Collect, reinterpret_cast<LPARAM>(&out));
-  return out;
 }
 
 HWND FindChild(HWND root, const std::wstring& cls, const std::wstring& text) {
