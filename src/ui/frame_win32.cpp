@@ -140,7 +140,42 @@ void FrameView::AddPage(tweaks::Page& page) {
       Mirror(*raw);
     }
   }
+  SeatSpinArrows();
   --mirroring_;
+}
+
+// The layout's twips put the bar one pixel into the box and the "%" into the bar, and
+// rounding each edge on its own lets the bar end below the box at some DPIs.
+void FrameView::SeatSpinArrows() {
+  const auto place_of = [this](HWND h) {
+    RECT r{};
+    GetWindowRect(h, &r);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  };
+  for (std::size_t i = 1; i < children_.size(); ++i) {
+    const Child& bar = *children_[i];
+    const Child& box = *children_[i - 1];
+    if (bar.type != tweaks::ControlType::ScrollBar || box.type != tweaks::ControlType::TextBox) {
+      continue;
+    }
+    const RECT b = place_of(box.hwnd);
+    const int width = TwipsToPixels(bar.spec->rect.width, look_.dpi());
+    SetWindowPos(bar.hwnd, nullptr, b.right, b.top, width, b.bottom - b.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const int gap = MulDiv(2, look_.dpi(), 96);
+    const tweaks::Rect& twips = bar.spec->rect;
+    for (const auto& other : children_) {
+      const tweaks::Rect& r = other->spec != nullptr ? other->spec->rect : tweaks::Rect{};
+      if (other->type != tweaks::ControlType::Label || other->spec == nullptr ||
+          r.top != twips.top || r.left <= twips.left || r.left >= twips.left + twips.width) {
+        continue;
+      }
+      const RECT label = place_of(other->hwnd);
+      SetWindowPos(other->hwnd, nullptr, b.right + width + gap, label.top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
 }
 
 void FrameView::AttachToolTip(const Tip& tip) {

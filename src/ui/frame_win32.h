@@ -90,6 +90,9 @@ class FrameView {
   HWND AddChild(std::unique_ptr<Child> child, const wchar_t* window_class, const std::wstring& text,
                 DWORD style, const tweaks::Rect& rect, int id, int hundredths_of_point);
   Child* Find(HWND hwnd);
+  // A scroll bar that steps a number box sits against the box's right edge, as tall as the
+  // box, and a label it would overlap (the "%") moves right of it.
+  void SeatSpinArrows();
   // The push button right after a text box in the tab order (the "Set" of its row), and
   // the text box right before a push button; null when there is none.
   Child* ButtonAfter(HWND text_box);
