@@ -308,7 +308,8 @@ HWND FrameView::AddText(const tweaks::Rect& rect, int hundredths_of_point, int i
   auto child = std::make_unique<Child>();
   child->status = true;
   // SS_EDITCONTROL: a word longer than the line (a folder's name) is broken, not cut off.
-  return AddChild(std::move(child), L"STATIC", L"", SS_LEFT | SS_NOPREFIX | SS_NOTIFY | SS_EDITCONTROL, rect, id,
+  return AddChild(std::move(child), L"STATIC", L"",
+                  SS_LEFT | SS_NOPREFIX | SS_NOTIFY | SS_EDITCONTROL, rect, id,
                   hundredths_of_point);
 }
 

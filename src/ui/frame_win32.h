@@ -127,7 +127,7 @@ class FrameView {
   std::vector<Drawn> drawn_;
   std::vector<std::unique_ptr<NavItem>> nav_items_;
   std::vector<std::unique_ptr<Child>> children_;
-  int mirroring_ = 0;  // >0 while the view copies a model change into a window
+  int mirroring_ = 0;             // >0 while the view copies a model change into a window
   tweaks::Page* page_ = nullptr;  // the page whose controls this frame holds, if any
 };
 

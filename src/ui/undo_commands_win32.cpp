@@ -243,9 +243,9 @@ void UndoCommands::OpenBackups() {
   const auto opened = reinterpret_cast<INT_PTR>(
       ShellExecuteW(window_.hwnd(), L"explore", store.folder.c_str(), nullptr, nullptr, SW_SHOW));
   if (opened <= 32) {
-    window_.Report(L"The backups' folder could not be opened (error " + std::to_wstring(opened) +
-                       L")",
-                   L"The backups are kept in " + store.folder);
+    window_.Report(
+        L"The backups' folder could not be opened (error " + std::to_wstring(opened) + L")",
+        L"The backups are kept in " + store.folder);
   }
 }
 

@@ -2,8 +2,9 @@
 // backup..., Export settings... and Import settings.... They sit in the window (system) menu,
 // which every window has and a mouse user opens from the window's icon or title bar, with
 // Ctrl+Z as an accelerator wherever the focus is in the window, except in a text box, where
-// Ctrl+Z is the box's own undo. Open the backups' folder shows where the run files are kept. Each tells its outcome on the status line, with the whole
-// story in the line's tool tip, and reloads the page shown after a change.
+// Ctrl+Z is the box's own undo. Open the backups' folder shows where the run files are kept. Each
+// tells its outcome on the status line, with the whole story in the line's tool tip, and reloads
+// the page shown after a change.
 //
 // The window's clicks make one run from its start, or from its last command, to its next
 // command; each command that changes values (an undo, a restore, an import) is a run of its

@@ -403,9 +403,9 @@ TEST(ComputerMiscLeave, TheNumberBoxShowsTheStoredNumber) {
     EXPECT_EQ(f.page.percent_bar().position(), std::stoi(c.shown));
     EXPECT_EQ(registry::ValueText(*f.Stored(kPercent)), c.shown);
     EXPECT_EQ(f.Attempts(), std::vector<std::wstring>{}) << "nothing is written";
-    EXPECT_EQ(f.status.line, c.why.empty() ? L""
-                                           : L"Not saved: Maximum Recycle Bin Space: " +
-                                                 std::wstring(c.why));
+    EXPECT_EQ(f.status.line, c.why.empty()
+                                 ? L""
+                                 : L"Not saved: Maximum Recycle Bin Space: " + std::wstring(c.why));
   }
 }
 

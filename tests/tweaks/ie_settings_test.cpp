@@ -574,10 +574,9 @@ TEST(IESettingsLeave, TheBoxShowsWhatIsStored) {
       page.ShowStored(page.text(t.box));
       EXPECT_EQ(page.text(t.box).text(), c.shown);
       EXPECT_EQ(f.Writes(), std::vector<std::wstring>{});
-      EXPECT_EQ(f.status.line,
-                c.told ? L"Not saved: " + std::wstring(t.setting) + L": " +
-                             std::wstring(tweaks::kNotStored)
-                       : L"");
+      EXPECT_EQ(f.status.line, c.told ? L"Not saved: " + std::wstring(t.setting) + L": " +
+                                            std::wstring(tweaks::kNotStored)
+                                      : L"");
     }
   }
 }

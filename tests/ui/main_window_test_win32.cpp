@@ -249,7 +249,8 @@ TEST(MainWindow, HighlightsTheCurrentGroupAndShowsTheFocusedItem) {
   for (int row = 0; row < 2; ++row) {
     const int y = px(kSidePanel.top + ie.label.top) + row;
     const RECT under_picture{px(kSidePanel.left + ie.picture.rect.left), y,
-                             px(kSidePanel.left + ie.picture.rect.left + ie.picture.rect.width), y + 1};
+                             px(kSidePanel.left + ie.picture.rect.left + ie.picture.rect.width),
+                             y + 1};
     EXPECT_TRUE(only(unfocused, current, under_picture)) << "row " << row;
   }
 }

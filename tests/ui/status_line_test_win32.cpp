@@ -204,9 +204,9 @@ TEST(StatusLine, EveryMessageFitsTheLineAtEachDpi) {
       // As the line draws it: left-aligned, wrapped at word breaks, a word longer than the
       // line broken.
       RECT box{0, 0, width, 0};
-      DrawTextW(dc, message.c_str(), -1, &box,
-                DT_CALCRECT | DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK | DT_EDITCONTROL |
-                    DT_NOPREFIX);
+      DrawTextW(
+          dc, message.c_str(), -1, &box,
+          DT_CALCRECT | DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
       const bool fits = box.bottom / metrics.tmHeight <= lines && box.right <= width;
       // One report of each message that does not fit, and no flood of them.
       if (!fits && ++failures <= 20) {
