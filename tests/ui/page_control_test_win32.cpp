@@ -25,6 +25,15 @@ const tweaks::ControlSpec& SpecOf(const tweaks::Page& page, std::wstring_view na
   throw std::runtime_error("no such control");
 }
 
+// The Computer Miscellaneous page over an empty in-memory registry.
+struct MiscPage {
+  registry::MemoryStore store;
+  registry::Gateway gateway{store};
+  tweaks::Probes probes;
+  tweaks::PageContext context{gateway, nullptr, probes};
+  tweaks::ComputerMiscPage page{context};
+};
+
 // A hidden window to hold the controls.
 struct Holder {
   HWND hwnd = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1200, 900, nullptr, nullptr,
@@ -35,11 +44,8 @@ struct Holder {
 // The recycle bin's number box keeps its size in twips; every percentage from 0 to 100 must
 // be readable whole in it, with the caret after the last digit as typing leaves it.
 TEST(PercentBox, ShowsEveryPercentageWholeAtEachDpi) {
-  registry::MemoryStore store;
-  registry::Gateway gateway(store);
-  tweaks::Probes probes;
-  tweaks::PageContext context{gateway, nullptr, probes};
-  tweaks::ComputerMiscPage page(context);
+  MiscPage misc;
+  tweaks::ComputerMiscPage& page = misc.page;
   const tweaks::ControlSpec& spec = SpecOf(page, L"txtRBSpace");
   Holder holder;
   ASSERT_NE(holder.hwnd, nullptr);
@@ -78,11 +84,8 @@ TEST(PercentBox, ShowsEveryPercentageWholeAtEachDpi) {
 // The spin arrows of the number box sit against its right edge, no taller than it and no
 // lower, and the "%" after them, untouched, at each DPI.
 TEST(PercentBox, SpinArrowsSitBesideTheBoxAndBeforeThePercentSign) {
-  registry::MemoryStore store;
-  registry::Gateway gateway(store);
-  tweaks::Probes probes;
-  tweaks::PageContext context{gateway, nullptr, probes};
-  tweaks::ComputerMiscPage page(context);
+  MiscPage misc;
+  tweaks::ComputerMiscPage& page = misc.page;
   FrameView::Register(GetModuleHandleW(nullptr));
   Holder holder;
   ASSERT_NE(holder.hwnd, nullptr);
