@@ -57,8 +57,9 @@ void EnsureSingleInstance(bool taking_over) {
   }
 }
 
-// News of the run's backup comes in the middle of a change, whose own outcome then sets the
-// status line: a thread timer of no delay adds it to that outcome once the change has ended.
+// News of a backup that failed comes in the middle of a change, whose own outcome (its
+// refusal) then sets the status line: a thread timer of no delay adds the news to that
+// outcome's tool tip once the change has ended.
 class DeferredStatus {
  public:
   explicit DeferredStatus(mf::ui::MainWindow& sink) : sink_(sink) { Current() = this; }
@@ -66,9 +67,11 @@ class DeferredStatus {
   DeferredStatus& operator=(const DeferredStatus&) = delete;
   ~DeferredStatus() { Current() = nullptr; }
 
-  void Say(const std::wstring& message) {
-    if (!pending_.empty()) pending_ += L"; ";
-    pending_ += message;
+  void Say(const std::wstring& line, const std::wstring& details) {
+    if (!pending_line_.empty()) pending_line_ += L"; ";
+    pending_line_ += line;
+    if (!pending_.empty()) pending_ += L"\n";
+    pending_ += details;
     SetTimer(nullptr, 0, 0, &Fire);
   }
 
@@ -84,12 +87,14 @@ class DeferredStatus {
     KillTimer(nullptr, id);
     DeferredStatus* const self = Current();
     if (self == nullptr || self->pending_.empty()) return;
-    self->sink_.AddNote(self->pending_);
+    self->sink_.AddNote(self->pending_line_, self->pending_);
+    self->pending_line_.clear();
     self->pending_.clear();
   }
 
   mf::ui::MainWindow& sink_;
-  std::wstring pending_;
+  std::wstring pending_line_;  // short, for an empty line
+  std::wstring pending_;       // in full, for the tool tip
 };
 
 }  // namespace
@@ -124,9 +129,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
   window.UseWriteHold(hold);
   mf::ui::UndoCommands commands(window, journal, hold, gateway, recorder);
   DeferredStatus deferred(window);
-  // Where the clicks' run is backed up, and any backup that failed (its change was refused).
-  recorder.on_news = [&deferred](const mf::operations::RunNews& news) {
-    if (!news.started || news.kind == mf::operations::RunKind::Window) deferred.Say(news.message);
+  // Where the clicks' run is backed up, and any backup that failed (its change was refused,
+  // and its refusal says so): the folder's name, long with the user's, goes to the tool tip.
+  recorder.on_news = [&deferred, &window, &recorder](const mf::operations::RunNews& news) {
+    if (!news.started) {
+      deferred.Say(mf::operations::StoreRefusalWithoutFolder(recorder.store(), news.error),
+                   news.message);
+    } else if (news.kind == mf::operations::RunKind::Window) {
+      window.SetBackupPlace(news.message);
+    }
   };
   mf::browser::Win32ProcessStarter starter;
   mf::ui::AboutWindow about;

@@ -40,6 +40,9 @@ long RoleOf(tweaks::ControlType type) {
   }
   return 0;
 }
+// Posted when a text box lost the focus (lParam: the box), to be looked at once the focus
+// has settled on its new window.
+constexpr UINT kLeftTextBox = WM_APP + 1;
 
 std::wstring TextOf(HWND hwnd) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
@@ -188,6 +191,7 @@ FrameView::Child* FrameView::Find(HWND hwnd) {
 }
 
 void FrameView::AddPage(tweaks::Page& page) {
+  page_ = &page;
   ++mirroring_;  // creation notifications are not user input
   for (const auto& binding : page.bindings()) {
     const tweaks::ControlSpec& spec = *binding.spec;
@@ -235,7 +239,42 @@ void FrameView::AddPage(tweaks::Page& page) {
       Mirror(*raw);
     }
   }
+  SeatSpinArrows();
   --mirroring_;
+}
+
+// The layout's twips put the bar one pixel into the box and the "%" into the bar, and
+// rounding each edge on its own lets the bar end below the box at some DPIs.
+void FrameView::SeatSpinArrows() {
+  const auto place_of = [this](HWND h) {
+    RECT r{};
+    GetWindowRect(h, &r);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  };
+  for (std::size_t i = 1; i < children_.size(); ++i) {
+    const Child& bar = *children_[i];
+    const Child& box = *children_[i - 1];
+    if (bar.type != tweaks::ControlType::ScrollBar || box.type != tweaks::ControlType::TextBox) {
+      continue;
+    }
+    const RECT b = place_of(box.hwnd);
+    const int width = TwipsToPixels(bar.spec->rect.width, look_.dpi());
+    SetWindowPos(bar.hwnd, nullptr, b.right, b.top, width, b.bottom - b.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const int gap = MulDiv(2, look_.dpi(), 96);
+    const tweaks::Rect& twips = bar.spec->rect;
+    for (const auto& other : children_) {
+      const tweaks::Rect& r = other->spec != nullptr ? other->spec->rect : tweaks::Rect{};
+      if (other->type != tweaks::ControlType::Label || other->spec == nullptr ||
+          r.top != twips.top || r.left <= twips.left || r.left >= twips.left + twips.width) {
+        continue;
+      }
+      const RECT label = place_of(other->hwnd);
+      SetWindowPos(other->hwnd, nullptr, b.right + width + gap, label.top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
 }
 
 void FrameView::AttachToolTip(const Tip& tip) {
@@ -299,20 +338,50 @@ HWND FrameView::FirstTabStop() const {
   return nullptr;
 }
 
-bool FrameView::PressButtonAfter(HWND text_box) {
+FrameView::Child* FrameView::ButtonAfter(HWND text_box) {
   for (std::size_t i = 0; i + 1 < children_.size(); ++i) {
-    if (children_[i]->hwnd != text_box || children_[i]->type != tweaks::ControlType::TextBox) {
-      continue;
+    if (children_[i]->hwnd == text_box && children_[i]->type == tweaks::ControlType::TextBox) {
+      Child& next = *children_[i + 1];
+      return next.type == tweaks::ControlType::Button ? &next : nullptr;
     }
-    Child& next = *children_[i + 1];
-    if (next.type != tweaks::ControlType::Button || next.model == nullptr ||
-        !IsWindowEnabled(next.hwnd)) {
-      return false;
-    }
-    static_cast<tweaks::Button*>(next.model)->Press();
-    return true;
   }
-  return false;
+  return nullptr;
+}
+
+FrameView::Child* FrameView::TextBoxBefore(HWND button) {
+  for (std::size_t i = 1; i < children_.size(); ++i) {
+    if (children_[i]->hwnd == button && children_[i]->type == tweaks::ControlType::Button) {
+      Child& before = *children_[i - 1];
+      return before.type == tweaks::ControlType::TextBox ? &before : nullptr;
+    }
+  }
+  return nullptr;
+}
+
+bool FrameView::PressButtonAfter(HWND text_box) {
+  Child* next = ButtonAfter(text_box);
+  if (next == nullptr || next->model == nullptr || !IsWindowEnabled(next->hwnd)) return false;
+  UserChange(next->name);
+  static_cast<tweaks::Button*>(next->model)->Press();
+  UserChange({});
+  // What the box held before is not stored: its own undo must not bring it back.
+  SendMessageW(text_box, EM_EMPTYUNDOBUFFER, 0, 0);
+  return true;
+}
+
+void FrameView::LeftTextBox(HWND text_box) {
+  Child* child = Find(text_box);
+  if (child == nullptr || child->model == nullptr || page_ == nullptr) return;
+  const HWND focus = GetFocus();
+  if (focus == nullptr || focus == text_box || !IsChild(GetAncestor(hwnd_, GA_ROOT), focus)) {
+    return;
+  }
+  const Child* button = ButtonAfter(text_box);
+  if (button != nullptr && focus == button->hwnd) return;
+  // Its own outcome on the status line, in place of an earlier change's hint.
+  UserChange(child->name);
+  page_->ShowStored(*static_cast<tweaks::TextBox*>(child->model));
+  UserChange({});
 }
 
 void FrameView::Redraw() const {
@@ -337,7 +406,9 @@ HWND FrameView::AddChild(std::unique_ptr<Child> child, const wchar_t* window_cla
 HWND FrameView::AddText(const tweaks::Rect& rect, int hundredths_of_point, int id) {
   auto child = std::make_unique<Child>();
   child->status = true;
-  return AddChild(std::move(child), L"STATIC", L"", SS_LEFT | SS_NOPREFIX | SS_NOTIFY, rect, id,
+  // SS_EDITCONTROL: a word longer than the line (a folder's name) is broken, not cut off.
+  return AddChild(std::move(child), L"STATIC", L"",
+                  SS_LEFT | SS_NOPREFIX | SS_NOTIFY | SS_EDITCONTROL, rect, id,
                   hundredths_of_point);
 }
 
@@ -405,16 +476,34 @@ void FrameView::OnCommand(HWND control, UINT code) {
     if (code == STN_CLICKED && on_click) on_click(child->name);
     return;
   }
+  // The focus leaving a text box, or the "Set" button after it, is looked at once it has
+  // settled; it changes nothing by itself.
+  if (code == EN_KILLFOCUS && child->type == tweaks::ControlType::TextBox) {
+    PostMessageW(hwnd_, kLeftTextBox, 0, reinterpret_cast<LPARAM>(control));
+    return;
+  }
+  if (code == BN_KILLFOCUS && child->type == tweaks::ControlType::Button) {
+    if (const Child* box = TextBoxBefore(control)) {
+      PostMessageW(hwnd_, kLeftTextBox, 0, reinterpret_cast<LPARAM>(box->hwnd));
+    }
+    return;
+  }
+  const bool changes = (child->type == tweaks::ControlType::TextBox && code == EN_CHANGE) ||
+                       (child->type != tweaks::ControlType::TextBox && code == BN_CLICKED);
+  if (!changes) return;
   UserChange(child->name);
   switch (child->type) {
     case tweaks::ControlType::CheckBox:
-      if (code == BN_CLICKED) static_cast<tweaks::CheckBox*>(child->model)->Click();
+      static_cast<tweaks::CheckBox*>(child->model)->Click();
       break;
     case tweaks::ControlType::Button:
-      if (code == BN_CLICKED) static_cast<tweaks::Button*>(child->model)->Press();
+      static_cast<tweaks::Button*>(child->model)->Press();
+      if (const Child* box = TextBoxBefore(control)) {
+        SendMessageW(box->hwnd, EM_EMPTYUNDOBUFFER, 0, 0);  // as PressButtonAfter
+      }
       break;
     case tweaks::ControlType::TextBox:
-      if (code == EN_CHANGE) static_cast<tweaks::TextBox*>(child->model)->Type(TextOf(control));
+      static_cast<tweaks::TextBox*>(child->model)->Type(TextOf(control));
       break;
     default:
       break;
@@ -593,6 +682,9 @@ LRESULT FrameView::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         marked_ = nullptr;
         Redraw();
       }
+      return 0;
+    case kLeftTextBox:
+      LeftTextBox(reinterpret_cast<HWND>(lp));
       return 0;
     case WM_CONTEXTMENU:
       if (OnContextMenu(reinterpret_cast<HWND>(wp), lp)) return 0;

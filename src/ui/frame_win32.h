@@ -100,6 +100,16 @@ class FrameView {
   HWND AddChild(std::unique_ptr<Child> child, const wchar_t* window_class, const std::wstring& text,
                 DWORD style, const tweaks::Rect& rect, int id, int hundredths_of_point);
   Child* Find(HWND hwnd);
+  // A scroll bar that steps a number box sits against the box's right edge, as tall as the
+  // box, and a label it would overlap (the "%") moves right of it.
+  void SeatSpinArrows();
+  // The push button right after a text box in the tab order (the "Set" of its row), and
+  // the text box right before a push button; null when there is none.
+  Child* ButtonAfter(HWND text_box);
+  Child* TextBoxBefore(HWND button);
+  // A text box the focus left shows what is stored, unless the focus went to the box's own
+  // "Set" button or out of the window (it comes back to the box).
+  void LeftTextBox(HWND text_box);
   void Mirror(Child& child);
   void OnCommand(HWND control, UINT code);
   void OnScroll(HWND control, UINT code);
@@ -132,7 +142,8 @@ class FrameView {
   int mirroring_ = 0;  // >0 while the view copies a model change into a window
   std::wstring accessible_name_;
   long accessible_role_ = 0;
-  HWND marked_ = nullptr;  // a control marked for a moment, or null
+  HWND marked_ = nullptr;         // a control marked for a moment, or null
+  tweaks::Page* page_ = nullptr;  // the page whose controls this frame holds, if any
 };
 
 }  // namespace mf::ui

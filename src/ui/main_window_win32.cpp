@@ -9,6 +9,7 @@
 #include "tweaks/pages.h"
 #include "ui/accessible_win32.h"
 #include "ui/setting_menu_win32.h"
+#include "ui/status_fit_win32.h"
 #include "ui/top_level_win32.h"
 #include "ui/units.h"
 #include "ui/window_class_win32.h"
@@ -91,6 +92,9 @@ bool MainWindow::Create() {
                  L"Status line");
   });
   title_->SetAccessibleName(L"Marrowfen: title and status", ROLE_SYSTEM_PANE);
+  status_text_.fits = [this](const std::wstring& text) {
+    return FitsStatusLine(look_->fonts, text);
+  };
   side_ = std::make_unique<FrameView>(hwnd_, kSidePanel, L"", *look_, true);
   side_->SetAccessibleName(L"Groups", ROLE_SYSTEM_PAGETABLIST);
   AddNavItems(*side_, kSideItems);
@@ -190,8 +194,9 @@ void MainWindow::AfterFirstPaint() {
     Button_SetElevationRequiredState(button, TRUE);
     const std::wstring caption = explain::RestartAsAdministratorCaption(facts_->texts());
     MakeAccessible(button, [caption] {
-      return Facts(caption, ROLE_SYSTEM_PUSHBUTTON, L"Starts this program again with an "
-                                                     L"administrator's rights");
+      return Facts(caption, ROLE_SYSTEM_PUSHBUTTON,
+                   L"Starts this program again with an "
+                   L"administrator's rights");
     });
     title_->on_click = [this](std::wstring_view name) {
       if (name == kRestartName) RestartAsAdministrator();
@@ -241,9 +246,24 @@ void MainWindow::RestartAsAdministrator() {
 void MainWindow::Show(const std::wstring& text, const std::wstring& details) {
   if (status_ == nullptr) return;
   SetWindowTextW(status_, text.c_str());
-  title_->SetToolTip(status_, details);
   status_details_ = details;
   TellLiveChange(status_);
+  ShowToolTip();
+}
+
+void MainWindow::ShowToolTip() {
+  if (backup_place_.empty()) {
+    title_->SetToolTip(status_, status_details_);
+  } else if (status_details_.empty()) {
+    title_->SetToolTip(status_, backup_place_);
+  } else {
+    title_->SetToolTip(status_, status_details_ + L"\n\n" + backup_place_);
+  }
+}
+
+void MainWindow::SetBackupPlace(std::wstring place) {
+  backup_place_ = std::move(place);
+  if (status_ != nullptr) ShowToolTip();
 }
 
 void MainWindow::Report(const std::wstring& message) {
@@ -256,18 +276,15 @@ void MainWindow::Report(const std::wstring& message, const std::wstring& details
   Show(status_text_.Report(message), details);
 }
 
-// News joins what the line says; on a line that shows nothing but a change's hint, the news
-// comes first and the hint stays under it.
-void MainWindow::AddNote(const std::wstring& note) {
+// News joins the tool tip of what the line says; an empty line says it.
+void MainWindow::AddNote(const std::wstring& line, const std::wstring& details) {
   if (status_ == nullptr) return;
-  const int length = GetWindowTextLengthW(status_);
-  std::wstring line(static_cast<std::size_t>(length) + 1, L'\0');
-  line.resize(static_cast<std::size_t>(GetWindowTextW(status_, line.data(), length + 1)));
-  if (line.empty() || line == status_text_.shown_hint()) {
-    Report(note);
+  if (GetWindowTextLengthW(status_) == 0) {
+    Report(line, details);
     return;
   }
-  Show(line + L"; " + note, status_details_ + L"\n" + note);
+  status_details_ += (status_details_.empty() ? L"" : L"\n") + details;
+  ShowToolTip();
 }
 
 // The page shown is read again with writes held when a hold is given: its loader must not

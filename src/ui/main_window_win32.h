@@ -63,8 +63,12 @@ class MainWindow final : public tweaks::StatusSink {
   void Clear() override;
   // A message whose tool tip tells more than the line: `details` in full.
   void Report(const std::wstring& message, const std::wstring& details);
-  // Adds a note after what the status line says now (or says it alone when the line is empty).
-  void AddNote(const std::wstring& note);
+  // Adds a note to the status line's tool tip (`details`), or says `line` on the line when
+  // the line is empty.
+  void AddNote(const std::wstring& line, const std::wstring& details);
+  // Where the clicks' run is backed up: said in the status line's tool tip from now on,
+  // under whatever the line says, so that the line keeps its room for outcomes and hints.
+  void SetBackupPlace(std::wstring place);
   // Reads the page shown again as when it is first opened (tweaks::ReloadPage): only with
   // writes held.
   void ReloadShownPage();
@@ -104,6 +108,7 @@ class MainWindow final : public tweaks::StatusSink {
   void OnSettingMenu(HWND control, const tweaks::ControlSpec& spec, POINT screen);
   void RestartAsAdministrator();
   void Show(const std::wstring& text, const std::wstring& details);
+  void ShowToolTip();
 
   HINSTANCE instance_;
   registry::Gateway& gateway_;
@@ -114,7 +119,8 @@ class MainWindow final : public tweaks::StatusSink {
   std::unique_ptr<Look> look_;
   HWND hwnd_ = nullptr;
   HWND status_ = nullptr;
-  std::wstring status_details_;  // the status line's tool tip
+  std::wstring status_details_;  // the status line's tool tip, without the backup's place
+  std::wstring backup_place_;    // where the clicks' run is backed up, once known
   std::unique_ptr<FrameView> title_;
   std::unique_ptr<FrameView> side_;
   std::array<std::unique_ptr<FrameView>, kFrameCount> frames_;  // null until first shown

@@ -93,12 +93,16 @@ void NavItem::Paint() {
   const HBRUSH back = CreateSolidBrush(current ? colours.current : colours.window);
   FillRect(dc, &label_, back);
   DeleteObject(back);
-  // The picture over the caption's background, which may overlap its last row.
+  // The picture may overlap the caption's first rows: over a tinted caption it would leave
+  // a notch of its white margin, so a current item's caption keeps its rows.
   const PictureLayout& picture = layout_.picture;
+  const int saved = SaveDC(dc);
+  if (current) ExcludeClipRect(dc, label_.left, label_.top, label_.right, label_.bottom);
   DrawBitmap(dc,
              look_.pictures.Get(picture.bitmap, TwipsToPixels(picture.rect.width, 96),
                                 TwipsToPixels(picture.rect.height, 96)),
              picture_.left, picture_.top);
+  RestoreDC(dc, saved);
   const HGDIOBJ old_font = SelectObject(dc, look_.fonts.Get(layout_.font, true));
   SetTextColor(dc, current ? colours.current_text : colours.text);
   SetBkMode(dc, TRANSPARENT);

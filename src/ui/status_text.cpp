@@ -12,7 +12,12 @@ std::wstring StatusText::Report(const std::wstring& message) {
     shown_hint_.clear();
     return message;
   }
-  return message + L"\r\n" + shown_hint_;
+  std::wstring both = message + L"\r\n" + shown_hint_;
+  if (fits && !fits(both)) {
+    shown_hint_.clear();
+    return message;
+  }
+  return both;
 }
 
 std::wstring StatusText::Clear() {

@@ -1,6 +1,7 @@
 #include "ui/undo_commands_win32.h"
 
 #include <commdlg.h>
+#include <shellapi.h>
 
 #include <array>
 #include <optional>
@@ -24,10 +25,11 @@ struct MenuEntry {
   const wchar_t* text;
 };
 // The most used last, where the menu ends: easy to reach with the mouse.
-constexpr std::array<MenuEntry, 5> kMenu{{
+constexpr std::array<MenuEntry, 6> kMenu{{
     {kExportCommand, L"&Export settings\u2026"},
     {kImportCommand, L"&Import settings\u2026"},
     {kDefaultsCommand, L"Restore &Windows defaults on this page\u2026"},
+    {kOpenBackupsCommand, L"Open the backups' &folder"},
     {kRestoreCommand, L"Restore a &backup\u2026"},
     {kUndoCommand, L"&Undo changes\tCtrl+Z"},
 }};
@@ -128,6 +130,9 @@ bool UndoCommands::Run(UINT id) {
     case kDefaultsCommand:
       RestoreDefaults();
       return true;
+    case kOpenBackupsCommand:
+      OpenBackups();
+      return true;
     default:
       return false;
   }
@@ -147,10 +152,7 @@ std::wstring UndoCommands::ListRuns(std::vector<RunRow>& rows) {
   const operations::RunStore& store = recorder_.store();
   const auto prepared = operations::PrepareStore(recorder_.files(), store, false);
   if (prepared == operations::file_error::kNotFound) return {};
-  if (prepared != operations::file_error::kSuccess) {
-    return L"The backups in " + store.folder + L" are not used: " +
-           operations::DescribeFileError(prepared);
-  }
+  if (prepared != operations::file_error::kSuccess) return operations::DescribeFileError(prepared);
   const operations::RunLog log = operations::RunLog::Read(recorder_.files(), store.folder);
   const operations::ValueOwners owners({tweaks::AllSettings()}, gateway_);
   const auto runs = log.runs();
@@ -182,7 +184,9 @@ void UndoCommands::RestoreBackup() {
   EndRun();
   std::vector<RunRow> rows;
   if (const std::wstring fault = ListRuns(rows); !fault.empty()) {
-    window_.Report(fault, fault);
+    // The folder's name, long with the user's, is in the tool tip.
+    window_.Report(L"The backups are not used: " + fault,
+                   L"The backups in " + recorder_.store().folder + L" are not used: " + fault);
     return;
   }
   const auto choice = ChooseRun(window_.hwnd(), rows);
@@ -251,6 +255,32 @@ void UndoCommands::RestoreDefaults() {
   journal_.Forget();
   ReloadPage();
   window_.Report(outcome.message);
+}
+
+// The folder is checked as the run log is before it is read (a link or a folder others may
+// write is not used), and opened with the shell's "explore" verb, which opens folders only.
+void UndoCommands::OpenBackups() {
+  const operations::RunStore& store = recorder_.store();
+  const auto prepared = operations::PrepareStore(recorder_.files(), store, false);
+  const DWORD attributes = GetFileAttributesW(store.folder.c_str());
+  if (prepared == operations::file_error::kNotFound || attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    window_.Report(L"No backup has been made yet", L"The backups are kept in " + store.folder);
+    return;
+  }
+  if (prepared != operations::file_error::kSuccess) {
+    window_.Report(L"The backups' folder is not opened: " + operations::DescribeFileError(prepared),
+                   L"The backups' folder " + store.folder + L" is not opened: " +
+                       operations::DescribeFileError(prepared));
+    return;
+  }
+  const auto opened = reinterpret_cast<INT_PTR>(
+      ShellExecuteW(window_.hwnd(), L"explore", store.folder.c_str(), nullptr, nullptr, SW_SHOW));
+  if (opened <= 32) {
+    window_.Report(
+        L"The backups' folder could not be opened (error " + std::to_wstring(opened) + L")",
+        L"The backups are kept in " + store.folder);
+  }
 }
 
 }  // namespace mf::ui

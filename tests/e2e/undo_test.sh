@@ -68,14 +68,17 @@ menu_command() {  # LETTER TITLE FILE
 
 app_start
 # Start-up rewrote NoClose and Execution is not on the first page: the first change of the
-# run started the backup, and the status line says where it is.
-status=$(poll "The values this run changes are backed up in " status_head 45)
+# run started the backup, and the status line's tool tip says where it is, leaving the line
+# itself to outcomes and hints.
+status_tip() { probe tip "$(probe status)" | grep '^The values this run changes are backed up in ' | cut -c1-"$1"; }
+status=$(poll "The values this run changes are backed up in " status_tip 45)
 check "$status" "The values this run changes are backed up in " "the backup's note"
+check "$(probe status | grep -c 'backed up')" 0 "the line itself has its room"
 # Under Wine every process is an administrator's: the runs are kept under ProgramData, in a
 # folder of the user's SID.
 BACKUPS=$(ls -d "$DRIVE_C"/ProgramData/Marrowfen/Backups/S-* 2>/dev/null | head -1)
 backup=$(ls "$BACKUPS" 2>/dev/null | grep '^run-' | sort | tail -1)
-check "$(probe status)" "The values this run changes are backed up in C:\\ProgramData\\Marrowfen\\Backups\\${BACKUPS##*/}\\$backup" \
+check "$(status_tip 500)" "The values this run changes are backed up in C:\\ProgramData\\Marrowfen\\Backups\\${BACKUPS##*/}\\$backup" \
   "the note names the backup file"
 keep_screenshot undo-backup-note
 

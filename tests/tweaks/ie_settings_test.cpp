@@ -542,6 +542,45 @@ TEST(IESettingsSet, RefusedSetKeepsTheTypedTextAndNamesTheSetting) {
   }
 }
 
+// Leaving a text box: text typed but not set, or set and refused, gives way to what is
+// stored and is named; set text, or text as stored, stays and nothing is said or written.
+TEST(IESettingsLeave, TheBoxShowsWhatIsStored) {
+  struct Case {
+    const char* what;
+    bool press;
+    bool refuse;
+    std::wstring shown;
+    bool told;
+  };
+  const std::vector<Case> cases = {
+      {"typed, not set", false, false, L"old", true},
+      {"set", true, false, L"new", false},
+      {"set and refused", true, true, L"old", true},
+  };
+  for (const TextRow& t : kTexts) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(Narrow(t.box) + ": " + c.what);
+      test::PageFixture f;
+      IESettingsPage page{f.context};
+      for (const auto& path : t.written) f.SeedString(path, L"old");
+      page.Load();
+      page.text(t.box).Type(L"new");
+      if (c.refuse) {
+        for (const auto& path : t.written) f.RefuseWritesTo(path, 1234);
+      }
+      if (c.press) page.button(t.button).Press();
+      f.status.line.clear();
+      f.store.ClearJournal();
+      page.ShowStored(page.text(t.box));
+      EXPECT_EQ(page.text(t.box).text(), c.shown);
+      EXPECT_EQ(f.Writes(), std::vector<std::wstring>{});
+      EXPECT_EQ(f.status.line, c.told ? L"Not saved: " + std::wstring(t.setting) + L": " +
+                                            std::wstring(tweaks::kNotStored)
+                                      : L"");
+    }
+  }
+}
+
 // Refuses writes of single values by name, so that the three tool-bar values, which share
 // one key, can be refused one at a time.
 class ValueRefusingStore final : public registry::Store {
