@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <exception>
+#include <span>
 
 #include "explain/file_bytes.h"
 
@@ -28,8 +29,8 @@ FileBytes ReadFileBytes(const FileName& name, std::size_t max_bytes) {
   // Others may go on reading, writing or deleting it meanwhile: a policy refresh must not
   // fail because the window is reading the same file.
   const FileHandle file(CreateFileW(name.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (file.get() == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
@@ -45,8 +46,8 @@ FileBytes ReadFileBytes(const FileName& name, std::size_t max_bytes) {
     std::size_t filled = 0;
     for (;;) {
       DWORD got = 0;
-      const auto room = static_cast<DWORD>(out.bytes.size() - filled);
-      if (!ReadFile(file.get(), out.bytes.data() + filled, room, &got, nullptr)) {
+      const std::span<std::uint8_t> room = std::span(out.bytes).subspan(filled);
+      if (!ReadFile(file.get(), room.data(), static_cast<DWORD>(room.size()), &got, nullptr)) {
         return {FileStatus::Unreadable, {}};
       }
       filled += got;
