@@ -1,6 +1,8 @@
 #include "cli/command_line.h"
 
+#include <array>
 #include <initializer_list>
+#include <utility>
 
 #include "cli/command_grammar.h"
 #include "cli/command_help.h"
@@ -44,6 +46,31 @@ void HelpOrVersion(std::span<const std::wstring> args, std::wstring_view version
   parsed.help = FromUtf8(ProgramHelp());
 }
 
+// Where each option of the table goes in the command: a flag is set, a value kept.
+constexpr std::array<std::pair<OptionId, bool Command::*>, 5> kFlags{{
+    {OptionId::Json, &Command::json},
+    {OptionId::Quiet, &Command::quiet},
+    {OptionId::DryRun, &Command::dry_run},
+    {OptionId::SkipAbsent, &Command::skip_absent},
+    {OptionId::List, &Command::list},
+}};
+constexpr std::array<std::pair<OptionId, std::wstring Command::*>, 3> kTexts{{
+    {OptionId::Gpo, &Command::gpo_dir},
+    {OptionId::Profile, &Command::profile},
+    {OptionId::Admx, &Command::admx_dir},
+}};
+
+// Sets the option's flag or keeps its value. --help and --version are answered before the
+// line is read.
+void Set(Command& command, OptionId option, const std::wstring& value) {
+  for (const auto& [id, flag] : kFlags) {
+    if (option == id) command.*flag = true;
+  }
+  for (const auto& [id, text] : kTexts) {
+    if (option == id) command.*text = value;
+  }
+}
+
 // Reads a line that UsageFaults found sound: the verb is the first word that is not an
 // option, the words after it are its operands (all of them after "--"), and an option's value
 // follows it as the next word or after "=".
@@ -78,35 +105,7 @@ Command Read(std::span<const std::wstring> args) {
         value = args[++i];
       }
     }
-    switch (spec->id) {
-      case OptionId::Json:
-        command.json = true;
-        break;
-      case OptionId::Quiet:
-        command.quiet = true;
-        break;
-      case OptionId::DryRun:
-        command.dry_run = true;
-        break;
-      case OptionId::SkipAbsent:
-        command.skip_absent = true;
-        break;
-      case OptionId::List:
-        command.list = true;
-        break;
-      case OptionId::Gpo:
-        command.gpo_dir = std::move(value);
-        break;
-      case OptionId::Profile:
-        command.profile = std::move(value);
-        break;
-      case OptionId::Admx:
-        command.admx_dir = std::move(value);
-        break;
-      case OptionId::Help:
-      case OptionId::Version:
-        break;  // answered before the line is read
-    }
+    Set(command, spec->id, value);
   }
   return command;
 }
