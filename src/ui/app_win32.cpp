@@ -117,7 +117,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
   mf::registry::Win32Store store;
   mf::registry::Journal journal(store);
   mf::operations::Win32Files files;
-  mf::operations::RunRecorder recorder(files, mf::operations::ThisProcessRunStore(),
+  // Where the runs are kept is found at the first change, not before the first paint.
+  mf::operations::RunRecorder recorder(files, &mf::operations::ThisProcessRunStore,
                                        mf::operations::UtcNow);
   recorder.SetDefaultKind(mf::operations::RunKind::Window);
   journal.SetListener(&recorder);

@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 
+#include "browser/system_library_win32.h"
 #include "operations/export_settings.h"
 #include "operations/import_settings.h"
 #include "operations/outcome_details.h"
@@ -57,7 +58,15 @@ std::optional<std::wstring> ChooseFile(HWND owner, bool save, const wchar_t* tit
   ofn.lpstrDefExt = L"reg";
   ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
               (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
-  const BOOL chosen = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
+  // The common dialogs' library is loaded when a file is to be chosen, not with the program:
+  // under Wine it brings several more libraries, which would cost every start.
+  const HMODULE dialogs = browser::LoadSystemLibrary(L"comdlg32.dll");
+  if (dialogs == nullptr) return std::nullopt;
+  using Chooser = BOOL(WINAPI*)(LPOPENFILENAMEW);
+  const auto choose = reinterpret_cast<Chooser>(reinterpret_cast<void*>(
+      GetProcAddress(dialogs, save ? "GetSaveFileNameW" : "GetOpenFileNameW")));
+  const BOOL chosen = choose != nullptr ? choose(&ofn) : FALSE;
+  FreeLibrary(dialogs);
   if (chosen == FALSE) return std::nullopt;
   return std::wstring(path.data());
 }
