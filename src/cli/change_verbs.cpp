@@ -26,14 +26,17 @@ int ChangeSettings(std::span<const WantedSetting> wanted, bool dry_run, Context&
   return Carry(*plan, dry_run, context, report);
 }
 
-int ImportValues(const std::wstring& path, std::span<const std::uint8_t> bytes, bool dry_run,
-                 Context& context, Report& report) {
-  const auto plan = PlanRegFile(bytes, context);
+int ImportValues(const std::wstring& path, std::span<const std::uint8_t> bytes,
+                 operations::ValueRule rule, bool dry_run, Context& context, Report& report) {
+  const auto plan = PlanRegFile(bytes, rule, context);
   if (!plan) return Fail(plan.error(), report, path);
   return Carry(*plan, dry_run, context, report);
 }
 
-int ApplyFile(const std::wstring& path, bool dry_run, Context& outer, Report& report) {
+// `rule` says what a .reg file may give the settings' values: a backup that undo found in the
+// backup folder holds the values as they were, of any type; any other file is an import.
+int ApplyFile(const std::wstring& path, operations::ValueRule rule, bool dry_run, Context& outer,
+              Report& report) {
   outer.env.ExpectChanges();
   RunCache cache(outer.store);
   Context context{cache, outer.console, outer.env, outer.settings};
@@ -43,7 +46,7 @@ int ApplyFile(const std::wstring& path, bool dry_run, Context& outer, Report& re
   if (wants->kind == FileKind::Profile) {
     return ChangeSettings(wants->settings, dry_run, context, report);
   }
-  return ImportValues(path, wants->reg_bytes, dry_run, context, report);
+  return ImportValues(path, wants->reg_bytes, rule, dry_run, context, report);
 }
 
 }  // namespace
@@ -61,14 +64,18 @@ int Set(const Command& command, Context& context, Report& report) {
 }
 
 int Apply(const Command& command, Context& context, Report& report) {
-  return ApplyFile(command.operands.front(), command.dry_run, context, report);
+  return ApplyFile(command.operands.front(), operations::ValueRule::AsWritten, command.dry_run,
+                   context, report);
 }
 
 int Undo(const Command& command, Context& context, Report& report) {
   std::wstring path;
+  // A file named on the command line may come from anywhere, and is checked as an import is.
+  operations::ValueRule rule = operations::ValueRule::AsWritten;
   if (!command.operands.empty()) {
     path = command.operands.front();
   } else {
+    rule = operations::ValueRule::AsKept;
     const std::wstring folder = context.env.BackupFolder();
     path = operations::LatestBackup(context.env.files(), folder);
     if (path.empty()) {
@@ -81,7 +88,7 @@ int Undo(const Command& command, Context& context, Report& report) {
     report.Error(path + L": a backup is a registry file (.reg)");
     return exit_code::kBadInput;
   }
-  return ApplyFile(path, false, context, report);
+  return ApplyFile(path, rule, false, context, report);
 }
 
 }  // namespace mf::cli

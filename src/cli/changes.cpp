@@ -210,10 +210,10 @@ formats::Result<Plan, PlanFault> PlanSettings(std::span<const WantedSetting> wan
 }
 
 formats::Result<Plan, PlanFault> PlanRegFile(std::span<const std::uint8_t> bytes,
-                                             const Context& context) {
+                                             operations::ValueRule rule, const Context& context) {
   PreviewStore preview(context.store);
   registry::Gateway gateway(preview);
-  const operations::ImportResult imported = operations::ImportRegFile(bytes, gateway);
+  const operations::ImportResult imported = operations::ImportRegFile(bytes, gateway, rule);
   using Status = operations::ImportResult::Status;
   if (imported.status == Status::BadFile)
     return PlanFault{exit_code::kBadInput, {imported.message}};

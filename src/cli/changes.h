@@ -14,6 +14,7 @@
 #include "cli/report.h"
 #include "cli/wanted_settings.h"
 #include "formats/result.h"
+#include "operations/import_settings.h"
 #include "registry/earlier_values.h"
 
 namespace mf::cli {
@@ -48,9 +49,11 @@ struct Made {
                                                             const Context& context);
 
 // The changes of importing a .reg file, as the window's Import makes them, over a preview. A
-// file that does not parse or names values no setting writes stops the plan with exit 2, one
-// whose values cannot be read first with exit 3.
+// file that does not parse, names values no setting writes, or gives one a value that could
+// not be read back or (under ValueRule::AsWritten) of a type its setting never writes stops
+// the plan with exit 2, one whose values cannot be read first with exit 3.
 [[nodiscard]] formats::Result<Plan, PlanFault> PlanRegFile(std::span<const std::uint8_t> bytes,
+                                                           operations::ValueRule rule,
                                                            const Context& context);
 
 // Makes exactly the plan's changes through `through` (the run's journal), as one group: on

@@ -2,6 +2,8 @@
 
 #include "cli/ascii_case.h"
 #include "cli/setting_text.h"
+#include "registry/read_back.h"
+#include "registry/value_text.h"
 #include "tweaks/percent.h"
 
 namespace mf::cli {
@@ -22,6 +24,12 @@ std::wstring Misfit(const tweaks::Setting& setting, std::wstring_view given) {
 Wanted WantedFromText(const tweaks::Setting& setting, std::wstring_view text) {
   switch (setting.kind) {
     case SettingKind::Text:
+      // Refused here, before any change is planned: written, it could not be read again.
+      if (!registry::TextReadsBack(text)) {
+        return std::wstring(setting.id) + L" takes a text of at most 32,768 characters; this one " +
+               L"would be stored as " +
+               registry::TooLargeToReadBack(registry::StringValueBytes(text).size());
+      }
       return SettingState::OfText(std::wstring(text));
     case SettingKind::Percent:
       if (const auto n = tweaks::ParsePercent(text)) return SettingState::OfNumber(*n);

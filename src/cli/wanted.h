@@ -1,6 +1,7 @@
 // The state a command line or a profile asks a setting to have, checked against the setting's
-// kind: on or off for a check box or list item, any text for a text setting, 0 to 100 for the
-// percentage; and, from a profile only, absent (JSON null): the setting's values deleted.
+// kind: on or off for a check box or list item, a text that can be read back once written
+// (at most 32,768 characters) for a text setting, 0 to 100 for the percentage; and, from a
+// profile only, absent (JSON null): the setting's values deleted.
 #pragma once
 
 #include <optional>

@@ -1,11 +1,17 @@
 #include "operations/import_settings.h"
 
+#include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "formats/reg_file.h"
 #include "operations/reg_values.h"
+#include "registry/escaped_text.h"
+#include "registry/read_back.h"
+#include "registry/value_text.h"
 #include "registry/transaction.h"
 #include "tweaks/settings_index.h"
+#include "tweaks/written_types.h"
 
 namespace mf::operations {
 namespace {
@@ -19,8 +25,11 @@ ImportResult Failed(Status status, std::wstring message) {
   return r;
 }
 
+// The key and value names of the file as the list of what it named shows them: escaped, so
+// that a name cannot start a line of its own or pass for a key line.
 std::wstring KeyText(const formats::RegKey& k) {
-  return std::wstring(formats::RootName(k.root)) + (k.key.empty() ? L"" : L"\\" + k.key);
+  return std::wstring(formats::RootName(k.root)) +
+         (k.key.empty() ? L"" : L"\\" + registry::EscapedText(k.key));
 }
 
 // One change the file asks for.
@@ -58,11 +67,61 @@ std::vector<Step> Sort(const formats::RegFile& file, const std::vector<registry:
       if (hive && known_value(path)) {
         steps.push_back({path, &entry});
       } else {
-        foreign.push_back(KeyText(k) + L"\\" + (entry.name.empty() ? L"@" : entry.name));
+        foreign.push_back(KeyText(k) + L"\\" +
+                          (entry.name.empty() ? L"@" : registry::EscapedText(entry.name)));
       }
     }
   }
   return steps;
+}
+
+// The values each setting writes on this machine now.
+struct Owned {
+  const tweaks::Setting* setting;
+  std::vector<registry::ValuePath> values;
+};
+
+// Why the file may not give a value what it gives, or nothing: a value larger than can be
+// read back, or, under ValueRule::AsWritten, one of a type that no setting writing it writes.
+// The types are found only for the settings whose values the file gives.
+std::optional<std::wstring> Misfit(const std::vector<Step>& steps, const std::vector<Owned>& owned,
+                                   ValueRule rule, registry::Gateway& gateway) {
+  std::unordered_map<std::wstring, std::vector<std::uint32_t>> types;  // by folded path
+  if (rule == ValueRule::AsWritten) {
+    std::unordered_set<std::wstring> given;
+    for (const Step& s : steps) {
+      if (!s.entry->remove) given.insert(FoldedPath(s.path));
+    }
+    for (const Owned& o : owned) {
+      const bool touched = std::any_of(o.values.begin(), o.values.end(), [&given](const auto& v) {
+        return given.contains(FoldedPath(v));
+      });
+      if (!touched) continue;
+      for (const tweaks::WrittenType& w : tweaks::WrittenTypes(*o.setting, gateway)) {
+        types[FoldedPath(w.path)].push_back(w.type);
+      }
+    }
+  }
+  for (const Step& s : steps) {
+    if (s.entry->remove) continue;
+    const registry::RawValue& value = s.entry->value;
+    const std::wstring path = registry::ValuePathText(s.path);
+    if (!registry::ReadsBack(value.data.size())) {
+      return path + L" is given " + registry::TooLargeToReadBack(value.data.size());
+    }
+    if (rule == ValueRule::AsKept) continue;
+    const std::vector<std::uint32_t>& allowed = types[FoldedPath(s.path)];
+    if (std::find(allowed.begin(), allowed.end(), value.type) != allowed.end()) continue;
+    std::wstring names;
+    for (const std::uint32_t t : allowed) {
+      if (names.find(registry::TypeName(t)) != std::wstring::npos) continue;
+      names += (names.empty() ? L"" : L" or ") + registry::TypeName(t);
+    }
+    return path + L" is given as " + registry::TypeName(value.type) + L", a type " +
+           (names.empty() ? std::wstring(L"Marrowfen never writes there")
+                          : L"Marrowfen does not write there (it writes " + names + L")");
+  }
+  return std::nullopt;
 }
 
 // Makes the changes all or nothing: every earlier state read first, and on the first
@@ -106,9 +165,21 @@ ImportResult Apply(const std::vector<Step>& steps, registry::Gateway& gateway) {
   return result;
 }
 
+ImportResult ReadAndImport(registry::Gateway& gateway, Files& files, std::wstring_view path,
+                           ValueRule rule) {
+  std::vector<std::uint8_t> bytes;
+  if (const auto e = files.Read(path, formats::kMaxRegFileBytes, bytes);
+      e != file_error::kSuccess) {
+    return Failed(Status::BadFile, L"The file " + std::wstring(path) +
+                                       L" could not be read (error " + std::to_wstring(e) + L")");
+  }
+  return ImportRegFile(bytes, gateway, rule);
+}
+
 }  // namespace
 
-ImportResult ImportRegFile(std::span<const std::uint8_t> bytes, registry::Gateway& gateway) {
+ImportResult ImportRegFile(std::span<const std::uint8_t> bytes, registry::Gateway& gateway,
+                           ValueRule rule) {
   auto parsed = formats::ParseRegFile(bytes);
   if (!parsed.ok()) {
     const auto& e = parsed.error();
@@ -118,9 +189,11 @@ ImportResult ImportRegFile(std::span<const std::uint8_t> bytes, registry::Gatewa
   }
 
   // What the settings may write, on this machine now.
+  std::vector<Owned> owned;
   std::vector<registry::ValuePath> ours;
   for (const tweaks::Setting& setting : tweaks::AllSettings()) {
-    for (auto& v : tweaks::WrittenValues(setting, gateway)) ours.push_back(std::move(v));
+    owned.push_back({&setting, tweaks::WrittenValues(setting, gateway)});
+    ours.insert(ours.end(), owned.back().values.begin(), owned.back().values.end());
   }
 
   ImportResult result;
@@ -133,21 +206,18 @@ ImportResult ImportRegFile(std::span<const std::uint8_t> bytes, registry::Gatewa
                      L" that no setting of Marrowfen writes, first " + result.foreign.front();
     return result;
   }
+  if (auto misfit = Misfit(steps, owned, rule, gateway)) {
+    return Failed(Status::BadFile, L"Nothing was imported: " + *misfit);
+  }
   return Apply(steps, gateway);
 }
 
 ImportResult ImportSettingsFrom(registry::Gateway& gateway, Files& files, std::wstring_view path) {
-  std::vector<std::uint8_t> bytes;
-  if (const auto e = files.Read(path, formats::kMaxRegFileBytes, bytes);
-      e != file_error::kSuccess) {
-    return Failed(Status::BadFile, L"The file " + std::wstring(path) +
-                                       L" could not be read (error " + std::to_wstring(e) + L")");
-  }
-  return ImportRegFile(bytes, gateway);
+  return ReadAndImport(gateway, files, path, ValueRule::AsWritten);
 }
 
 ImportResult RestoreBackup(registry::Gateway& gateway, Files& files, std::wstring_view path) {
-  ImportResult r = ImportSettingsFrom(gateway, files, path);
+  ImportResult r = ReadAndImport(gateway, files, path, ValueRule::AsKept);
   if (r.ok()) {
     r.message = L"Restored " + std::to_wstring(r.changed) + L" values from " + std::wstring(path);
   }

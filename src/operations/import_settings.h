@@ -1,8 +1,10 @@
 // Import: a .reg file (version 5 or REGEDIT4) applied all or nothing. Only values that
 // belong to the program's settings are accepted: a file that names any other key or value,
-// or deletes a key, is refused as a whole with the list of what it named. The earlier state
-// of every value is read before anything is written; on the first refusal the values
-// already written are put back. Restoring a backup is the same operation on a backup file.
+// or deletes a key, is refused as a whole with the list of what it named. So is a file that
+// gives a value more bytes than can be read back (registry::kMaxValueBytes), or, unless it is
+// a backup, gives a value a type that its setting never writes. The earlier state of every
+// value is read before anything is written; on the first refusal the values already written
+// are put back. Restoring a backup is the same operation on a backup file.
 #pragma once
 
 #include <cstdint>
@@ -17,10 +19,18 @@
 
 namespace mf::operations {
 
+// What a file may give one of the settings' values.
+enum class ValueRule {
+  AsWritten,  // an import: a type that the value's setting writes (a DWORD value given as
+              // hex(ffffffff):... is refused)
+  AsKept,     // a backup the programs wrote: any type, since it holds what the value held
+};
+
 struct ImportResult {
   enum class Status {
     Applied,
-    BadFile,         // unreadable, not a .reg file, or malformed: `message` says where
+    BadFile,         // unreadable, not a .reg file, malformed, or a value no setting could
+                     // write (too large, a type of its own): `message` says where
     Foreign,         // names keys or values outside the settings: see `foreign`
     Refused,         // a change was refused; what had been written was put back
     PartlyRestored,  // a change was refused and some of the earlier ones stay changed
@@ -37,10 +47,11 @@ struct ImportResult {
 // `gateway` is the program's: its store is the journal, so an import is backed up and can
 // be undone like any other change.
 [[nodiscard]] ImportResult ImportRegFile(std::span<const std::uint8_t> bytes,
-                                         registry::Gateway& gateway);
+                                         registry::Gateway& gateway,
+                                         ValueRule rule = ValueRule::AsWritten);
 [[nodiscard]] ImportResult ImportSettingsFrom(registry::Gateway& gateway, Files& files,
                                               std::wstring_view path);
-// A backup of any run, put back.
+// A backup of any run, put back exactly (ValueRule::AsKept).
 [[nodiscard]] ImportResult RestoreBackup(registry::Gateway& gateway, Files& files,
                                          std::wstring_view path);
 
