@@ -15,8 +15,9 @@ std::wstring Grouped(std::size_t n) {
 }  // namespace
 
 bool TextReadsBack(std::wstring_view text) noexcept {
+  // Where wchar_t holds whole code points, one beyond U+FFFF takes two UTF-16 units.
   std::size_t units = 0;
-  for (const wchar_t c : text) units += static_cast<std::uint32_t>(c) > 0xFFFF ? 2 : 1;
+  for (const wchar_t c : text) units += (static_cast<std::uint32_t>(c) >> 16) != 0 ? 2 : 1;
   return ReadsBack((units + 1) * 2);
 }
 

@@ -362,6 +362,23 @@ TEST_F(Change, UndoPutsBackTheLatestRunThatChangedSomething) {
   EXPECT_EQ(Show(Value(kTaskmgr)), Show(Dword(1)));
 }
 
+// A backup holds what a value held, of whatever type: undo puts it back exactly. The same
+// file named on the command line may come from anywhere, and is checked as an import is.
+TEST_F(Change, UndoPutsBackAValueOfAnyTypeButANamedFileIsCheckedAsAnImport) {
+  Put(kTaskmgr, Sz(L"1"));
+  ASSERT_EQ(RunCli({L"set", L"user.disable-task-manager=on"}).exit, exit_code::kSuccess);
+  const auto backups = Backups();
+  ASSERT_EQ(backups.size(), 1u);
+  const Ran named = RunCli({L"undo", std::wstring(kBackups) + L"\\" + backups[0]});
+  EXPECT_EQ(named.exit, exit_code::kBadInput);
+  EXPECT_NE(named.err.find(L"DisableTaskmgr is given as REG_SZ"), std::wstring::npos)
+      << Narrow(named.err);
+  EXPECT_EQ(Show(Value(kTaskmgr)), Show(Dword(1)));
+  const Ran ran = RunCli({L"undo"});
+  EXPECT_EQ(ran.exit, exit_code::kSuccess) << Narrow(ran.err);
+  EXPECT_EQ(Show(Value(kTaskmgr)), Show(Sz(L"1")));
+}
+
 TEST_F(Change, ABackupThatCannotBeWrittenIsToldAndTheChangeStillMade) {
   env.memory_files.Fail(operations::MemoryFiles::Call::CreateNew, 5);
   const Ran ran = RunCli({L"set", L"user.disable-task-manager=on"});

@@ -106,6 +106,35 @@ TEST_F(Deploy, UsageFaultsWriteNothing) {
   EXPECT_TRUE(store.journal().empty());
 }
 
+// The files are written under temporary names first: one that cannot be written leaves the
+// folder as it was (exit 2); one that cannot be put in place stops the export with the files
+// already changed listed, and "nothing changed" is not claimed (exit 3).
+TEST_F(Deploy, AnExportThatFailsPartWaySaysWhichFilesChanged) {
+  PutText(L"C:\\p.json", R"({"marrowfen": 1, "settings": {"computer.disable-shutdown": "on"}})");
+  const struct {
+    operations::MemoryFiles::Call call;
+    int exit;
+    const wchar_t* says;
+  } cases[] = {
+      {operations::MemoryFiles::Call::CreateNew, exit_code::kBadInput,
+       L"Registry.pol: cannot be written (error 112); nothing was changed"},
+      {operations::MemoryFiles::Call::Replace, exit_code::kRefused,
+       L"Registry.pol: cannot be put in place (error 112); nothing was changed"},
+  };
+  for (const auto& c : cases) {
+    const auto before = env.memory_files.all();
+    env.memory_files.Fail(c.call, operations::file_error::kDiskFull);
+    const Ran ran =
+        RunCli({L"--json", L"export", L"--gpo", L"C:\\gpo", L"--profile", L"C:\\p.json"});
+    env.memory_files.Heal();
+    EXPECT_EQ(ran.exit, c.exit) << Narrow(ran.out);
+    EXPECT_NE(ran.out.find(c.says), std::wstring::npos) << Narrow(ran.out);
+    EXPECT_EQ(ran.out.find(L"\"changed\": []") != std::wstring::npos, c.exit == exit_code::kRefused)
+        << Narrow(ran.out);
+    EXPECT_EQ(env.memory_files.all(), before);
+  }
+}
+
 TEST_F(Deploy, AnExportedPolicyFileIsCheckedAndAppliedLikeAProfile) {
   PutText(L"C:\\p.json",
           R"({"marrowfen": 1, "settings": {"user.disable-registry-tools": "on",
