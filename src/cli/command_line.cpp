@@ -28,8 +28,10 @@ constexpr const char* kFooter =
     "  0     success\n"
     "  1     check: some settings differ from the profile\n"
     "  2     bad usage or a bad file; nothing was changed\n"
-    "  3     a change was refused; what had been written was put back\n"
+    "  3     a change was refused; what had been written was put back (export --gpo: a file\n"
+    "        could not be put in place; those changed already are named)\n"
     "  4     administrator rights are needed for a machine-wide setting; nothing was changed\n"
+    "  70    the program stopped on a fault of its own; the run did not finish\n"
     "  3010  done; a change takes effect after a restart";
 
 struct VerbSpec {

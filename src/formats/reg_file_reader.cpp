@@ -4,6 +4,7 @@
 #include <array>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "formats/reg_file.h"
@@ -105,7 +106,7 @@ Result<std::u16string, RegError> Decode(std::span<const std::uint8_t> bytes) {
   // 8-bit text. REGEDIT4 is ANSI text, read as Windows-1252. A version 5 file is Unicode: saved
   // as 8-bit text it is UTF-8, and one that is not well-formed UTF-8 is refused rather than
   // read as some code page into other characters than its writer meant.
-  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const std::string text(bytes.begin(), bytes.end());
   if (text.starts_with(kVersion5HeaderBytes)) {
     const std::size_t bad = InvalidUtf8At(text);
     if (bad != std::string_view::npos) {

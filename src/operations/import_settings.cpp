@@ -81,27 +81,47 @@ struct Owned {
   std::vector<registry::ValuePath> values;
 };
 
+using TypesByValue = std::unordered_map<std::wstring, std::vector<std::uint32_t>>;
+
+// The types that the settings whose values the file gives write, by folded path.
+TypesByValue TypesWritten(const std::vector<Step>& steps, const std::vector<Owned>& owned,
+                          registry::Gateway& gateway) {
+  std::unordered_set<std::wstring> given;
+  for (const Step& s : steps) {
+    if (!s.entry->remove) given.insert(FoldedPath(s.path));
+  }
+  TypesByValue types;
+  for (const Owned& o : owned) {
+    const bool touched = std::any_of(o.values.begin(), o.values.end(), [&given](const auto& v) {
+      return given.contains(FoldedPath(v));
+    });
+    if (!touched) continue;
+    for (const tweaks::WrittenType& w : tweaks::WrittenTypes(*o.setting, gateway)) {
+      types[FoldedPath(w.path)].push_back(w.type);
+    }
+  }
+  return types;
+}
+
+// "REG_DWORD", "REG_SZ or REG_DWORD": each type once.
+std::wstring TypeNames(const std::vector<std::uint32_t>& types) {
+  std::vector<std::uint32_t> named;
+  std::wstring text;
+  for (const std::uint32_t t : types) {
+    if (std::find(named.begin(), named.end(), t) != named.end()) continue;
+    named.push_back(t);
+    text += (text.empty() ? L"" : L" or ") + registry::TypeName(t);
+  }
+  return text;
+}
+
 // Why the file may not give a value what it gives, or nothing: a value larger than can be
 // read back, or, under ValueRule::AsWritten, one of a type that no setting writing it writes.
 // The types are found only for the settings whose values the file gives.
 std::optional<std::wstring> Misfit(const std::vector<Step>& steps, const std::vector<Owned>& owned,
                                    ValueRule rule, registry::Gateway& gateway) {
-  std::unordered_map<std::wstring, std::vector<std::uint32_t>> types;  // by folded path
-  if (rule == ValueRule::AsWritten) {
-    std::unordered_set<std::wstring> given;
-    for (const Step& s : steps) {
-      if (!s.entry->remove) given.insert(FoldedPath(s.path));
-    }
-    for (const Owned& o : owned) {
-      const bool touched = std::any_of(o.values.begin(), o.values.end(), [&given](const auto& v) {
-        return given.contains(FoldedPath(v));
-      });
-      if (!touched) continue;
-      for (const tweaks::WrittenType& w : tweaks::WrittenTypes(*o.setting, gateway)) {
-        types[FoldedPath(w.path)].push_back(w.type);
-      }
-    }
-  }
+  const TypesByValue types =
+      rule == ValueRule::AsWritten ? TypesWritten(steps, owned, gateway) : TypesByValue{};
   for (const Step& s : steps) {
     if (s.entry->remove) continue;
     const registry::RawValue& value = s.entry->value;
@@ -110,16 +130,17 @@ std::optional<std::wstring> Misfit(const std::vector<Step>& steps, const std::ve
       return path + L" is given " + registry::TooLargeToReadBack(value.data.size());
     }
     if (rule == ValueRule::AsKept) continue;
-    const std::vector<std::uint32_t>& allowed = types[FoldedPath(s.path)];
-    if (std::find(allowed.begin(), allowed.end(), value.type) != allowed.end()) continue;
-    std::wstring names;
-    for (const std::uint32_t t : allowed) {
-      if (names.find(registry::TypeName(t)) != std::wstring::npos) continue;
-      names += (names.empty() ? L"" : L" or ") + registry::TypeName(t);
+    const auto allowed = types.find(FoldedPath(s.path));
+    if (allowed == types.end()) {
+      return path + L" is given as " + registry::TypeName(value.type) +
+             L", and Marrowfen never writes a value there, only deletes it";
     }
-    return path + L" is given as " + registry::TypeName(value.type) + L", a type " +
-           (names.empty() ? std::wstring(L"Marrowfen never writes there")
-                          : L"Marrowfen does not write there (it writes " + names + L")");
+    if (std::find(allowed->second.begin(), allowed->second.end(), value.type) ==
+        allowed->second.end()) {
+      return path + L" is given as " + registry::TypeName(value.type) +
+             L", a type Marrowfen does not write there (it writes " + TypeNames(allowed->second) +
+             L")";
+    }
   }
   return std::nullopt;
 }
