@@ -181,8 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Cli, HelpListsTheVerbsAndExitCodes) {
   const Ran ran = RunCli({L"--help"});
   EXPECT_EQ(ran.exit, exit_code::kSuccess);
-  for (const wchar_t* word : {L"list", L"get", L"describe", L"set", L"export", L"apply", L"check",
-                              L"undo", L"--json", L"--quiet", L"3010", L"70    ", L"administrator"}) {
+  for (const wchar_t* word :
+       {L"list", L"get", L"describe", L"set", L"export", L"apply", L"check", L"undo", L"--json",
+        L"--quiet", L"3010", L"70    ", L"administrator"}) {
     EXPECT_NE(ran.out.find(word), std::wstring::npos) << Narrow(word);
   }
   EXPECT_NE(RunCli({L"apply", L"--help"}).out.find(L"--dry-run"), std::wstring::npos);

@@ -398,9 +398,9 @@ int wmain(int argc, wchar_t** argv) {
     mf::ui::HandOverToken token;
     const std::wstring frame = argv[2];
     std::optional<mf::ui::Frame> page;
-    for (const mf::ui::Frame f : {mf::ui::Frame::CompSettings, mf::ui::Frame::CompMisc,
-                                  mf::ui::Frame::UserAccess, mf::ui::Frame::IE,
-                                  mf::ui::Frame::IECP}) {
+    for (const mf::ui::Frame f :
+         {mf::ui::Frame::CompSettings, mf::ui::Frame::CompMisc, mf::ui::Frame::UserAccess,
+          mf::ui::Frame::IE, mf::ui::Frame::IECP}) {
       if (mf::ui::FrameName(f) == frame) page = f;
     }
     if (!page || !token.Make()) return Fail("no page of that name, or no token");
