@@ -287,6 +287,13 @@ TEST(ExportImport, ImportRefusesForeignKeysAndValuesAndWritesNothing) {
       {"the default value of one of our keys",
        ours + "@=\"x\"\r\n",
        {L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System\\@"}},
+      // Listed escaped: a name cannot start a line of its own or pass for a key line.
+      {"names that would break the list's lines",
+       ours + "[HKEY_CURRENT_USER\\Software\\c\rd]\r\n[HKEY_CURRENT_USER\\Software\\a]b]\r\n"
+              "\"x]\\r\\n[HKEY_LOCAL_MACHINE\\\\Fake]\"=dword:1\r\n",
+       {L"[HKEY_CURRENT_USER\\Software\\c<U+000D>d]",
+        L"HKEY_CURRENT_USER\\Software\\a<U+005D>b\\x<U+005D><U+000D><U+000A><U+005B>"
+        L"HKEY_LOCAL_MACHINE\\Fake<U+005D>"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
