@@ -12,8 +12,12 @@ packages=(
   clang clang-tidy libclang-rt-14-dev
   wixl msitools libxml2-utils
 )
+# What tools/run.sh needs, --headless included: the Windows build (its configuration takes
+# GoogleTest's sources), Wine, and the private display it is driven and photographed on.
 case "${1:-}" in
-  --run-only) packages=(cmake make g++ python3 g++-mingw-w64-x86-64-posix wine wine64 xvfb imagemagick fonts-dejavu-core libcli11-dev nlohmann-json3-dev) ;;
+  --run-only) packages=(cmake make g++ python3 g++-mingw-w64-x86-64-posix googletest
+                        libcli11-dev nlohmann-json3-dev
+                        wine wine64 xvfb xdotool imagemagick fonts-dejavu-core) ;;
 esac
 
 # 32-bit Windows programs run under Debian's wine32, from the i386 architecture.

@@ -56,35 +56,69 @@ flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer
        -Isrc -Ifuzz)
 
 echo "== fuzz: building ${targets[*]} with $cxx"
-for t in "${targets[@]}"; do
-  read -r -a files <<<"${sources[$t]}"
-  "$cxx" "${flags[@]}" "fuzz/${t}_fuzz.cpp" "${files[@]}" -o "$out/$t" &
-done
+# Each source is compiled once, through ccache when the machine has it, and each target is
+# linked from its objects; the compiles run $(nproc) at a time.
+launcher=()
+command -v ccache >/dev/null && launcher=(ccache)
+mkdir -p "$out/obj"
+object_of() { printf '%s/obj/%s.o' "$out" "$(printf '%s' "${1%.cpp}" | tr '/' '_')"; }
+compile() {  # SOURCE
+  CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 "${launcher[@]}" "$cxx" "${flags[@]}" -c "$1" \
+    -o "$(object_of "$1")"
+}
+mapfile -t all_sources < <(for t in "${targets[@]}"; do
+  printf '%s\n' "fuzz/${t}_fuzz.cpp" ${sources[$t]}
+done | sort -u)
 failed=0
-for job in $(jobs -p); do wait "$job" || failed=1; done
+running=0
+for src in "${all_sources[@]}"; do
+  compile "$src" &
+  running=$((running + 1))
+  if [ "$running" -ge "$(nproc)" ]; then wait -n || failed=1; running=$((running - 1)); fi
+done
+while [ "$running" -gt 0 ]; do wait -n || failed=1; running=$((running - 1)); done
 [ "$failed" -eq 0 ] || { echo "fuzz: build failed" >&2; exit 1; }
+for t in "${targets[@]}"; do
+  objects=("$(object_of "fuzz/${t}_fuzz.cpp")")
+  for src in ${sources[$t]}; do objects+=("$(object_of "$src")"); done
+  "$cxx" "${flags[@]}" "${objects[@]}" -o "$out/$t" || { echo "fuzz: linking $t failed" >&2; exit 1; }
+done
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-passed=0 failed=0
-for t in "${targets[@]}"; do
-  corpus=fuzz/corpus/$t
-  work=$out/work/$t
+# Each target replays its seeds, then fuzzes from them; $(nproc) targets run at a time, each
+# on a processor of its own for the same time as alone. Results are printed in the targets'
+# order.
+run_target() {  # TARGET
+  local t=$1 corpus=fuzz/corpus/$1 work=$out/work/$1 log=$out/$1.log ok=1 limit
   mkdir -p "$work"
-  log=$out/$t.log
-  common=(-artifact_prefix="$out/artifacts/$t-" -print_final_stats=1)
+  local common=(-artifact_prefix="$out/artifacts/$t-" -print_final_stats=1)
   if [ -n "${max_len[$t]:-}" ]; then common+=(-max_len="${max_len[$t]}"); fi
-  ok=1
   # Every seed must pass on its own before fuzzing starts from them.
   if ! "$out/$t" "${common[@]}" -runs=0 "$corpus" >"$log" 2>&1; then ok=0; fi
   if [ "$ok" -eq 1 ] && [ "$mode" != replay ]; then
     if [ "$mode" = long ]; then limit=(-runs="$runs"); else limit=(-max_total_time=15); fi
     if ! "$out/$t" "${common[@]}" "${limit[@]}" "$work" "$corpus" >>"$log" 2>&1; then ok=0; fi
   fi
+  echo "$ok" >"$out/$t.ok"
+}
+running=0
+for t in "${targets[@]}"; do
+  rm -f "$out/$t.ok"
+  run_target "$t" &
+  running=$((running + 1))
+  if [ "$running" -ge "$(nproc)" ]; then wait -n || true; running=$((running - 1)); fi
+done
+wait
+
+passed=0 failed=0
+for t in "${targets[@]}"; do
+  log=$out/$t.log
+  corpus=fuzz/corpus/$t
   execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 || true)
-  if [ "$ok" -eq 1 ]; then
+  if [ "$(cat "$out/$t.ok" 2>/dev/null)" = 1 ]; then
     passed=$((passed + 1))
     echo "fuzz: $t ok (${execs:-0} executions, ${cov:-cov: ?}, corpus $(ls "$corpus" | wc -l) seeds)"
   else

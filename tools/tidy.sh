@@ -50,18 +50,59 @@ if [ $# -gt 0 ]; then sources=("$@"); else mapfile -t sources < <(find src -name
 mapfile -t portable < <(printf '%s\n' "${sources[@]}" | grep -v '_win32\.cpp$' || true)
 mapfile -t win32 < <(printf '%s\n' "${sources[@]}" | grep '_win32\.cpp$' || true)
 echo "== clang-tidy: ${#portable[@]} portable files and ${#win32[@]} *_win32.cpp files in src/"
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+
+# A file whose key (tools/tidy_keys.py: its compile command, the file and the project
+# headers it reads, the tools' versions and this configuration) was found clean before is
+# not checked again: its result cannot have changed. The keys of clean files are kept outside
+# the clone ($MF_TIDY_CACHE, default ~/.cache/marrowfen-tidy), so another clone on the same
+# machine reuses them. Findings are never kept: a file with findings is checked every time.
+cache=${MF_TIDY_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/marrowfen-tidy}
+mkdir -p "$cache"
+versions=$("$tidy" --version | tr -s ' \n' ' '
+  dpkg-query -W -f='${Package} ${Version};' libstdc++-12-dev mingw-w64-x86-64-dev \
+    "$(dpkg -S "$(readlink -f "$(command -v "$cross")")" 2>/dev/null | cut -d: -f1)" \
+    2>/dev/null || true)
+salt_common="$versions|$(cat .clang-tidy)"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 status=0
-printf '%s\n' "${portable[@]}" |
-  xargs -r -P "$(nproc)" -n 1 "$tidy" -p "$build" --quiet >"$log" 2>/dev/null || status=$?
-printf '%s\n' "${win32[@]}" |
-  xargs -r -P "$(nproc)" -n 1 "$tidy" -p "$win_build" --quiet "${win_args[@]}" >>"$log" 2>/dev/null ||
-  status=$?
+findings=0
+checked=0
+skipped=0
+# Checks the files (one a line on standard input) that have no clean key in the cache.
+check_files() {  # BUILD GROUP [EXTRA-ARGS...] < files
+  local build_dir=$1 group=$2
+  shift 2
+  local keys="$work/$group.keys" todo="$work/$group.todo" files key file
+  mapfile -t files < <(grep -v '^$' || true)
+  [ ${#files[@]} -eq 0 ] && return 0
+  python3 tools/tidy_keys.py "$build_dir/compile_commands.json" "$salt_common|$*" \
+    "${files[@]}" >"$keys"
+  : >"$todo"
+  while read -r key file; do
+    if [ "$key" = MISSING ] || [ ! -e "$cache/$key" ]; then
+      printf '%s %s\n' "$key" "$file" >>"$todo"
+    fi
+  done <"$keys"
+  skipped=$((skipped + ${#files[@]} - $(wc -l <"$todo")))
+  checked=$((checked + $(wc -l <"$todo")))
+  [ -s "$todo" ] || return 0
+  # tools/tidy_one.sh takes the fixed arguments, then KEY FILE from each line.
+  local fixed=("$build_dir" "$cache" "$work" "$tidy" "$@")
+  while read -r key file; do printf '%s\0%s\0' "$key" "$file"; done <"$todo" |
+    xargs -0 -r -P "$(nproc)" -n 2 tools/tidy_one.sh "${fixed[@]}" || status=$?
+}
+check_files "$build" portable < <(printf '%s\n' "${portable[@]}")
+check_files "$win_build" win32 "${win_args[@]}" < <(printf '%s\n' "${win32[@]}")
+
 # Findings are printed as "file:line:col: warning|error: ... [check]".
-findings=$(grep -cE '^[^ ]+:[0-9]+:[0-9]+: (warning|error):' "$log" || true)
+if compgen -G "$work/*.log" >/dev/null; then
+  cat "$work"/*.log >"$work/all"
+  findings=$(grep -cE '^[^ ]+:[0-9]+:[0-9]+: (warning|error):' "$work/all" || true)
+fi
+echo "tidy: $checked checked, $skipped unchanged since a clean check"
 if [ "$status" -ne 0 ] || [ "$findings" -ne 0 ]; then
-  cat "$log"
+  [ -f "$work/all" ] && cat "$work/all"
   echo "tidy: $findings finding(s)" >&2
   exit 1
 fi

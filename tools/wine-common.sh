@@ -53,22 +53,25 @@ mf_wine_stop() {
   wineserver -k </dev/null >/dev/null 2>&1 || true
 }
 
-# Starts a private Xvfb on the first free display from 90 up and exports DISPLAY; its screen
-# is $MF_SCREEN (default 1280x1024x24).
+# Starts a private Xvfb and exports DISPLAY; its screen is $MF_SCREEN (default 1280x1024x24).
+# The server picks the first free display number itself (-displayfd) and reports it once it
+# accepts connections, so scripts started at the same moment never race for one number.
 mf_display_start() {
-  local n
-  for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      Xvfb ":$n" -screen 0 "${MF_SCREEN:-1280x1024x24}" -nolisten tcp >/dev/null 2>&1 &
-      MF_XVFB_PID=$!
-      export DISPLAY=":$n"
-      local i
-      for i in $(seq 1 50); do
-        [ -e "/tmp/.X11-unix/X$n" ] && return 0
-        sleep 0.1
-      done
+  local ready i
+  ready=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "${MF_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$ready" \
+    >/dev/null 2>&1 &
+  MF_XVFB_PID=$!
+  for i in $(seq 1 100); do
+    if [ -s "$ready" ]; then
+      export DISPLAY=":$(head -1 "$ready")"
+      rm -f "$ready"
+      return 0
     fi
+    kill -0 "$MF_XVFB_PID" 2>/dev/null || break
+    sleep 0.1
   done
+  rm -f "$ready"
   echo "could not start Xvfb" >&2
   return 1
 }

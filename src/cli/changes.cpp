@@ -8,8 +8,10 @@
 
 #include "cli/ascii_case.h"
 #include "cli/exit_code.h"
+#include "cli/group_policy.h"
 #include "cli/setting_text.h"
 #include "cli/value_index.h"
+#include "cli/value_json.h"
 #include "operations/backup.h"
 #include "operations/import_settings.h"
 #include "operations/reg_values.h"
@@ -73,27 +75,55 @@ formats::Result<Plan, PlanFault> PlanOf(const PreviewStore& preview, const Conte
   return plan;
 }
 
-void Print(const Plan& plan, Report& report, bool dry_run) {
-  if (!report.json()) {
-    for (const PlannedChange& planned : plan.changes) {
-      const ValueChange& c = planned.value;
-      report.Line(std::wstring(planned.setting->id) + L"  " + ValuePathText(c.path) + L": " +
-                  ValueOrAbsent(c.before) + L" -> " + ValueOrAbsent(c.after));
-    }
-    return;
-  }
-  Json changes = Json::array();
+// Whether local Group Policy sets each value of the plan: a change to one is put back at the
+// next policy refresh.
+std::vector<bool> ManagedByPolicy(const Plan& plan, Context& context, Report& report) {
+  std::vector<bool> managed;
+  if (plan.changes.empty()) return managed;
+  const explain::PolicyOwnership& policy = GroupPolicy(context, report);
+  managed.reserve(plan.changes.size());
   for (const PlannedChange& planned : plan.changes) {
-    const ValueChange& c = planned.value;
-    Json change = Json::object();
-    change["id"] = JsonText(planned.setting->id);
-    change["path"] = JsonText(ValuePathText(c.path));
-    change["before"] = JsonText(ValueOrAbsent(c.before));
-    change["after"] = JsonText(ValueOrAbsent(c.after));
-    changes.push_back(std::move(change));
+    managed.push_back(policy.Owns(planned.value.path));
   }
-  report.document()["dry_run"] = dry_run;
-  report.document()["changes"] = std::move(changes);
+  return managed;
+}
+
+void Print(const Plan& plan, Report& report, bool dry_run, const std::vector<bool>& managed) {
+  const auto is_managed = [&managed](std::size_t i) { return i < managed.size() && managed[i]; };
+  if (!report.json()) {
+    for (std::size_t i = 0; i < plan.changes.size(); ++i) {
+      const PlannedChange& planned = plan.changes[i];
+      const ValueChange& c = planned.value;
+      std::wstring line = std::wstring(planned.setting->id) + L"  " + ValuePathText(c.path) +
+                          L": " + ValueOrAbsent(c.before) + L" -> " + ValueOrAbsent(c.after);
+      if (is_managed(i)) line += L"  (" + std::wstring(kManagedByPolicy) + L")";
+      report.Line(line);
+    }
+  } else {
+    Json changes = Json::array();
+    for (std::size_t i = 0; i < plan.changes.size(); ++i) {
+      const PlannedChange& planned = plan.changes[i];
+      const ValueChange& c = planned.value;
+      Json change = Json::object();
+      change["id"] = JsonText(planned.setting->id);
+      change["path"] = JsonText(ValuePathText(c.path));
+      change["before"] = JsonText(ValueOrAbsent(c.before));
+      change["after"] = JsonText(ValueOrAbsent(c.after));
+      change["before_value"] = ValueJson(c.before);
+      change["after_value"] = ValueJson(c.after);
+      change["managed_by_policy"] = is_managed(i);
+      changes.push_back(std::move(change));
+    }
+    report.document()["dry_run"] = dry_run;
+    report.document()["changes"] = std::move(changes);
+  }
+  const auto count = static_cast<std::size_t>(std::count(managed.begin(), managed.end(), true));
+  if (count > 0) {
+    report.Note(L"warning: local Group Policy sets " +
+                (count == 1 ? std::wstring(L"a value") : std::to_wstring(count) + L" values") +
+                L" of " + (dry_run ? L"these changes" : L"the changes made") +
+                L" and puts its own back at the next policy refresh");
+  }
 }
 
 // The settings whose machine-wide values this process may not change, found by opening
@@ -269,13 +299,14 @@ Made MakePlan(const Plan& plan, registry::Store& through) {
 
 int Carry(const Plan& plan, bool dry_run, Context& context, Report& report) {
   if (plan.changes.empty()) {
-    Print(plan, report, dry_run);
+    Print(plan, report, dry_run, {});
     report.Line(L"Nothing to change: every value already holds what was asked for.");
     return exit_code::kSuccess;
   }
   const std::vector<std::wstring> needing = NeedingAdmin(plan, context.env);
+  const std::vector<bool> managed = ManagedByPolicy(plan, context, report);
   if (dry_run) {
-    Print(plan, report, true);
+    Print(plan, report, true, managed);
     report.Note(L"Dry run: nothing was changed.");
   }
   if (!needing.empty()) {
@@ -307,7 +338,7 @@ int Carry(const Plan& plan, bool dry_run, Context& context, Report& report) {
     }
     return exit_code::kRefused;
   }
-  Print(plan, report, false);
+  Print(plan, report, false, managed);
   if (!backup.path().empty()) {
     report.Line(L"Backup of the earlier values: " + backup.path());
     report.document()["backup"] = JsonText(backup.path());

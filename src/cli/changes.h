@@ -60,11 +60,12 @@ struct Made {
 // the first refusal, every change made is put back as the plan found it.
 [[nodiscard]] Made MakePlan(const Plan& plan, registry::Store& through);
 
-// Lists the plan's changes, one line per value, and with `dry_run` stops there (exit 0, or 4
-// when administrator rights would be needed). Otherwise checks that every machine-wide key may
-// be changed (exit 4 when one may not, before anything is written), writes the backup of the
-// values to change, makes the changes through the run's journal (exit 3 when one is refused)
-// and returns 3010 when a setting changed takes effect only after a restart, 0 otherwise.
+// Lists the plan's changes, one line per value, each marked where local Group Policy sets the
+// value (with a warning that policy puts its own back), and with `dry_run` stops there (exit 0, or
+// 4 when administrator rights would be needed). Otherwise checks that every machine-wide key may be
+// changed (exit 4 when one may not, before anything is written), writes the backup of the values to
+// change, makes the changes through the run's journal (exit 3 when one is refused) and returns 3010
+// when a setting changed takes effect only after a restart, 0 otherwise.
 [[nodiscard]] int Carry(const Plan& plan, bool dry_run, Context& context, Report& report);
 
 }  // namespace mf::cli

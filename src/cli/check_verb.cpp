@@ -6,6 +6,7 @@
 #include "cli/setting_json.h"
 #include "cli/setting_text.h"
 #include "cli/settings_file.h"
+#include "cli/value_json.h"
 #include "cli/verbs.h"
 #include "formats/reg_file.h"
 #include "registry/gateway.h"
@@ -71,6 +72,8 @@ int Check(const Command& command, Context& context, Report& report) {
       difference["path"] = JsonText(ValuePathText(c.path));
       difference["found"] = JsonText(ValueOrAbsent(c.before));
       difference["wanted"] = JsonText(ValueOrAbsent(c.after));
+      difference["found_value"] = ValueJson(c.before);
+      difference["wanted_value"] = ValueJson(c.after);
       differences.push_back(std::move(difference));
     }
   }

@@ -17,6 +17,7 @@ struct Command {
   bool json = false;
   bool quiet = false;
   bool dry_run = false;
+  bool skip_absent = false;  // export FILE --skip-absent: only the settings that hold a value
   // export --gpo DIR [--profile FILE], export --admx DIR (see deploy_export.h)
   std::wstring gpo_dir;
   std::wstring admx_dir;
@@ -24,12 +25,17 @@ struct Command {
 };
 
 // A command to run, or what to print instead and the exit code: the help or the version
-// (on standard output, exit 0), or a usage error (on standard error, exit 2).
+// (exit 0), or the faults of a bad command line in the program's own words (exit 2). `json`
+// and `quiet` say whether the line asked for them, so that even a bad line is answered in
+// the form asked for.
 struct ParsedLine {
   std::optional<Command> command;
   int exit_code = 0;
-  std::wstring out;
-  std::wstring err;
+  std::wstring help;
+  std::wstring version;
+  std::vector<std::wstring> errors;
+  bool json = false;
+  bool quiet = false;
 };
 
 // `args` without the program's own name. `version` is what --version prints.

@@ -1,6 +1,8 @@
 // export FILE: the settings' current state as a profile (.json) or as a registry file (.reg)
-// of every value they write. Reads through the gateway only: nothing is written to the
-// registry.
+// of every value they write: in full, the absent ones as null or as deletions, so that
+// applying the file makes a machine the same; or, with --skip-absent, only those that hold a
+// value, so that applying it changes nothing else. Reads through the gateway only: nothing is
+// written to the registry.
 #include "cli/deploy_export.h"
 #include "cli/exit_code.h"
 #include "cli/input_file.h"
@@ -18,13 +20,15 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Every setting whose state a profile can hold; the others are named in a note.
+// Every setting whose state a profile can hold, or with `skip_absent` every one that holds a
+// value; the others are named in a note.
 formats::Result<Bytes, std::wstring> ProfileBytes(Context& context, Report& report,
-                                                  std::size_t& count) {
+                                                  bool skip_absent, std::size_t& count) {
   registry::Gateway gateway(context.store);
   formats::Profile profile;
   for (const tweaks::Setting& setting : context.settings) {
     const tweaks::SettingState state = tweaks::ReadSetting(setting, gateway);
+    if (skip_absent && state.kind == tweaks::StateKind::Absent) continue;
     if (auto value = ProfileValueOf(state)) {
       profile.settings.push_back({std::wstring(setting.id), std::move(*value)});
     } else {
@@ -38,12 +42,12 @@ formats::Result<Bytes, std::wstring> ProfileBytes(Context& context, Report& repo
   return std::move(*bytes);
 }
 
-// Every value the settings write, as stored now; an absent one as "name"=-. Values that
-// cannot be read are left out, and named in a note.
-formats::Result<Bytes, std::wstring> RegBytes(Context& context, Report& report,
+// Every value the settings write, as stored now; an absent one as "name"=-, or left out with
+// `skip_absent`. Values that cannot be read are left out, and named in a note.
+formats::Result<Bytes, std::wstring> RegBytes(Context& context, Report& report, bool skip_absent,
                                               std::size_t& count) {
   registry::Gateway gateway(context.store);
-  operations::ExportResult exported = operations::ExportSettings(gateway);
+  operations::ExportResult exported = operations::ExportSettings(gateway, !skip_absent);
   if (!exported.ok()) return exported.message;
   for (const registry::ValuePath& path : exported.unreadable) {
     report.Note(L"left out: " + registry::ValuePathText(path) + L" cannot be read");
@@ -66,8 +70,8 @@ int Export(const Command& command, Context& context, Report& report) {
     return exit_code::kBadInput;
   }
   std::size_t count = 0;
-  auto bytes = kind == FileKind::Profile ? ProfileBytes(context, report, count)
-                                         : RegBytes(context, report, count);
+  auto bytes = kind == FileKind::Profile ? ProfileBytes(context, report, command.skip_absent, count)
+                                         : RegBytes(context, report, command.skip_absent, count);
   if (!bytes) {
     report.Error(path + L": " + bytes.error());
     return exit_code::kBadInput;

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "cli/exit_code.h"
+#include "cli/group_policy.h"
 #include "cli/setting_json.h"
 #include "cli/setting_text.h"
 #include "cli/verbs.h"
 #include "cli/wanted_settings.h"
-#include "explain/policy_owned.h"
 #include "registry/gateway.h"
 #include "tweaks/setting_access.h"
 
@@ -20,23 +20,11 @@ std::wstring Padded(std::wstring_view text, std::size_t width) {
   return out;
 }
 
-// The values local Group Policy sets; a policy file that could not be read is noted, and
-// owns nothing.
-const explain::PolicyOwnership& Policy(Context& context, Report& report) {
-  const explain::LocalPolicy& policy = context.env.LocalGroupPolicy();
-  for (const std::wstring& problem : policy.problems) {
-    report.Note(L"the Group Policy file " + problem + L" is left out");
-  }
-  return policy.owned;
-}
-
-constexpr std::wstring_view kManagedByPolicy = L"managed by Group Policy";
-
 // One line per setting: id, scope, state, page and caption, in columns, and whether Group
 // Policy sets it.
 int Show(std::span<const tweaks::Setting* const> settings, Context& context, Report& report) {
   registry::Gateway gateway(context.store);
-  const explain::PolicyOwnership& policy = Policy(context, report);
+  const explain::PolicyOwnership& policy = GroupPolicy(context, report);
   std::size_t width = 0;
   for (const tweaks::Setting* s : settings) width = std::max(width, s->id.size());
   Json rows = Json::array();
@@ -99,7 +87,7 @@ int Describe(const Command& command, Context& context, Report& report) {
     values = declared;
   }
 
-  const bool managed = Policy(context, report).Owns(setting, gateway);
+  const bool managed = GroupPolicy(context, report).Owns(setting, gateway);
   const explain::SettingDescription description = Description(setting, context.env);
   if (report.json()) {
     Json object = SettingJson(setting, state, managed, context.env);

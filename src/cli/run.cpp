@@ -1,6 +1,7 @@
 #include "cli/run.h"
 
 #include <exception>
+#include <utility>
 
 #include "cli/exit_code.h"
 #include "cli/verbs.h"
@@ -31,15 +32,30 @@ int Dispatch(const Command& command, Context& context, Report& report) {
   return exit_code::kBadInput;
 }
 
+// The help, the version or the faults of a bad line, in the form the line asked for: with
+// --json, one JSON document too.
+int Answer(const ParsedLine& parsed, Console& console) {
+  Report report(console, parsed.json, parsed.quiet);
+  for (const std::wstring& error : parsed.errors) report.Error(error);
+  if (!parsed.errors.empty()) report.Note(L"Run marrowfen-cli --help for the verbs and options.");
+  for (const auto& [key, text] : {std::pair{"help", &parsed.help}, {"version", &parsed.version}}) {
+    if (text->empty()) continue;
+    if (parsed.json) {
+      std::wstring_view trimmed = *text;
+      while (trimmed.ends_with(L'\n')) trimmed.remove_suffix(1);
+      report.document()[key] = JsonText(trimmed);
+    } else {
+      console.Out(*text);
+    }
+  }
+  return report.Finish(parsed.exit_code);
+}
+
 }  // namespace
 
 int Run(std::span<const std::wstring> args, Context& context) {
   const ParsedLine parsed = ParseCommandLine(args, context.env.Version());
-  if (!parsed.command) {
-    if (!parsed.out.empty()) context.console.Out(parsed.out);
-    if (!parsed.err.empty()) context.console.Err(parsed.err);
-    return parsed.exit_code;
-  }
+  if (!parsed.command) return Answer(parsed, context.console);
   const Command& command = *parsed.command;
   Report report(context.console, command.json, command.quiet);
   try {

@@ -1,6 +1,7 @@
 #include "cli/setting_json.h"
 
 #include "cli/setting_text.h"
+#include "cli/value_json.h"
 
 namespace mf::cli {
 
@@ -24,6 +25,7 @@ void AddState(Json& object, const tweaks::SettingState& state) {
     case StateKind::Other:
       object["state"] = "other";
       object["stored"] = JsonText(RawText(state.raw));
+      object["stored_value"] = ValueJson(state.raw);
       break;
     case StateKind::Absent:
       object["state"] = "absent";

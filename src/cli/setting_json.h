@@ -10,8 +10,8 @@
 namespace mf::cli {
 
 // "state": "on" | "off" | "text" | "number" | "other" | "absent" | "unreadable", with
-// "value" for a text or number, "stored" for other (as RawText shows it), "error" for
-// unreadable.
+// "value" for a text or number, "stored" for other (as RawText shows it) with "stored_value"
+// (ValueJson), "error" for unreadable.
 void AddState(Json& object, const tweaks::SettingState& state);
 
 // id, page, caption, scope, kind, the state (AddState), "managed_by_policy" (whether Group

@@ -19,18 +19,24 @@ std::wstring Misfit(const tweaks::Setting& setting, std::wstring_view given) {
          std::wstring(given);
 }
 
+// A text setting's state, refused here, before any change is planned, when the text is longer
+// than can be read back once written.
+Wanted OfText(const tweaks::Setting& setting, std::wstring_view text) {
+  if (!registry::TextReadsBack(text)) {
+    return std::wstring(setting.id) + L" takes a text of at most 32,768 characters; this one " +
+           L"would be stored as " +
+           registry::TooLargeToReadBack(registry::StringValueBytes(text).size());
+  }
+  return SettingState::OfText(std::wstring(text));
+}
+
 }  // namespace
 
 Wanted WantedFromText(const tweaks::Setting& setting, std::wstring_view text) {
+  if (EqualsIgnoringCase(text, kAbsentWord)) return SettingState{};
   switch (setting.kind) {
     case SettingKind::Text:
-      // Refused here, before any change is planned: written, it could not be read again.
-      if (!registry::TextReadsBack(text)) {
-        return std::wstring(setting.id) + L" takes a text of at most 32,768 characters; this one " +
-               L"would be stored as " +
-               registry::TooLargeToReadBack(registry::StringValueBytes(text).size());
-      }
-      return SettingState::OfText(std::wstring(text));
+      return OfText(setting, text);
     case SettingKind::Percent:
       if (const auto n = tweaks::ParsePercent(text)) return SettingState::OfNumber(*n);
       break;
@@ -51,9 +57,16 @@ Wanted WantedFromProfile(const tweaks::Setting& setting, const ProfileValue& val
         return SettingState::OfNumber(static_cast<int>(value.number));
       }
       return Misfit(setting, std::to_wstring(value.number));
+    case ProfileValue::Kind::Boolean:
+      if (setting.kind == SettingKind::Toggle) {
+        return value.boolean ? SettingState::On() : SettingState::Off();
+      }
+      return Misfit(setting, value.boolean ? L"true" : L"false");
     case ProfileValue::Kind::Text:
-      // A percentage is a JSON number: "10" in quotes is a text.
+      // A percentage is a JSON number: "10" in quotes is a text. A text is taken as it
+      // stands: absence is null in a profile, so "absent" is a text like any other.
       if (setting.kind == SettingKind::Percent) return Misfit(setting, Quote(value.text));
+      if (setting.kind == SettingKind::Text) return OfText(setting, value.text);
       return WantedFromText(setting, value.text);
   }
   return Misfit(setting, L"this value");

@@ -16,7 +16,7 @@ constexpr std::array<int, 5> kEffectIds{0, IDS_EFFECT_AT_ONCE, IDS_EFFECT_BROWSE
                                         IDS_EFFECT_NEXT_SIGN_IN, IDS_EFFECT_RESTART};
 constexpr std::array<int, 3> kRightsIds{0, IDS_NOTE_NEEDS_ADMINISTRATOR, IDS_NOTE_MACHINE_DENIED};
 
-constexpr std::array<int, 11> kFixedIds{
+constexpr std::array<int, 12> kFixedIds{
     IDS_SCOPE_USER,
     IDS_SCOPE_MACHINE,
     IDS_EFFECT_AT_ONCE,
@@ -28,6 +28,7 @@ constexpr std::array<int, 11> kFixedIds{
     IDS_NOTE_MACHINE_DENIED,
     IDS_NOTE_POLICY_OWNED,
     IDS_RESTART_AS_ADMINISTRATOR,
+    IDS_HINT_POLICY_OWNED,
 };
 
 std::wstring TextOrEmpty(int id, const Texts& texts) {
@@ -70,6 +71,12 @@ std::wstring EffectHint(const tweaks::Setting& setting, const Texts& texts) {
   const Effect effect = setting.notes().effect;
   if (effect == Effect::AtOnce || effect == Effect::Unstated) return {};
   return EffectText(effect, texts);
+}
+
+std::wstring HintAfterChange(const tweaks::Setting& setting, bool policy_owned,
+                             const Texts& texts) {
+  if (policy_owned) return texts.Text(IDS_HINT_POLICY_OWNED);
+  return EffectHint(setting, texts);
 }
 
 std::wstring RightsNote(RightsMark mark, const Texts& texts) {

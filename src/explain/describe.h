@@ -37,6 +37,13 @@ struct SettingDescription {
 // effect only later ("Takes effect at the next sign-in"); empty when it takes effect at once.
 [[nodiscard]] std::wstring EffectHint(const tweaks::Setting& setting, const Texts& texts);
 
+// The status line's text after a change of `setting` has been saved: when local Group Policy
+// sets a value it writes, that policy puts its own value back ("Saved; local Group Policy puts
+// its own value back at its next refresh"), which matters more than when the change would take
+// effect; otherwise the EffectHint.
+[[nodiscard]] std::wstring HintAfterChange(const tweaks::Setting& setting, bool policy_owned,
+                                           const Texts& texts);
+
 // How the rights found at start-up bear on a setting (see rights.h).
 enum class RightsMark {
   None,

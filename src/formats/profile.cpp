@@ -77,6 +77,7 @@ Result<std::string, ProfileError> Utf8Text(std::span<const std::uint8_t> bytes) 
 Result<ProfileValue, ProfileError> ValueOf(const std::string& id, const Json& value) {
   if (value.is_string()) return ProfileValue::OfText(FromUtf8(value.get<std::string>()));
   if (value.is_null()) return ProfileValue::Absent();
+  if (value.is_boolean()) return ProfileValue::OfBoolean(value.get<bool>());
   if (value.is_number_integer()) {
     if (value.is_number_unsigned() &&
         value.get<std::uint64_t>() >
@@ -85,7 +86,8 @@ Result<ProfileValue, ProfileError> ValueOf(const std::string& id, const Json& va
     }
     return ProfileValue::OfNumber(value.get<std::int64_t>());
   }
-  return Whole(Quoted(id) + L": a setting's value is a text, a whole number or null, not " +
+  return Whole(Quoted(id) +
+               L": a setting's value is a text, a whole number, true, false or null, not " +
                FromUtf8(value.type_name()));
 }
 
@@ -225,6 +227,9 @@ Result<std::vector<std::uint8_t>, ProfileWriteError> WriteProfile(const Profile&
         break;
       case ProfileValue::Kind::Absent:
         settings[id] = nullptr;
+        break;
+      case ProfileValue::Kind::Boolean:
+        settings[id] = entry.value.boolean;
         break;
     }
   }

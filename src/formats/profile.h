@@ -12,7 +12,7 @@
 //   }
 //
 // "marrowfen" is the format's version (1); "settings" maps a setting's id to a text, a whole
-// number, or null (the setting's values are to be absent). A setting left out is not
+// number, true or false, or null (the setting's values are to be absent). A setting left out is not
 // touched. What a value means for a setting is not this file's business: the reader only
 // checks the form.
 //
@@ -22,7 +22,7 @@
 // column of the fault), JSON nested deeper than kMaxProfileDepth (with the line and column of
 // the bracket that goes too deep, found before anything is parsed), UTF-16 with an odd number
 // of bytes, a version other than 1, keys other than "marrowfen" and "settings", an id given
-// twice, a value that is not a text, a whole number or null.
+// twice, a value that is not a text, a whole number, true, false or null.
 #pragma once
 
 #include <cstddef>
@@ -42,13 +42,15 @@ inline constexpr std::size_t kMaxProfileBytes = std::size_t{1} << 20;
 inline constexpr std::size_t kMaxProfileDepth = 16;
 
 struct ProfileValue {
-  enum class Kind : std::uint8_t { Text, Number, Absent };
+  enum class Kind : std::uint8_t { Text, Number, Absent, Boolean };
   Kind kind = Kind::Absent;
   std::wstring text;        // Text
   std::int64_t number = 0;  // Number
+  bool boolean = false;     // Boolean
 
-  static ProfileValue OfText(std::wstring text) { return {Kind::Text, std::move(text), 0}; }
-  static ProfileValue OfNumber(std::int64_t n) { return {Kind::Number, {}, n}; }
+  static ProfileValue OfText(std::wstring text) { return {Kind::Text, std::move(text), 0, false}; }
+  static ProfileValue OfNumber(std::int64_t n) { return {Kind::Number, {}, n, false}; }
+  static ProfileValue OfBoolean(bool b) { return {Kind::Boolean, {}, 0, b}; }
   static ProfileValue Absent() { return {}; }
   friend bool operator==(const ProfileValue&, const ProfileValue&) = default;
 };

@@ -8,7 +8,7 @@
 
 namespace mf::operations {
 
-ExportResult ExportSettings(registry::Gateway& gateway) {
+ExportResult ExportSettings(registry::Gateway& gateway, bool absent_too) {
   ExportResult result;
   std::vector<ValueState> values;
   // Values that several settings write are read and written once.
@@ -22,7 +22,7 @@ ExportResult ExportSettings(registry::Gateway& gateway) {
       if (read.ok()) {
         values.push_back({std::move(path), std::move(raw)});
       } else if (read.error == registry::error::kNotFound) {
-        values.push_back({std::move(path), std::nullopt});
+        if (absent_too) values.push_back({std::move(path), std::nullopt});
       } else {
         result.unreadable.push_back(std::move(path));
       }

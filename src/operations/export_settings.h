@@ -24,8 +24,9 @@ struct ExportResult {
   std::wstring message;                         // one plain line
 };
 
-// The file's bytes.
-[[nodiscard]] ExportResult ExportSettings(registry::Gateway& gateway);
+// The file's bytes. Without `absent_too` the absent values are left out: applying the file
+// then changes only the values it holds.
+[[nodiscard]] ExportResult ExportSettings(registry::Gateway& gateway, bool absent_too = true);
 // The same, written to `path` (replacing a file there only once the new one is complete).
 [[nodiscard]] ExportResult ExportSettingsTo(registry::Gateway& gateway, Files& files,
                                             std::wstring_view path);

@@ -19,6 +19,7 @@
 #define IDS_NOTE_MACHINE_DENIED 1009
 #define IDS_NOTE_POLICY_OWNED 1010
 #define IDS_RESTART_AS_ADMINISTRATOR 1011
+#define IDS_HINT_POLICY_OWNED 1020
 
 // One explanation per setting, in the pages' order; the tool-bar button items share one,
 // with the item's name for %1.

@@ -140,7 +140,7 @@ void MainWindow::MakeFrame(Frame f) {
       if (name.empty()) {
         status_text_.EndChange();
       } else {
-        status_text_.BeginChange(facts_ != nullptr ? facts_->HintAfterChange(name) : L"");
+        status_text_.BeginChange(facts_ != nullptr ? facts_->HintAfterChange(name, gateway_) : L"");
       }
     };
     slot->on_menu = [this](HWND control, const tweaks::ControlSpec& spec, POINT screen) {

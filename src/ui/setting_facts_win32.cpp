@@ -20,9 +20,11 @@ std::wstring SettingFacts::FullTextOf(const tweaks::Setting& setting, std::wstri
   return explain::FullText(explain::Describe(setting, texts_), notes, texts_);
 }
 
-std::wstring SettingFacts::HintAfterChange(std::wstring_view control) const {
+std::wstring SettingFacts::HintAfterChange(std::wstring_view control,
+                                           registry::Gateway& gateway) const {
   const tweaks::Setting* setting = SettingOfName(control);
-  return setting != nullptr ? explain::EffectHint(*setting, texts_) : std::wstring();
+  if (setting == nullptr) return {};
+  return explain::HintAfterChange(*setting, policy_.Owns(*setting, gateway), texts_);
 }
 
 const tweaks::Setting* SettingOfName(std::wstring_view name) noexcept {

@@ -36,8 +36,10 @@ class SettingFacts {
   [[nodiscard]] std::wstring FullTextOf(const tweaks::Setting& setting, std::wstring_view own_tip,
                                         registry::Gateway& gateway) const;
   // The status line's hint after a saved change of the setting of this control (or of this
-  // item of the checked list); empty when it takes effect at once.
-  [[nodiscard]] std::wstring HintAfterChange(std::wstring_view control) const;
+  // item of the checked list): that local Group Policy puts its own value back, or when the
+  // change takes effect; empty when it takes effect at once.
+  [[nodiscard]] std::wstring HintAfterChange(std::wstring_view control,
+                                             registry::Gateway& gateway) const;
 
  private:
   explain::ModuleTexts texts_;

@@ -87,9 +87,9 @@ TEST_F(Deploy, UsageFaultsWriteNothing) {
     const wchar_t* says;
   };
   const Case cases[] = {
-      {{L"export"}, L"give one of FILE, --gpo DIR and --admx DIR"},
-      {{L"export", L"x.json", L"--gpo", L"d"}, L"give one of"},
-      {{L"export", L"--gpo", L"d", L"--admx", L"e"}, L"give one of"},
+      {{L"export"}, L"export writes one of FILE (a .json or .reg file), --gpo DIR and --admx DIR"},
+      {{L"export", L"x.json", L"--gpo", L"d"}, L"give only one"},
+      {{L"export", L"--gpo", L"d", L"--admx", L"e"}, L"give only one"},
       {{L"export", L"--admx", L"d", L"--profile", L"p.json"}, L"--profile goes with --gpo"},
       {{L"export", L"--gpo", L"d", L"--profile", L"p.reg"}, L"takes a profile (.json)"},
       {{L"export", L"--gpo", L"d", L"--profile", L"missing.json"}, L"no such file"},

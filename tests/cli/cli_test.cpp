@@ -62,8 +62,7 @@ TEST_P(BadInputTest, IsRefusedWithAMessageAndChangesNothing) {
   PutText(
       L"unknown-id.json",
       R"({"marrowfen": 1, "settings": {"computer.disable-shutdown": "on", "user.disable-taskmanager": "on"}})");
-  PutText(L"wrong-kind.json",
-          R"({"marrowfen": 1, "settings": {"computer.disable-shutdown": true}})");
+  PutText(L"wrong-kind.json", R"({"marrowfen": 1, "settings": {"misc.recycle-bin-size": true}})");
   PutText(L"word.json", R"({"marrowfen": 1, "settings": {"computer.disable-shutdown": "yes"}})");
   PutText(L"percent-text.json", R"({"marrowfen": 1, "settings": {"misc.recycle-bin-size": "10"}})");
   PutText(L"percent-high.json", R"({"marrowfen": 1, "settings": {"misc.recycle-bin-size": 101}})");
@@ -116,11 +115,11 @@ TEST_P(BadInputTest, IsRefusedWithAMessageAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cli, BadInputTest,
     ::testing::Values(
-        // usage
-        BadInput{{}, L"subcommand"}, BadInput{{L"frobnicate"}, L"frobnicate"},
-        BadInput{{L"get"}, L"ID"}, BadInput{{L"list", L"extra"}, L"extra"},
-        BadInput{{L"apply"}, L"FILE"}, BadInput{{L"set", L"--dry", L"a=b"}, L"--dry"},
-        BadInput{{L"apply", L"a.json", L"b.json"}, L"FILE: At Most 1"},
+        // usage (cli_usage_test.cpp has every fault of a command line)
+        BadInput{{}, L"no verb given"}, BadInput{{L"frobnicate"}, L"frobnicate"},
+        BadInput{{L"get"}, L"a setting id"}, BadInput{{L"list", L"extra"}, L"extra"},
+        BadInput{{L"apply"}, L"a file"}, BadInput{{L"set", L"--dry", L"a=b"}, L"--dry"},
+        BadInput{{L"apply", L"a.json", L"b.json"}, L"takes one operand, a file, not 2"},
         // unknown ids, with the closest known ones
         BadInput{{L"get", L"computer.disable-shutdwn"}, L"did you mean computer.disable-shutdown"},
         BadInput{{L"describe", L"disable-task-manager"}, L"user.disable-task-manager"},
@@ -145,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{{L"apply", L"not-ours.json"}, L"not a Marrowfen profile"},
         BadInput{{L"apply", L"extra-key.json"}, L"unknown key \"comment\""},
         BadInput{{L"apply", L"unknown-id.json"}, L"did you mean user.disable-task-manager"},
-        BadInput{{L"apply", L"wrong-kind.json"}, L"not boolean"},
+        BadInput{{L"apply", L"wrong-kind.json"}, L"from 0 to 100, not true"},
         BadInput{{L"apply", L"word.json"}, L"takes on or off"},
         BadInput{{L"apply", L"percent-text.json"}, L"from 0 to 100, not \"10\""},
         BadInput{{L"apply", L"percent-high.json"}, L"not 101"},

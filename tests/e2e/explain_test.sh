@@ -15,6 +15,9 @@ KEYS='HKCU\Software\Microsoft\Windows\CurrentVersion\Policies\Explorer'
 reg_delete_value "$KEYS" NoWinKeys
 on_exit "reg_delete_value '$KEYS' NoWinKeys"
 reg_add "$KEYS" NoWinKeys REG_DWORD 0
+NET='HKCU\Software\Microsoft\Windows NT\CurrentVersion\Windows'
+reg_delete_value "$NET" NetMessage
+on_exit "reg_delete_value '$NET' NetMessage"
 
 # The user's local policy file sets NetMessage (a record made by hand: "PReg", version 1,
 # then [key;value;type;size;data] in UTF-16).
@@ -83,6 +86,23 @@ xdotool key shift+F10
 sleep 0.8
 xdotool key c
 check "$(poll "$path" probe clipboard)" "$path" "Shift+F10 opens the same menu"
+
+# A change of the value that the policy file sets is saved, and the status line says that
+# policy puts its own value back.
+click_box 5280 1080
+check "$(reg_get "$NET" NetMessage)" "REG_SZ no" "the box was ticked"
+policy_hint='Saved; local Group Policy puts its own value back at its next refresh'
+check "$(poll "$policy_hint" status_last_line)" "$policy_hint" \
+  "the status line after a change of a value that Group Policy sets"
+keep_screenshot status-policy-96dpi
+# The console program says the same of the same value, in text and in JSON.
+CLI="$(cd "$(dirname "$EXE")/../cli" && pwd)/marrowfen-cli.exe"
+cli_err=$(wine "$CLI" set computer.disable-net-message=off </dev/null 2>&1 >/dev/null | tr -d '\r')
+check "$(grep -c 'warning: local Group Policy sets a value of the changes made' <<<"$cli_err")" 1 \
+  "the console program warns that policy puts its own value back"
+managed=$(wine "$CLI" set --json computer.disable-net-message=on </dev/null 2>/dev/null | tr -d '\r' |
+  python3 -c 'import json, sys; print([c["managed_by_policy"] for c in json.load(sys.stdin)["changes"]])')
+check "$managed" "[True]" "its JSON marks the change managed_by_policy"
 
 # The hand-over argument opens a second window only with the live token of the copy that asked
 # for it (here the probe, as "Restart as administrator" would): that copy takes over beside

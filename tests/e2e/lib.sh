@@ -105,11 +105,24 @@ restore_default() {  # INDEX into the kept values
 }
 
 # --- the program
+# Prints the first window whose title matches PATTERN once one is there, waiting up to
+# SECONDS (default 20); prints nothing when none came. It searches again and again: one search
+# that meets a window going away as it looks (Wine's helper windows come and go) ends at once
+# with nothing, so xdotool's own --sync is not enough.
+wait_window() {  # PATTERN [SECONDS]
+  local end=$((SECONDS + ${2:-20})) found=""
+  while :; do
+    found=$(xdotool search --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$found" ] || [ "$SECONDS" -ge "$end" ] && break
+    sleep 0.2
+  done
+  echo "$found"
+}
 # Starts the program (or EXE, a Windows path, from the current folder) and waits for its window.
 app_start() {  # [EXE]
   wine "${1:-$EXE}" </dev/null >/dev/null 2>&1 &
   APP_PID=$!
-  WIN=$(timeout 60 xdotool search --sync --name '^Marrowfen$' 2>/dev/null | head -1 || true)
+  WIN=$(wait_window '^Marrowfen$' 60)
   if [ -z "$WIN" ]; then
     echo "  FAIL $E2E_NAME: the window did not appear"
     exit 1
@@ -142,21 +155,23 @@ click_box() {  # LEFT TOP (inside the page area)
 }
 probe() { wine "$PROBE" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 screenshot() { import -window "$WIN" "$1" 2>/dev/null || true; }
-# Screenshots kept for review, under build/screenshots/.
+# Screenshots kept for review, under build/screenshots/ (the win32 build's in win32/ there:
+# both builds' tests may run at the same time).
 E2E_SHOTS="$MF_ROOT/build/screenshots"
+[ "$MF_E2E_ARCH" = win32 ] && E2E_SHOTS+=/win32
 keep_screenshot() {  # NAME
   mkdir -p "$E2E_SHOTS"
   screenshot "$E2E_SHOTS/$1.png"
 }
 
-# --- other DPIs: what follows runs in the Wine prefix build/wineprefix-dpiDPI, made once
+# --- other DPIs: what follows runs in the Wine prefix <tests' prefix>-dpiDPI, made once
 # for the tests, whose screen has that DPI (Wine reads HKCU\Control Panel\Desktop\LogPixels
 # when a program starts); 96 returns to the tests' own prefix, which always stays at 96.
 DPI=96
 use_dpi() {  # DPI
   app_stop
   local target="$E2E_MAIN_PREFIX"
-  [ "$1" != 96 ] && target="$MF_ROOT/build/wineprefix-dpi$1"
+  [ "$1" != 96 ] && target="$E2E_MAIN_PREFIX-dpi$1"
   DPI=$1
   [ "$WINEPREFIX" = "$target" ] && return 0
   [ "$WINEPREFIX" != "$E2E_MAIN_PREFIX" ] && mf_wine_stop

@@ -48,7 +48,7 @@ wine "$EXE" </dev/null >/dev/null 2>&1 &
 a=$!
 wine "$EXE" </dev/null >/dev/null 2>&1 &
 b=$!
-timeout 60 xdotool search --sync --name '^Marrowfen$' >/dev/null 2>&1 || true
+wait_window '^Marrowfen$' 60 >/dev/null
 sleep 1.5
 check "$(count_windows)" 1 "two simultaneous starts leave one window"
 kill "$a" "$b" 2>/dev/null || true
@@ -65,7 +65,7 @@ wreg add 'HKCU\Software\Wine\AppDefaults\mfxpcopy.exe' /v Version /d winxp /f \
   </dev/null >/dev/null 2>&1
 wine 'C:\mf-startup-scratch\mfxpcopy.exe' </dev/null >/dev/null 2>&1 &
 APP_PID=$!
-WIN=$(timeout 60 xdotool search --sync --name '^Marrowfen$' 2>/dev/null | head -1 || true)
+WIN=$(wait_window '^Marrowfen$' 60)
 written="$scratch/mfxpcopy.exe.manifest"
 check "$(test -f "$written" && echo present || echo absent)" present "manifest written on XP"
 check "$(wc -l <"$written" 2>/dev/null | tr -d ' ')" 22 "22 lines"

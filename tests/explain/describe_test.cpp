@@ -45,6 +45,22 @@ TEST(Describe, TheEffectHintNamesOnlyAChangeThatTakesEffectLater) {
   }
 }
 
+// After a saved change of a value that local Group Policy sets, the status line says that
+// policy puts its own back, whenever the change would take effect; other changes keep their
+// effect hint.
+TEST(Describe, TheHintAfterAChangeOfAPolicyValueSaysPolicyPutsItBack) {
+  const Texts& texts = test::ScriptTexts();
+  const std::wstring policy =
+      L"Saved; local Group Policy puts its own value back at its next refresh";
+  for (const std::wstring_view id :
+       {L"computer.disable-cd-autorun", L"user.disable-task-manager", L"iecp.button.back"}) {
+    const tweaks::Setting* s = FindSetting(id);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(HintAfterChange(*s, true, texts), policy);
+    EXPECT_EQ(HintAfterChange(*s, false, texts), EffectHint(*s, texts));
+  }
+}
+
 TEST(Describe, FullTextPutsTheOwnTipFirstThenExplanationFactsAndNotes) {
   const Texts& texts = test::ScriptTexts();
   const tweaks::Setting& shutdown = *FindSetting(L"computer.shutdown-without-logon");

@@ -28,6 +28,8 @@ const Profile kSample{{
     {L"misc.recycle-bin-size", ProfileValue::OfNumber(10)},
     {L"user.disable-task-manager", ProfileValue::Absent()},
     {L"ie.window-title", ProfileValue::OfText(L"")},
+    {L"iecp.button.back", ProfileValue::OfBoolean(true)},
+    {L"iecp.button.forward", ProfileValue::OfBoolean(false)},
 }};
 
 TEST(Profile, WriterWritesReadableJsonInTheOrderGiven) {
@@ -42,7 +44,9 @@ TEST(Profile, WriterWritesReadableJsonInTheOrderGiven) {
             "ber.example/\xE6\x97\xA5\xE6\x9C\xAC?q=\\\"a\\\\b\\\"\",\n"
             "    \"misc.recycle-bin-size\": 10,\n"
             "    \"user.disable-task-manager\": null,\n"
-            "    \"ie.window-title\": \"\"\n"
+            "    \"ie.window-title\": \"\",\n"
+            "    \"iecp.button.back\": true,\n"
+            "    \"iecp.button.forward\": false\n"
             "  }\n"
             "}\n");
   const auto read = ParseProfile(*bytes);
@@ -125,8 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
               L"\"marrowfen\" is given twice"},
         Fault{"{\"marrowfen\": 1, \"settings\": {\"a\": \"on\", \"b\": 1, \"a\": \"on\"}}", 0, 0,
               L"\"a\" is given twice"},
-        Fault{"{\"marrowfen\": 1, \"settings\": {\"a\": true}}", 0, 0,
-              L"\"a\": a setting's value is a text, a whole number or null, not boolean"},
+        Fault{"{\"marrowfen\": 1, \"settings\": {\"a\": [true]}}", 0, 0,
+              L"\"a\": a setting's value is a text, a whole number, true, false or null, not "
+              L"array"},
         Fault{"{\"marrowfen\": 1, \"settings\": {\"a\": 1.5}}", 0, 0, L"not number"},
         Fault{"{\"marrowfen\": 1, \"settings\": {\"a\": [\"on\"]}}", 0, 0, L"not array"},
         Fault{"{\"marrowfen\": 1, \"settings\": {\"a\": {}}}", 0, 0, L"not object"},

@@ -10,9 +10,12 @@
 
 #include "browser/launcher.h"
 #include "browser/win32_process_starter.h"
+#include "explain/describe.h"
+#include "explain/module_texts.h"
 #include "registry/gateway.h"
 #include "registry/memory_store.h"
 #include "tweaks/pages.h"
+#include "tweaks/settings_index.h"
 #include "tweaks/status.h"
 #include "ui/about_win32.h"
 #include "ui/look_win32.h"
@@ -80,6 +83,17 @@ std::vector<std::wstring> EveryStatusMessage() {
         for (const auto& page : pages) {
           FailingPage failing(context, page->info());
           (void)tweaks::LoadPage(failing, &status);
+        }
+      },
+      // The hint after a saved change of each setting, with local Group Policy setting its
+      // value and without.
+      [&] {
+        const explain::ModuleTexts texts;
+        for (const tweaks::Setting& s : tweaks::AllSettings()) {
+          for (const bool policy_owned : {false, true}) {
+            std::wstring hint = explain::HintAfterChange(s, policy_owned, texts);
+            if (!hint.empty()) messages.push_back(std::move(hint));
+          }
         }
       },
       // The About window that could not be opened.
