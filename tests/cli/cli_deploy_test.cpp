@@ -111,21 +111,30 @@ TEST_F(Deploy, UsageFaultsWriteNothing) {
 // already changed listed, and "nothing changed" is not claimed (exit 3).
 TEST_F(Deploy, AnExportThatFailsPartWaySaysWhichFilesChanged) {
   PutText(L"C:\\p.json", R"({"marrowfen": 1, "settings": {"computer.disable-shutdown": "on"}})");
+  using Call = operations::MemoryFiles::Call;
+  const std::vector<std::wstring> gpo{L"--json",  L"export",    L"--gpo",
+                                      L"C:\\gpo", L"--profile", L"C:\\p.json"};
+  const std::vector<std::wstring> admx{L"--json", L"export", L"--admx", L"C:\\admx"};
   const struct {
-    operations::MemoryFiles::Call call;
+    std::vector<std::wstring> args;
+    Call call;
     int exit;
     const wchar_t* says;
   } cases[] = {
-      {operations::MemoryFiles::Call::CreateNew, exit_code::kBadInput,
+      {gpo, Call::CreateNew, exit_code::kBadInput,
        L"Registry.pol: cannot be written (error 112); nothing was changed"},
-      {operations::MemoryFiles::Call::Replace, exit_code::kRefused,
+      {gpo, Call::Replace, exit_code::kRefused,
        L"Registry.pol: cannot be put in place (error 112); nothing was changed"},
+      {admx, Call::CreateNew, exit_code::kBadInput,
+       L"Marrowfen.admx: cannot be written (the disk is full)"},
+      {admx, Call::Replace, exit_code::kRefused,
+       L"Marrowfen.admx: cannot be put in place (the disk is full)"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(Narrow(c.args[3]));
     const auto before = env.memory_files.all();
     env.memory_files.Fail(c.call, operations::file_error::kDiskFull);
-    const Ran ran =
-        RunCli({L"--json", L"export", L"--gpo", L"C:\\gpo", L"--profile", L"C:\\p.json"});
+    const Ran ran = RunCli(c.args);
     env.memory_files.Heal();
     EXPECT_EQ(ran.exit, c.exit) << Narrow(ran.out);
     EXPECT_NE(ran.out.find(c.says), std::wstring::npos) << Narrow(ran.out);
