@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 2; ++i) {
     (void)mf::operations::WriteAtomically(files, profiles[i], EveryStateProfile(i == 0));
   }
-  const std::wstring backups = mf::cli::Win32Environment().BackupFolder();
+  const std::wstring backups = mf::cli::Win32Environment().RunStore().folder;
   wchar_t local[MAX_PATH] = L"";
   GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH);
   const std::wstring local_app_data = local;

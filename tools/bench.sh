@@ -37,11 +37,14 @@ source tools/wine-common.sh
 jobs=$(nproc)
 
 failures=()
+# Every step's output is also kept, so that the end can list each figure that missed its goal.
+figures=$(mktemp)
 # Runs a step and reports a non-zero status (a crash under Wine exits non-zero too).
 step() {  # NAME COMMAND...
   local name=$1 rc=0
   shift
-  "$@" || rc=$?
+  "$@" 2>&1 | tee -a "$figures"
+  rc=${PIPESTATUS[0]}
   if [ "$rc" -ne 0 ]; then
     echo "bench: $name FAILED with status $rc"
     failures+=("$name")
@@ -124,15 +127,27 @@ if [ -n "$built_win" ]; then
 
   echo
   echo "-- size"
-  for exe in "$win_dir/src/ui/marrowfen.exe" "$win_dir/bench/floor_window.exe" \
-    "$win_dir/bench/least_window.exe" "$win_dir/src/cli/marrowfen-cli.exe" \
-    "$win_dir/bench/least_console.exe"; do
-    stripped=$(mktemp)
-    x86_64-w64-mingw32-strip -o "$stripped" "$exe"
-    printf '  %-17s %6d KiB as built, %6d KiB stripped (static, imports only system DLLs)\n' \
-      "$(basename "$exe")" $(($(stat -c %s "$exe") / 1024)) $(($(stat -c %s "$stripped") / 1024))
-    rm -f "$stripped"
-  done
+  sizes() {
+    local exe stripped goal kib
+    for exe in "$win_dir/src/ui/marrowfen.exe" "$win_dir/bench/floor_window.exe" \
+      "$win_dir/bench/least_window.exe" "$win_dir/src/cli/marrowfen-cli.exe" \
+      "$win_dir/bench/least_console.exe"; do
+      stripped=$(mktemp)
+      x86_64-w64-mingw32-strip -o "$stripped" "$exe"
+      kib=$(($(stat -c %s "$stripped") / 1024))
+      rm -f "$stripped"
+      # The goals: the window program at most 1 MiB, the console program at most 1.5 MiB.
+      case "$(basename "$exe")" in
+        marrowfen.exe) goal=1024 ;;
+        marrowfen-cli.exe) goal=1536 ;;
+        *) goal="" ;;
+      esac
+      printf '  %-17s %6d KiB as built, %6d KiB stripped (static, imports only system DLLs)%s\n' \
+        "$(basename "$exe")" $(($(stat -c %s "$exe") / 1024)) "$kib" \
+        "${goal:+, goal <= $goal KiB: $([ "$kib" -le "${goal:-0}" ] && echo met || echo MISSED)}"
+    done
+  }
+  step size sizes
 
   echo
   echo "-- memory once the window is up, under Wine (PROCESS_MEMORY_COUNTERS)"
@@ -154,11 +169,23 @@ if [ -n "$built_win" ]; then
     echo "  peak working set (KiB):"
     printf '    %-17s %6d\n' marrowfen.exe "$app" floor_window.exe "$floor" least_window.exe "$least"
     echo "    marrowfen.exe is $(((app - floor))) KiB above the floor, $(((app - least))) KiB above the least window"
+    printf '    above the floor: %d KiB, goal <= 1024 KiB: %s\n' "$((app - floor))" \
+      "$([ $((app - floor)) -le 1024 ] && echo met || echo MISSED)"
   }
   step peak_memory memory
 fi
 
 echo
+# Every figure that missed its goal, in one list at the end, so that a change that slows
+# something down is seen the day it lands. Missing a goal never fails the run.
+missed=$(grep -E 'MISSED' "$figures" | sed 's/^ */  /' || true)
+rm -f "$figures"
+if [ -n "$missed" ]; then
+  echo "bench: $(grep -c . <<<"$missed") figure(s) missed their goal:"
+  echo "$missed"
+else
+  echo "bench: every figure met its goal"
+fi
 if [ ${#failures[@]} -gt 0 ]; then
   echo "bench: ${#failures[@]} step(s) failed: ${failures[*]}"
   exit 1

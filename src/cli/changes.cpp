@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <optional>
 #include <set>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "cli/ascii_case.h"
 #include "cli/exit_code.h"
@@ -12,9 +10,10 @@
 #include "cli/setting_text.h"
 #include "cli/value_index.h"
 #include "cli/value_json.h"
-#include "operations/backup.h"
 #include "operations/import_settings.h"
 #include "operations/reg_values.h"
+#include "operations/run_recorder.h"
+#include "operations/value_owners.h"
 #include "registry/gateway.h"
 #include "registry/journal.h"
 #include "tweaks/setting_access.h"
@@ -51,26 +50,20 @@ std::wstring Unreadable(const std::pair<registry::ValuePath, registry::Outcome>&
 // the run's settings, else of all settings, that declares it.
 formats::Result<Plan, PlanFault> PlanOf(const PreviewStore& preview, const Context& context) {
   registry::Gateway gateway(context.store);
-  std::unordered_map<std::wstring, const tweaks::Setting*> owners;
   const auto all = tweaks::AllSettings();
   // Runs are almost always given all the settings: those are then indexed once.
   const bool given_all =
       context.settings.data() == all.data() && context.settings.size() == all.size();
-  for (const auto settings : {context.settings, given_all ? decltype(all){} : all}) {
-    for (const tweaks::Setting& s : settings) {
-      for (const registry::ValuePath& v : tweaks::WrittenValues(s, gateway)) {
-        owners.emplace(ValueIndex(v.hive, v.key, v.value), &s);
-      }
-    }
-  }
+  const operations::ValueOwners owners(
+      {context.settings, given_all ? std::span<const tweaks::Setting>{} : all}, gateway);
   Plan plan;
   for (ValueChange& change : preview.Changes()) {
-    const auto& p = change.path;
-    const auto owner = owners.find(ValueIndex(p.hive, p.key, p.value));
-    if (owner == owners.end()) {
-      return PlanFault{exit_code::kBadInput, {ValuePathText(p) + L" is not a setting's value"}};
+    const tweaks::Setting* owner = owners.Find(change.path);
+    if (owner == nullptr) {
+      return PlanFault{exit_code::kBadInput,
+                       {ValuePathText(change.path) + L" is not a setting's value"}};
     }
-    plan.changes.push_back({std::move(change), owner->second});
+    plan.changes.push_back({std::move(change), owner});
   }
   return plan;
 }
@@ -147,52 +140,16 @@ bool NeedsRestart(const Plan& plan) {
   });
 }
 
-// The backup of a run: written once, before the first change, with what every value of the
-// plan holds now; the journal adds any value the plan did not foresee.
-class RunBackup final : public registry::JournalListener {
- public:
-  RunBackup(const Plan& plan, Environment& env, Report& report)
-      : backup_(env.files(), env.BackupFolder(), [&env] { return env.Now(); }) {
-    backup_.on_news = [&report](const operations::BackupNews& news) {
-      if (news.kind == operations::BackupNews::Kind::Failed) {
-        report.Note(L"warning: " + news.message);
-        report.document()["backup_error"] = JsonText(news.message);
-      }
-    };
-    for (const PlannedChange& planned : plan.changes) {
-      const ValueChange& c = planned.value;
-      Add({c.path, c.before.has_value(), c.before.value_or(registry::RawValue{})});
-    }
-    backup_.Kept(earlier_);
+// What every value of the plan holds before the run: the run's backup.
+std::vector<registry::EarlierValue> EarlierOf(const Plan& plan) {
+  std::vector<registry::EarlierValue> earlier;
+  earlier.reserve(plan.changes.size());
+  for (const PlannedChange& planned : plan.changes) {
+    const ValueChange& c = planned.value;
+    earlier.push_back({c.path, c.before.has_value(), c.before.value_or(registry::RawValue{})});
   }
-
-  // The journal hands over every value it keeps, in the order kept: only those after the
-  // ones seen before are new to it.
-  void Kept(std::span<const registry::EarlierValue> kept) noexcept override {
-    try {
-      bool grew = false;
-      for (; seen_ < kept.size(); ++seen_) grew = Add(kept[seen_]) || grew;
-      if (grew) backup_.Kept(earlier_);
-    } catch (...) {
-      // Out of memory: the backup keeps what it had.
-    }
-  }
-
-  [[nodiscard]] const std::wstring& path() const noexcept { return backup_.path(); }
-
- private:
-  bool Add(const registry::EarlierValue& value) {
-    const auto& p = value.path;
-    if (!backed_up_.insert(ValueIndex(p.hive, p.key, p.value)).second) return false;
-    earlier_.push_back(value);
-    return true;
-  }
-
-  operations::Backup backup_;
-  std::vector<registry::EarlierValue> earlier_;
-  std::unordered_set<std::wstring> backed_up_;  // hive, folded key and name of each in `earlier_`
-  std::size_t seen_ = 0;                        // how many of the journal's values were looked at
-};
+  return earlier;
+}
 
 std::wstring NotPutBack(const std::vector<registry::RestoreFailure>& failures) {
   std::wstring text = L"these values could not be put back:";
@@ -240,10 +197,10 @@ formats::Result<Plan, PlanFault> PlanSettings(std::span<const WantedSetting> wan
 }
 
 formats::Result<Plan, PlanFault> PlanRegFile(std::span<const std::uint8_t> bytes,
-                                             operations::ValueRule rule, const Context& context) {
+                                             const Context& context) {
   PreviewStore preview(context.store);
   registry::Gateway gateway(preview);
-  const operations::ImportResult imported = operations::ImportRegFile(bytes, gateway, rule);
+  const operations::ImportResult imported = operations::ImportRegFile(bytes, gateway);
   using Status = operations::ImportResult::Status;
   if (imported.status == Status::BadFile)
     return PlanFault{exit_code::kBadInput, {imported.message}};
@@ -263,6 +220,23 @@ formats::Result<Plan, PlanFault> PlanRegFile(std::span<const std::uint8_t> bytes
     return PlanFault{exit_code::kRefused, {Unreadable(*unreadable)}};
   }
   if (!imported.ok()) return PlanFault{exit_code::kRefused, {imported.message}};
+  return PlanOf(preview, context);
+}
+
+formats::Result<Plan, PlanFault> PlanPutBack(std::span<const registry::EarlierValue> values,
+                                             const Context& context) {
+  PreviewStore preview(context.store);
+  for (const registry::EarlierValue& v : values) {
+    const registry::Outcome outcome = registry::Restore(preview, v);
+    if (const auto& unreadable = preview.unreadable()) {
+      return PlanFault{exit_code::kRefused, {Unreadable(*unreadable)}};
+    }
+    if (!outcome.ok()) {
+      return PlanFault{exit_code::kRefused,
+                       {ValuePathText(v.path) + L" cannot be put back (error " +
+                        std::to_wstring(outcome.error) + L")"}};
+    }
+  }
   return PlanOf(preview, context);
 }
 
@@ -297,10 +271,28 @@ Made MakePlan(const Plan& plan, registry::Store& through) {
   return {};
 }
 
-int Carry(const Plan& plan, bool dry_run, Context& context, Report& report) {
+int Carry(const Plan& plan, bool dry_run, Context& context, Report& report,
+          const RunIntent& intent) {
+  operations::RunRecorder recorder(context.env.files(), context.env.RunStore(),
+                                   [&context] { return context.env.Now(); });
+  const auto begin = [&recorder, &intent] {
+    if (intent.resume != nullptr) {
+      recorder.Resume(*intent.resume);
+    } else {
+      recorder.Begin(intent.kind, intent.undoes);
+    }
+  };
   if (plan.changes.empty()) {
     Print(plan, report, dry_run, {});
     report.Line(L"Nothing to change: every value already holds what was asked for.");
+    if (!dry_run && intent.kind == operations::RunKind::Undo) {
+      begin();
+      if (const auto e = recorder.Record({}); e != operations::file_error::kSuccess) {
+        report.Note(L"warning: the undo could not be recorded: " +
+                    operations::StoreRefusal(recorder.store(), e));
+      }
+      recorder.Finish(operations::RunEnd::Finished);
+    }
     return exit_code::kSuccess;
   }
   const std::vector<std::wstring> needing = NeedingAdmin(plan, context.env);
@@ -318,31 +310,39 @@ int Carry(const Plan& plan, bool dry_run, Context& context, Report& report) {
   }
   if (dry_run) return exit_code::kSuccess;
 
+  // The backup, complete on disk before the first write; without one nothing is changed.
+  begin();
+  if (const auto e = recorder.Record(EarlierOf(plan)); e != operations::file_error::kSuccess) {
+    const std::wstring why = operations::StoreRefusal(recorder.store(), e);
+    report.Error(why);
+    report.document()["backup_error"] = JsonText(why);
+    report.Note(L"Nothing was changed.");
+    return exit_code::kRefused;
+  }
   registry::Journal journal(context.store);
-  RunBackup backup(plan, context.env, report);
-  journal.SetListener(&backup);
+  journal.SetListener(&recorder);
   Made made;
   try {
     made = MakePlan(plan, journal);
   } catch (...) {
     made = {false, L"stopped: out of memory", journal.Undo().failures};
   }
+  report.document()["run"] = recorder.number();
   if (!made.ok) {
+    recorder.Finish(made.not_put_back.empty() ? operations::RunEnd::RolledBack
+                                              : operations::RunEnd::Partial);
     report.Error(made.message);
     if (!made.not_put_back.empty()) {
       report.Error(NotPutBack(made.not_put_back));
     } else {
       report.Note(L"Nothing was changed: what had been written was put back.");
-      // Nothing to put back from this run: its backup would only hide the one before.
-      if (!backup.path().empty()) (void)context.env.files().Remove(backup.path());
     }
     return exit_code::kRefused;
   }
+  recorder.Finish(operations::RunEnd::Finished);
   Print(plan, report, false, managed);
-  if (!backup.path().empty()) {
-    report.Line(L"Backup of the earlier values: " + backup.path());
-    report.document()["backup"] = JsonText(backup.path());
-  }
+  report.Line(L"Backup of the earlier values: " + recorder.path());
+  report.document()["backup"] = JsonText(recorder.path());
   if (NeedsRestart(plan)) {
     report.Note(L"A restart is needed for these changes to take effect.");
     report.document()["restart_needed"] = true;

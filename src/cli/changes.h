@@ -14,7 +14,8 @@
 #include "cli/report.h"
 #include "cli/wanted_settings.h"
 #include "formats/result.h"
-#include "operations/import_settings.h"
+#include "operations/run_file.h"
+#include "operations/run_log.h"
 #include "registry/earlier_values.h"
 
 namespace mf::cli {
@@ -50,22 +51,37 @@ struct Made {
 
 // The changes of importing a .reg file, as the window's Import makes them, over a preview. A
 // file that does not parse, names values no setting writes, or gives one a value that could
-// not be read back or (under ValueRule::AsWritten) of a type its setting never writes stops
-// the plan with exit 2, one whose values cannot be read first with exit 3.
+// not be read back or of a type its setting never writes stops the plan with exit 2, one
+// whose values cannot be read first with exit 3.
 [[nodiscard]] formats::Result<Plan, PlanFault> PlanRegFile(std::span<const std::uint8_t> bytes,
-                                                           operations::ValueRule rule,
                                                            const Context& context);
+
+// The changes of putting back what these values held (an earlier run's backup): each must be
+// a value some setting writes (exit 2 otherwise); one whose state cannot be read stops the plan
+// with exit 3.
+[[nodiscard]] formats::Result<Plan, PlanFault> PlanPutBack(
+    std::span<const registry::EarlierValue> values, const Context& context);
 
 // Makes exactly the plan's changes through `through` (the run's journal), as one group: on
 // the first refusal, every change made is put back as the plan found it.
 [[nodiscard]] Made MakePlan(const Plan& plan, registry::Store& through);
 
+// What a run that changes values is, for the run log.
+struct RunIntent {
+  operations::RunKind kind = operations::RunKind::Set;
+  std::uint32_t undoes = 0;                      // the run an undo puts back
+  const operations::RunEntry* resume = nullptr;  // the undo of it that was cut off, to finish
+};
+
 // Lists the plan's changes, one line per value, each marked where local Group Policy sets the
-// value (with a warning that policy puts its own back), and with `dry_run` stops there (exit 0, or
-// 4 when administrator rights would be needed). Otherwise checks that every machine-wide key may be
-// changed (exit 4 when one may not, before anything is written), writes the backup of the values to
-// change, makes the changes through the run's journal (exit 3 when one is refused) and returns 3010
-// when a setting changed takes effect only after a restart, 0 otherwise.
-[[nodiscard]] int Carry(const Plan& plan, bool dry_run, Context& context, Report& report);
+// value (with a warning that policy puts its own back), and with `dry_run` stops there (exit 0,
+// or 4 when administrator rights would be needed). Otherwise checks that every machine-wide key
+// may be changed (exit 4 when one may not, before anything is written), writes the run's backup
+// of the values to change, complete on disk (exit 3 when it cannot be: nothing is changed
+// without one), makes the changes through the run's journal (exit 3 when one is refused) and
+// returns 3010 when a setting changed takes effect only after a restart, 0 otherwise. An undo
+// that finds nothing to change is still recorded, so that its run counts as undone.
+[[nodiscard]] int Carry(const Plan& plan, bool dry_run, Context& context, Report& report,
+                        const RunIntent& intent);
 
 }  // namespace mf::cli

@@ -53,7 +53,7 @@ int Check(const Command& command, Context& context, Report& report) {
   }
   if (wants->kind != FileKind::Profile) {
     // The file's values that an import would change are the ones that differ.
-    const auto plan = PlanRegFile(wants->reg_bytes, operations::ValueRule::AsWritten, context);
+    const auto plan = PlanRegFile(wants->reg_bytes, context);
     if (!plan) {
       for (const std::wstring& message : plan.error().messages) {
         report.Error(std::wstring(path).append(L": ").append(message));

@@ -55,9 +55,12 @@ inline constexpr std::array<VerbSpec, 8> kVerbs{{
      "0 when all match, 1 with a line per difference. Writes nothing.",
      "FILE", "a .json, .reg or .pol file", "a file", Verb::Check, Operands::One},
     {"undo",
-     "Puts back the values as they were before the latest run that changed any, or as the "
-     "backup named holds them.",
-     "BACKUP", "a backup .reg file", "a backup file", Verb::Undo, Operands::NoneOrOne},
+     "Puts back the values as they were before the newest run that changed any and is not "
+     "undone yet (never an undo: a second undo goes one run further back), before the run "
+     "numbered, or as a backup file holds them. With --list, lists the runs. All of it takes "
+     "effect, or none.",
+     "RUN|FILE", "a run's number, or a backup .reg file", "a run's number or a backup file",
+     Verb::Undo, Operands::NoneOrOne},
 }};
 
 enum class OptionId : std::uint8_t {
@@ -69,7 +72,8 @@ enum class OptionId : std::uint8_t {
   SkipAbsent,
   Gpo,
   Profile,
-  Admx
+  Admx,
+  List
 };
 
 struct OptionSpec {
@@ -86,7 +90,7 @@ struct OptionSpec {
   return 1U << static_cast<unsigned>(verb);
 }
 
-inline constexpr std::array<OptionSpec, 9> kOptions{{
+inline constexpr std::array<OptionSpec, 10> kOptions{{
     {OptionId::Help, "--help", "-h", "", "", "Print this help and exit (/? does the same)", 0},
     {OptionId::Version, "--version", "", "", "", "Print the program's version and exit", 0},
     {OptionId::Json, "--json", "", "", "", "Print one JSON document instead of text", 0},
@@ -106,6 +110,10 @@ inline constexpr std::array<OptionSpec, 9> kOptions{{
      VerbBit(Verb::Export)},
     {OptionId::Admx, "--admx", "", "DIR", "a folder",
      "Write the administrative template into DIR instead of FILE", VerbBit(Verb::Export)},
+    {OptionId::List, "--list", "", "", "",
+     "List the runs, newest first: number, time (UTC), kind, how it ended, whether it is in "
+     "effect, and the settings it changed; change nothing",
+     VerbBit(Verb::Undo)},
 }};
 
 [[nodiscard]] constexpr const VerbSpec& SpecOf(Verb verb) noexcept {

@@ -25,14 +25,17 @@ constexpr const char* kFooter =
     "Profiles are JSON: {\"marrowfen\": 1, \"settings\": {\"ID\": \"on\", ...}}, a check box "
     "or list item \"on\" or \"off\" (or true or false), a text, a number, or null to remove "
     "the setting's values (ID=absent with set). "
-    "Every change keeps a backup of the earlier values, which `undo` puts back.\n"
+    "Every change is a numbered run with a backup of the earlier values: `undo` puts back the "
+    "newest run not undone yet (a second `undo` the one before it), `undo RUN` that run (an "
+    "undo's number takes the undo back), `undo --list` lists them.\n"
     "\n"
     "Exit codes:\n"
     "  0     success\n"
     "  1     check: some settings differ from the profile\n"
     "  2     bad usage or a bad file; nothing was changed\n"
-    "  3     a change was refused; what had been written was put back (export --gpo: a file\n"
-    "        could not be put in place; those changed already are named)\n"
+    "  3     a change was refused, or no backup could be written; what had been written was\n"
+    "        put back (export --gpo/--admx: a file could not be put in place; those changed\n"
+    "        already are named)\n"
     "  4     administrator rights are needed for a machine-wide setting; nothing was changed\n"
     "  70    the program stopped on a fault of its own; the run did not finish\n"
     "  3010  done; a change takes effect after a restart";
@@ -172,6 +175,7 @@ ParsedLine ParseCommandLine(std::span<const std::wstring> args, std::wstring_vie
   command.quiet = values.Flag(OptionId::Quiet);
   command.dry_run = values.Flag(OptionId::DryRun);
   command.skip_absent = values.Flag(OptionId::SkipAbsent);
+  command.list = values.Flag(OptionId::List);
   command.gpo_dir = values.Text(OptionId::Gpo);
   command.admx_dir = values.Text(OptionId::Admx);
   command.profile = values.Text(OptionId::Profile);

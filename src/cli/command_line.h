@@ -13,10 +13,11 @@ enum class Verb { List, Get, Describe, Set, Export, Apply, Check, Undo };
 
 struct Command {
   Verb verb = Verb::List;
-  std::vector<std::wstring> operands;  // ids, ID=VALUE assignments, or one file
+  std::vector<std::wstring> operands;  // ids, ID=VALUE assignments, one file, or a run number
   bool json = false;
   bool quiet = false;
   bool dry_run = false;
+  bool list = false;         // undo --list
   bool skip_absent = false;  // export FILE --skip-absent: only the settings that hold a value
   // export --gpo DIR [--profile FILE], export --admx DIR (see deploy_export.h)
   std::wstring gpo_dir;

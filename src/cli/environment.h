@@ -1,5 +1,5 @@
-// What the console program needs from the machine besides the registry: files, the backup
-// folder and the time, the rights to change a machine-wide key, the resource strings, the
+// What the console program needs from the machine besides the registry: files, where runs are
+// kept and the time, the rights to change a machine-wide key, the resource strings, the
 // version and the local Group Policy. The Win32 main passes the real one; tests pass their own.
 #pragma once
 
@@ -9,8 +9,9 @@
 
 #include "explain/local_policy.h"
 #include "explain/texts.h"
-#include "operations/backup.h"
 #include "operations/files.h"
+#include "operations/run_file.h"
+#include "operations/run_store.h"
 #include "registry/registry_path.h"
 #include "registry/store.h"
 
@@ -21,10 +22,10 @@ class Environment {
   virtual ~Environment() = default;
 
   [[nodiscard]] virtual operations::Files& files() = 0;
-  // Where backups go: %LOCALAPPDATA%\Marrowfen\Backups; empty when it cannot be known.
-  [[nodiscard]] virtual std::wstring BackupFolder() = 0;
-  // The local time, which names a backup.
-  [[nodiscard]] virtual operations::Stamp Now() = 0;
+  // Where this process keeps its runs and backups (see run_store.h).
+  [[nodiscard]] virtual operations::RunStore RunStore() = 0;
+  // The time in UTC, which a run records.
+  [[nodiscard]] virtual operations::UtcTime Now() = 0;
 
   // Whether this process may change values of `key` (or create it), found without changing
   // anything. Success, access denied, or another error the check met.

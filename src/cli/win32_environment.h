@@ -1,7 +1,7 @@
 // The machine as the console program sees it on Windows: files through the W functions,
-// backups in %LOCALAPPDATA%\Marrowfen\Backups, rights found by opening keys, strings and the
-// version from the program's own resources, the policy files under System32\GroupPolicy. Declared
-// in a portable header; defined only in the Windows build.
+// runs and backups in the administrators' store or the user's (see win32_files.h), rights found by
+// opening keys, strings and the version from the program's own resources, the policy files under
+// System32\GroupPolicy. Declared in a portable header; defined only in the Windows build.
 #pragma once
 
 #include <optional>
@@ -21,8 +21,8 @@ class Win32Environment final : public Environment {
   explicit Win32Environment(registry::Win32Store& keys) : keys_(&keys) {}
 
   operations::Files& files() override { return files_; }
-  std::wstring BackupFolder() override;
-  operations::Stamp Now() override;
+  operations::RunStore RunStore() override;
+  operations::UtcTime Now() override;
   registry::Outcome CheckWritable(registry::Hive hive, std::wstring_view key) override;
   void ExpectChanges() override;
   std::optional<std::wstring> LoadText(int id) override;
@@ -33,6 +33,7 @@ class Win32Environment final : public Environment {
   registry::Win32Store* keys_ = nullptr;
   operations::Win32Files files_;
   std::optional<explain::LocalPolicy> policy_;  // read at the first question
+  std::optional<operations::RunStore> store_;   // found at the first question
 };
 
 // Opens the key for KEY_SET_VALUE or, where it does not exist yet, its nearest existing

@@ -9,12 +9,13 @@
 
 namespace mf::cli {
 
-std::wstring Win32Environment::BackupFolder() {
-  return operations::DefaultBackupFolder();
+operations::RunStore Win32Environment::RunStore() {
+  if (!store_) store_ = operations::ThisProcessRunStore();
+  return *store_;
 }
 
-operations::Stamp Win32Environment::Now() {
-  return operations::LocalTimeNow();
+operations::UtcTime Win32Environment::Now() {
+  return operations::UtcNow();
 }
 
 registry::Outcome Win32Environment::CheckWritable(registry::Hive hive, std::wstring_view key) {

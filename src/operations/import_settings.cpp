@@ -116,12 +116,11 @@ std::wstring TypeNames(const std::vector<std::uint32_t>& types) {
 }
 
 // Why the file may not give a value what it gives, or nothing: a value larger than can be
-// read back, or, under ValueRule::AsWritten, one of a type that no setting writing it writes.
-// The types are found only for the settings whose values the file gives.
+// read back, or one of a type that no setting writing it writes. The types are found only for
+// the settings whose values the file gives.
 std::optional<std::wstring> Misfit(const std::vector<Step>& steps, const std::vector<Owned>& owned,
-                                   ValueRule rule, registry::Gateway& gateway) {
-  const TypesByValue types =
-      rule == ValueRule::AsWritten ? TypesWritten(steps, owned, gateway) : TypesByValue{};
+                                   registry::Gateway& gateway) {
+  const TypesByValue types = TypesWritten(steps, owned, gateway);
   for (const Step& s : steps) {
     if (s.entry->remove) continue;
     const registry::RawValue& value = s.entry->value;
@@ -129,7 +128,6 @@ std::optional<std::wstring> Misfit(const std::vector<Step>& steps, const std::ve
     if (!registry::ReadsBack(value.data.size())) {
       return path + L" is given " + registry::TooLargeToReadBack(value.data.size());
     }
-    if (rule == ValueRule::AsKept) continue;
     const auto allowed = types.find(FoldedPath(s.path));
     if (allowed == types.end()) {
       return path + L" is given as " + registry::TypeName(value.type) +
@@ -147,7 +145,8 @@ std::optional<std::wstring> Misfit(const std::vector<Step>& steps, const std::ve
 
 // Makes the changes all or nothing: every earlier state read first, and on the first
 // refusal the values already changed put back.
-ImportResult Apply(const std::vector<Step>& steps, registry::Gateway& gateway) {
+ImportResult Apply(const std::vector<Step>& steps, registry::Gateway& gateway,
+                   const BeforeWrites& before_writes) {
   ImportResult result;
   registry::Transaction group(gateway.store());
   for (const Step& s : steps) {
@@ -156,6 +155,23 @@ ImportResult Apply(const std::vector<Step>& steps, registry::Gateway& gateway) {
       return Failed(Status::Refused, L"Nothing was imported: " + registry::ValuePathText(s.path) +
                                          L" could not be read first (error " +
                                          std::to_wstring(read.error) + L")");
+    }
+  }
+  if (before_writes) {
+    std::vector<registry::EarlierValue> changing;
+    for (const registry::EarlierValue& now : group.kept()) {
+      // The file's last word on the value is what it will hold.
+      const auto last = std::find_if(steps.rbegin(), steps.rend(),
+                                     [&now](const Step& s) { return SameValue(s.path, now.path); });
+      if (last == steps.rend()) continue;
+      const formats::RegValue& e = *last->entry;
+      const bool same = e.remove ? !now.existed
+                                 : now.existed && now.value.type == e.value.type &&
+                                       now.value.data == e.value.data;
+      if (!same) changing.push_back(now);
+    }
+    if (const std::wstring refusal = before_writes(changing); !refusal.empty()) {
+      return Failed(Status::Refused, L"Nothing was imported: " + refusal);
     }
   }
   for (const Step& s : steps) {
@@ -186,21 +202,10 @@ ImportResult Apply(const std::vector<Step>& steps, registry::Gateway& gateway) {
   return result;
 }
 
-ImportResult ReadAndImport(registry::Gateway& gateway, Files& files, std::wstring_view path,
-                           ValueRule rule) {
-  std::vector<std::uint8_t> bytes;
-  if (const auto e = files.Read(path, formats::kMaxRegFileBytes, bytes);
-      e != file_error::kSuccess) {
-    return Failed(Status::BadFile, L"The file " + std::wstring(path) +
-                                       L" could not be read (error " + std::to_wstring(e) + L")");
-  }
-  return ImportRegFile(bytes, gateway, rule);
-}
-
 }  // namespace
 
 ImportResult ImportRegFile(std::span<const std::uint8_t> bytes, registry::Gateway& gateway,
-                           ValueRule rule) {
+                           const BeforeWrites& before_writes) {
   auto parsed = formats::ParseRegFile(bytes);
   if (!parsed.ok()) {
     const auto& e = parsed.error();
@@ -227,22 +232,21 @@ ImportResult ImportRegFile(std::span<const std::uint8_t> bytes, registry::Gatewa
                      L" that no setting of Marrowfen writes, first " + result.foreign.front();
     return result;
   }
-  if (auto misfit = Misfit(steps, owned, rule, gateway)) {
+  if (auto misfit = Misfit(steps, owned, gateway)) {
     return Failed(Status::BadFile, L"Nothing was imported: " + *misfit);
   }
-  return Apply(steps, gateway);
+  return Apply(steps, gateway, before_writes);
 }
 
-ImportResult ImportSettingsFrom(registry::Gateway& gateway, Files& files, std::wstring_view path) {
-  return ReadAndImport(gateway, files, path, ValueRule::AsWritten);
-}
-
-ImportResult RestoreBackup(registry::Gateway& gateway, Files& files, std::wstring_view path) {
-  ImportResult r = ReadAndImport(gateway, files, path, ValueRule::AsKept);
-  if (r.ok()) {
-    r.message = L"Restored " + std::to_wstring(r.changed) + L" values from " + std::wstring(path);
+ImportResult ImportSettingsFrom(registry::Gateway& gateway, Files& files, std::wstring_view path,
+                                const BeforeWrites& before_writes) {
+  std::vector<std::uint8_t> bytes;
+  if (const auto e = files.Read(path, formats::kMaxRegFileBytes, bytes);
+      e != file_error::kSuccess) {
+    return Failed(Status::BadFile, L"The file " + std::wstring(path) +
+                                       L" could not be read (error " + std::to_wstring(e) + L")");
   }
-  return r;
+  return ImportRegFile(bytes, gateway, before_writes);
 }
 
 }  // namespace mf::operations

@@ -1,13 +1,14 @@
 // Import: a .reg file (version 5 or REGEDIT4) applied all or nothing. Only values that
 // belong to the program's settings are accepted: a file that names any other key or value,
 // or deletes a key, is refused as a whole with the list of what it named. So is a file that
-// gives a value more bytes than can be read back (registry::kMaxValueBytes), or, unless it is
-// a backup, gives a value a type that its setting never writes. The earlier state of every
-// value is read before anything is written; on the first refusal the values already written
-// are put back. Restoring a backup is the same operation on a backup file.
+// gives a value more bytes than can be read back (registry::kMaxValueBytes), or a type that
+// its setting never writes (a DWORD value given as hex(ffffffff):...). The earlier state of
+// every value is read before anything is written; on the first refusal the values already
+// written are put back. A backup file that is not a run's file is imported the same way.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,13 +19,6 @@
 #include "registry/gateway.h"
 
 namespace mf::operations {
-
-// What a file may give one of the settings' values.
-enum class ValueRule {
-  AsWritten,  // an import: a type that the value's setting writes (a DWORD value given as
-              // hex(ffffffff):... is refused)
-  AsKept,     // a backup the programs wrote: any type, since it holds what the value held
-};
 
 struct ImportResult {
   enum class Status {
@@ -44,15 +38,18 @@ struct ImportResult {
   std::wstring message;  // one plain line
 };
 
+// Told, once every value's earlier state is read and before the first is written, what each
+// value that will change holds now: the run's backup. An empty answer lets the import go
+// ahead; any other is why it may not, and nothing is written.
+using BeforeWrites = std::function<std::wstring(std::span<const registry::EarlierValue>)>;
+
 // `gateway` is the program's: its store is the journal, so an import is backed up and can
 // be undone like any other change.
 [[nodiscard]] ImportResult ImportRegFile(std::span<const std::uint8_t> bytes,
                                          registry::Gateway& gateway,
-                                         ValueRule rule = ValueRule::AsWritten);
+                                         const BeforeWrites& before_writes = {});
 [[nodiscard]] ImportResult ImportSettingsFrom(registry::Gateway& gateway, Files& files,
-                                              std::wstring_view path);
-// A backup of any run, put back exactly (ValueRule::AsKept).
-[[nodiscard]] ImportResult RestoreBackup(registry::Gateway& gateway, Files& files,
-                                         std::wstring_view path);
+                                              std::wstring_view path,
+                                              const BeforeWrites& before_writes = {});
 
 }  // namespace mf::operations

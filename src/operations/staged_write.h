@@ -1,6 +1,6 @@
 // Several files written as one change, as far as a file system allows: every file first goes
-// to a temporary name of its own beside it, created new (never over anything there); only when
-// all of them are written does each replace its final name, one after another. A failure
+// to a temporary file of its own beside it (Files::CreateTemporary), written and flushed; only
+// when all of them are written does each take its final name, one after another. A failure
 // while writing leaves every final name as it was. A replacement cannot be taken back once
 // made: a failure while replacing stops there, and the outcome names the files that already
 // hold their new content, so that nobody is told that nothing changed.
@@ -29,9 +29,8 @@ struct StagedOutcome {
   [[nodiscard]] bool ok() const noexcept { return error == file_error::kSuccess; }
 };
 
-// Writes every file, each folder created first where missing. The temporary names are
-// "<path>.<n>.tmp" with the first n from 1 up that is free; every temporary left over by a
-// failure is removed.
+// Writes every file, each folder created first where missing. Every temporary file left over
+// by a failure is removed.
 [[nodiscard]] StagedOutcome WriteAllOrNothing(Files& files,
                                               std::span<const FileToWrite> wanted) noexcept;
 

@@ -7,14 +7,17 @@ Outcome Journal::Change(Hive hive, std::wstring_view key, std::wstring_view name
   try {
     const auto kept = kept_.Keep(target_, hive, key, name, &change);
     if (kept.kept == EarlierValues::Kept::Failed) return kept.outcome;
-    const Outcome outcome = apply();
-    if (kept.kept == EarlierValues::Kept::Now) {
-      if (!outcome.ok()) {
-        kept_.DropLast();  // nothing changed
-      } else if (listener_ != nullptr) {
-        listener_->Kept(kept_.all());
+    if (kept.kept == EarlierValues::Kept::Now && listener_ != nullptr) {
+      const Outcome told = listener_->Keeping(kept_.all().back());
+      if (!told.ok()) {
+        kept_.DropLast();  // not changed: it needs no undo
+        return told;
       }
     }
+    const Outcome outcome = apply();
+    // A refused change leaves the value as it was: it needs no undo. (What the listener
+    // recorded of it stays, and would put back what is there.)
+    if (kept.kept == EarlierValues::Kept::Now && !outcome.ok()) kept_.DropLast();
     return outcome;
   } catch (...) {
     // Keeping the earlier state ran out of memory: the change is not made.

@@ -19,12 +19,13 @@
 
 namespace mf::registry {
 
-// Told each time the journal keeps a value it had not kept before, after that value's
-// change took effect, with every value kept so far in the order of first change.
+// Told each time the journal keeps a value it had not kept before, with what the value holds,
+// before the value's first change is made: the run's backup is complete before any change.
+// A refusal stops that change: it is not made, and the journal answers it with the outcome.
 class JournalListener {
  public:
   virtual ~JournalListener() = default;
-  virtual void Kept(std::span<const EarlierValue> earlier) noexcept = 0;
+  virtual Outcome Keeping(const EarlierValue& earlier) noexcept = 0;
 };
 
 class Journal final : public Store {
@@ -39,6 +40,10 @@ class Journal final : public Store {
   Outcome QueryValue(Hive hive, std::wstring_view key, std::wstring_view name,
                      RawValue& out) noexcept override;
   Outcome DeleteValue(Hive hive, std::wstring_view key, std::wstring_view name) noexcept override;
+
+  // Forgets every value kept: a new run begins, whose first change of each value is kept
+  // anew.
+  void Forget() noexcept { kept_ = {}; }
 
   // Every value this run changed, with what it held before, in the order of first change.
   [[nodiscard]] std::span<const EarlierValue> touched() const noexcept { return kept_.all(); }

@@ -36,6 +36,9 @@ inline constexpr std::uint32_t kSuccess = 0;
 inline constexpr std::uint32_t kNotFound = 2;
 inline constexpr std::uint32_t kAccessDenied = 5;
 inline constexpr std::uint32_t kNotEnoughMemory = 8;
+// Not a registry answer: the change was not made because no backup of what the value held
+// could be written first (ERROR_CANNOT_MAKE, which no registry call returns).
+inline constexpr std::uint32_t kNoBackup = 82;
 inline constexpr std::uint32_t kInvalidParameter = 87;
 inline constexpr std::uint32_t kBadPathname = 161;
 inline constexpr std::uint32_t kMoreData = 234;  // a value larger than kMaxValueBytes

@@ -12,7 +12,7 @@
 #include "browser/system_library_win32.h"
 #include "browser/win32_process_starter.h"
 #include "manifest/win32_platform.h"
-#include "operations/backup.h"
+#include "operations/run_recorder.h"
 #include "operations/win32_files.h"
 #include "registry/gateway.h"
 #include "registry/journal.h"
@@ -112,25 +112,26 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
   // Form_Load.
   const std::optional<mf::ui::Frame> hand_over = HandOverPage();
   EnsureSingleInstance(hand_over.has_value());
-  // Every write of the window goes through the run's journal, which keeps a backup of
-  // what each value held before.
+  // Every write of the window goes through the run's journal, whose listener records what
+  // each value held in the run log before the value first changes.
   mf::registry::Win32Store store;
   mf::registry::Journal journal(store);
   mf::operations::Win32Files files;
-  mf::operations::Backup backup(files, mf::operations::DefaultBackupFolder(),
-                                mf::operations::LocalTimeNow);
-  journal.SetListener(&backup);
+  mf::operations::RunRecorder recorder(files, mf::operations::ThisProcessRunStore(),
+                                       mf::operations::UtcNow);
+  recorder.SetDefaultKind(mf::operations::RunKind::Window);
+  journal.SetListener(&recorder);
   // A page reloaded after an undo, a restore or an import reads with writes held.
   mf::registry::WriteHold hold(journal);
   mf::registry::Gateway gateway(hold);
   mf::ui::MainWindow window(instance, gateway);
   window.UseJournal(journal);
   window.UseWriteHold(hold);
-  mf::ui::UndoCommands commands(window, journal, hold, gateway, files,
-                                mf::operations::DefaultBackupFolder());
+  mf::ui::UndoCommands commands(window, journal, hold, gateway, recorder);
   DeferredStatus deferred(window);
-  backup.on_news = [&deferred](const mf::operations::BackupNews& news) {
-    deferred.Say(news.message);
+  // Where the clicks' run is backed up, and any backup that failed (its change was refused).
+  recorder.on_news = [&deferred](const mf::operations::RunNews& news) {
+    if (!news.started || news.kind == mf::operations::RunKind::Window) deferred.Say(news.message);
   };
   mf::browser::Win32ProcessStarter starter;
   mf::ui::AboutWindow about;
@@ -151,8 +152,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
     DispatchMessageW(&msg);
   }
 
-  // Form_Unload: the About window ends with the main window.
+  // Form_Unload: the About window ends with the main window, and the clicks' run with it.
   about.Close();
+  recorder.Finish(mf::operations::RunEnd::Finished);
   if (shell != nullptr) FreeLibrary(shell);
   ExitProcess(0);
 }

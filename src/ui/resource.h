@@ -12,3 +12,8 @@
 #define IDB_ACCESS 108
 #define IDB_CPL 109
 #define IDB_DONATE 110
+
+// Restore a backup...: the runs of the run log in a list, and its buttons.
+#define IDD_RUNS 200
+#define IDC_RUN_LIST 201
+#define IDC_OTHER_FILE 202

@@ -8,7 +8,10 @@
 #include "operations/export_settings.h"
 #include "operations/import_settings.h"
 #include "operations/outcome_details.h"
+#include "operations/run_log.h"
 #include "operations/undo_run.h"
+#include "operations/value_owners.h"
+#include "ui/run_list_dialog_win32.h"
 
 namespace mf::ui {
 namespace {
@@ -55,17 +58,29 @@ std::optional<std::wstring> ChooseFile(HWND owner, bool save, const wchar_t* tit
   return std::wstring(path.data());
 }
 
+// "2026-03-04 06:06:07", the local time of a time in UTC.
+std::wstring LocalTimeText(const operations::UtcTime& t) {
+  SYSTEMTIME utc{static_cast<WORD>(t.year),
+                 static_cast<WORD>(t.month),
+                 0,
+                 static_cast<WORD>(t.day),
+                 static_cast<WORD>(t.hour),
+                 static_cast<WORD>(t.minute),
+                 static_cast<WORD>(t.second),
+                 0};
+  SYSTEMTIME local{};
+  if (!SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) local = utc;
+  const auto two = [](WORD n) { return (n < 10 ? L"0" : L"") + std::to_wstring(n); };
+  return std::to_wstring(local.wYear) + L"-" + two(local.wMonth) + L"-" + two(local.wDay) + L" " +
+         two(local.wHour) + L":" + two(local.wMinute) + L":" + two(local.wSecond);
+}
+
 }  // namespace
 
 UndoCommands::UndoCommands(MainWindow& window, registry::Journal& journal,
                            registry::WriteHold& hold, registry::Gateway& gateway,
-                           operations::Files& files, std::wstring backup_folder)
-    : window_(window),
-      journal_(journal),
-      hold_(hold),
-      gateway_(gateway),
-      files_(files),
-      backup_folder_(std::move(backup_folder)) {
+                           operations::RunRecorder& recorder)
+    : window_(window), journal_(journal), hold_(hold), gateway_(gateway), recorder_(recorder) {
   ACCEL undo{FCONTROL | FVIRTKEY, 'Z', static_cast<WORD>(kUndoCommand)};
   accelerators_ = CreateAcceleratorTableW(&undo, 1);
 }
@@ -118,16 +133,69 @@ void UndoCommands::ReloadPage() {
   window_.ReloadShownPage();
 }
 
+void UndoCommands::EndRun() {
+  recorder_.Finish(operations::RunEnd::Finished);
+  journal_.Forget();
+}
+
+std::wstring UndoCommands::ListRuns(std::vector<RunRow>& rows) {
+  const operations::RunStore& store = recorder_.store();
+  const auto prepared = operations::PrepareStore(recorder_.files(), store, false);
+  if (prepared == operations::file_error::kNotFound) return {};
+  if (prepared != operations::file_error::kSuccess) {
+    return L"The backups in " + store.folder + L" are not used: " +
+           operations::DescribeFileError(prepared);
+  }
+  const operations::RunLog log = operations::RunLog::Read(recorder_.files(), store.folder);
+  const operations::ValueOwners owners({tweaks::AllSettings()}, gateway_);
+  const auto runs = log.runs();
+  for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
+    std::wstring settings;
+    for (const tweaks::Setting* s : owners.SettingsOf(it->file.values)) {
+      if (!settings.empty()) settings += L"; ";
+      settings += s->caption;
+    }
+    rows.push_back({it->number, LocalTimeText(it->file.header.began),
+                    operations::KindText(it->file.header),
+                    std::wstring(operations::RunEndName(it->file.end)) + L", " +
+                        operations::StatusText(log.StatusOf(it->number)),
+                    settings});
+  }
+  return {};
+}
+
 void UndoCommands::Undo() {
-  const operations::UndoReport report = operations::UndoRun(journal_);
+  EndRun();
+  const operations::UndoReport report =
+      operations::UndoNewestOwnRun(recorder_, gateway_, journal_.target());
+  journal_.Forget();
   ReloadPage();
   window_.Report(report.message, operations::Details(report));
 }
 
 void UndoCommands::RestoreBackup() {
-  const auto path = ChooseFile(window_.hwnd(), false, L"Restore a backup", backup_folder_, L"");
+  EndRun();
+  std::vector<RunRow> rows;
+  if (const std::wstring fault = ListRuns(rows); !fault.empty()) {
+    window_.Report(fault, fault);
+    return;
+  }
+  const auto choice = ChooseRun(window_.hwnd(), rows);
+  if (!choice) return;
+  if (choice->kind == RunChoice::Kind::Run) {
+    const operations::UndoReport report =
+        operations::UndoNumberedRun(recorder_, gateway_, journal_.target(), choice->number);
+    journal_.Forget();
+    ReloadPage();
+    window_.Report(report.message, operations::Details(report));
+    return;
+  }
+  const auto path =
+      ChooseFile(window_.hwnd(), false, L"Restore a backup file", recorder_.store().folder, L"");
   if (!path) return;
-  const operations::ImportResult result = operations::RestoreBackup(gateway_, files_, *path);
+  const operations::ImportResult result =
+      operations::RestoreFile(recorder_, gateway_, journal_.target(), *path);
+  journal_.Forget();
   ReloadPage();
   window_.Report(result.message, operations::Details(result));
 }
@@ -136,14 +204,17 @@ void UndoCommands::Export() {
   const auto path =
       ChooseFile(window_.hwnd(), true, L"Export settings", L"", L"Marrowfen settings.reg");
   if (!path) return;
-  const operations::ExportResult result = operations::ExportSettingsTo(gateway_, files_, *path);
+  const operations::ExportResult result =
+      operations::ExportSettingsTo(gateway_, recorder_.files(), *path);
   window_.Report(result.message, operations::Details(result));
 }
 
 void UndoCommands::Import() {
   const auto path = ChooseFile(window_.hwnd(), false, L"Import settings", L"", L"");
   if (!path) return;
-  const operations::ImportResult result = operations::ImportSettingsFrom(gateway_, files_, *path);
+  EndRun();
+  const operations::ImportResult result = operations::ImportFile(recorder_, gateway_, *path);
+  journal_.Forget();
   ReloadPage();
   window_.Report(result.message, operations::Details(result));
 }

@@ -1,16 +1,22 @@
-// The window's commands over the run's journal and its files: Undo changes (Ctrl+Z),
-// Restore a backup..., Export settings... and Import settings.... They sit in the window
-// (system) menu, which every window has and a mouse user opens from the window's icon or
-// title bar, with Ctrl+Z as an accelerator wherever the focus is in the window, except in a
-// text box, where Ctrl+Z is the box's own undo. Each tells its outcome on the status line,
-// with the whole story in the line's tool tip, and reloads the page shown after a change.
+// The window's commands over the run log and its files: Undo changes (Ctrl+Z), Restore a
+// backup..., Export settings... and Import settings.... They sit in the window (system) menu,
+// which every window has and a mouse user opens from the window's icon or title bar, with
+// Ctrl+Z as an accelerator wherever the focus is in the window, except in a text box, where
+// Ctrl+Z is the box's own undo. Each tells its outcome on the status line, with the whole
+// story in the line's tool tip, and reloads the page shown after a change.
+//
+// The window's clicks make one run from its start, or from its last command, to its next
+// command; each command that changes values (an undo, a restore, an import) is a run of its
+// own (see run_log.h). Undo changes puts back the newest of the window's own runs that still
+// stands, one further back each time; Restore a backup... lists every run and undoes the one
+// chosen, or puts back another backup file.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
-#include "operations/files.h"
+#include "operations/run_recorder.h"
 #include "registry/gateway.h"
 #include "registry/journal.h"
 #include "registry/write_hold.h"
@@ -26,10 +32,9 @@ inline constexpr UINT kImportCommand = 0x0140;
 
 class UndoCommands {
  public:
-  // `gateway` writes through `hold` into `journal`; `backup_folder` is where the run's
-  // backups go, the folder that Restore a backup... opens first.
+  // `gateway` writes through `hold` into `journal`, whose listener is `recorder`.
   UndoCommands(MainWindow& window, registry::Journal& journal, registry::WriteHold& hold,
-               registry::Gateway& gateway, operations::Files& files, std::wstring backup_folder);
+               registry::Gateway& gateway, operations::RunRecorder& recorder);
   ~UndoCommands();
   UndoCommands(const UndoCommands&) = delete;
   UndoCommands& operator=(const UndoCommands&) = delete;
@@ -50,13 +55,16 @@ class UndoCommands {
   // The page shown, read again with writes held: its boxes show the values as they now
   // are, and its loader writes nothing back over them.
   void ReloadPage();
+  // Ends the clicks' run: what follows a command is a run of its own.
+  void EndRun();
+  // The run log's runs, newest first, for the dialog; or why they cannot be read.
+  [[nodiscard]] std::wstring ListRuns(std::vector<struct RunRow>& rows);
 
   MainWindow& window_;
   registry::Journal& journal_;
   registry::WriteHold& hold_;
   registry::Gateway& gateway_;
-  operations::Files& files_;
-  std::wstring backup_folder_;
+  operations::RunRecorder& recorder_;
   HACCEL accelerators_ = nullptr;
 };
 

@@ -3,6 +3,8 @@
 // a script tests.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/exit_code.h"
 #include "cli_fixture.h"
 #include "support/forwarding_store.h"
@@ -82,7 +84,7 @@ TEST_F(Change, SetPrintsOneLinePerValueChanged) {
           L"ie.window-title  HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\"
           L"Window Title: absent -> REG_SZ \"\u00c9t\u00e9\"\n"
           L"Backup of the earlier values: " +
-          std::wstring(kBackups) + L"\\2026-12-24-090001.reg\n");
+          std::wstring(kBackups) + L"\\run-000001.reg\n");
 }
 
 TEST_F(Change, ASettingThatAlreadyHoldsTheStateIsNotWritten) {
@@ -337,55 +339,223 @@ TEST_F(Change, EachRunThatChangesSomethingBacksUpTheEarlierValues) {
   EXPECT_EQ(Backups().size(), 1u);
 }
 
-TEST_F(Change, UndoPutsBackTheLatestRunThatChangedSomething) {
+// Each undo puts back the newest run not undone yet and never an undo: a second undo goes one
+// run further back. A refused run changed nothing and is passed over; an undo is taken back by
+// its number.
+TEST_F(Change, EachUndoGoesOneRunFurtherBack) {
   Put(kNoClose, Dword(0));
-  ASSERT_EQ(RunCli({L"set", L"computer.disable-shutdown=on"}).exit, exit_code::kSuccess);
+  ASSERT_EQ(RunCli({L"set", L"computer.disable-shutdown=on"}).exit, exit_code::kSuccess);  // 1
   ASSERT_EQ(RunCli({L"set", L"user.disable-task-manager=on", L"ie.start-page=x"}).exit,
-            exit_code::kSuccess);
-  // A refused run puts back what it wrote and leaves no backup to hide the one before.
+            exit_code::kSuccess);  // 2
   store.Refuse(registry::MemoryStore::Op::SetValue, Hive::CurrentUser,
                L"Software\\Microsoft\\Internet Explorer");
   ASSERT_EQ(RunCli({L"set", L"computer.disable-shutdown=off", L"ie.window-title=y"}).exit,
-            exit_code::kRefused);
+            exit_code::kRefused);  // 3, rolled back
   store.ClearRefusals();
-  EXPECT_EQ(Backups().size(), 2u);
+  EXPECT_EQ(Backups().size(), 3u);
 
-  Ran ran = RunCli({L"undo"});
+  Ran ran = RunCli({L"undo"});  // 4
   EXPECT_EQ(ran.exit, exit_code::kSuccess) << Narrow(ran.err);
+  EXPECT_TRUE(ran.out.starts_with(L"Undo of run 2 (set, 2026-12-24T09:00:02Z)\n"))
+      << Narrow(ran.out);
   EXPECT_EQ(Show(Value(kTaskmgr)), "absent");
   EXPECT_EQ(Show(Value(kStartPage)), "absent");
   EXPECT_EQ(Show(Value(kNoClose)), Show(Dword(1)));  // the first run's change stays
-  // The undo is a run like any other: undoing it puts the second run's changes back.
-  EXPECT_EQ(Backups().size(), 3u);
+
+  ran = RunCli({L"undo"});  // 5
+  EXPECT_EQ(ran.exit, exit_code::kSuccess) << Narrow(ran.err);
+  EXPECT_EQ(Show(Value(kNoClose)), Show(Dword(0))) << "the second undo undoes run 1";
+  EXPECT_EQ(Show(Value(kTaskmgr)), "absent") << "and does not redo run 2";
   ran = RunCli({L"undo"});
+  EXPECT_EQ(ran.exit, exit_code::kBadInput);
+  EXPECT_NE(ran.err.find(L"nothing to undo"), std::wstring::npos) << Narrow(ran.err);
+
+  ran = RunCli({L"undo", L"4"});  // 6: run 2's changes back
   EXPECT_EQ(ran.exit, exit_code::kSuccess) << Narrow(ran.err);
   EXPECT_EQ(Show(Value(kTaskmgr)), Show(Dword(1)));
+  EXPECT_EQ(Show(Value(kNoClose)), Show(Dword(0)));
+  ran = RunCli({L"undo", L"4"});
+  EXPECT_EQ(ran.exit, exit_code::kBadInput);
+  EXPECT_NE(ran.err.find(L"run 4 is undone already, by run 6"), std::wstring::npos)
+      << Narrow(ran.err);
+  EXPECT_EQ(RunCli({L"undo"}).exit, exit_code::kSuccess) << "run 2 is the newest again";
+  EXPECT_EQ(Show(Value(kTaskmgr)), "absent");
 }
 
-// A backup holds what a value held, of whatever type: undo puts it back exactly. The same
-// file named on the command line may come from anywhere, and is checked as an import is.
-TEST_F(Change, UndoPutsBackAValueOfAnyTypeButANamedFileIsCheckedAsAnImport) {
+// A run's file holds what a value held, of whatever type: undo puts it back exactly, and so
+// does `undo FILE` of that run's file. A .reg file the programs did not make may come from
+// anywhere, and is checked as an import is.
+TEST_F(Change, UndoPutsBackAValueOfAnyTypeButAnotherFileIsCheckedAsAnImport) {
   Put(kTaskmgr, Sz(L"1"));
   ASSERT_EQ(RunCli({L"set", L"user.disable-task-manager=on"}).exit, exit_code::kSuccess);
-  const auto backups = Backups();
-  ASSERT_EQ(backups.size(), 1u);
-  const Ran named = RunCli({L"undo", std::wstring(kBackups) + L"\\" + backups[0]});
+  ASSERT_EQ(Backups().size(), 1u);
+  PutText(
+      L"typed.reg",
+      Utf16File(
+          u"Windows Registry Editor Version 5.00\r\n\r\n"
+          u"[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System]\r\n"
+          u"\"DisableTaskmgr\"=\"1\"\r\n"));
+  const Ran named = RunCli({L"undo", L"typed.reg"});
   EXPECT_EQ(named.exit, exit_code::kBadInput);
   EXPECT_NE(named.err.find(L"DisableTaskmgr is given as REG_SZ"), std::wstring::npos)
       << Narrow(named.err);
   EXPECT_EQ(Show(Value(kTaskmgr)), Show(Dword(1)));
-  const Ran ran = RunCli({L"undo"});
+  Ran ran = RunCli({L"undo", std::wstring(kBackups) + L"\\" + Backups()[0]});
+  EXPECT_EQ(ran.exit, exit_code::kSuccess) << Narrow(ran.err);
+  EXPECT_EQ(Show(Value(kTaskmgr)), Show(Sz(L"1")));
+  ASSERT_EQ(RunCli({L"set", L"user.disable-task-manager=on"}).exit, exit_code::kSuccess);
+  ran = RunCli({L"undo"});
   EXPECT_EQ(ran.exit, exit_code::kSuccess) << Narrow(ran.err);
   EXPECT_EQ(Show(Value(kTaskmgr)), Show(Sz(L"1")));
 }
 
-TEST_F(Change, ABackupThatCannotBeWrittenIsToldAndTheChangeStillMade) {
-  env.memory_files.Fail(operations::MemoryFiles::Call::CreateNew, 5);
-  const Ran ran = RunCli({L"set", L"user.disable-task-manager=on"});
+TEST_F(Change, UndoListShowsEveryRunNewestFirst) {
+  Put(kNoClose, Dword(0));
+  ASSERT_EQ(RunCli({L"set", L"computer.disable-shutdown=on", L"ie.start-page=x"}).exit,
+            exit_code::kSuccess);
+  ASSERT_EQ(RunCli({L"undo"}).exit, exit_code::kSuccess);
+  env.memory_files.Put(std::wstring(kBackups) + L"\\run-000003.reg", {});
+  Ran ran = RunCli({L"undo", L"--list"});
   EXPECT_EQ(ran.exit, exit_code::kSuccess);
-  EXPECT_NE(ran.err.find(L"warning: No backup"), std::wstring::npos) << Narrow(ran.err);
-  EXPECT_EQ(ran.out.find(L"Backup of"), std::wstring::npos);
-  EXPECT_EQ(Show(Value(kTaskmgr)), Show(Dword(1)));
+  EXPECT_EQ(ran.out,
+            L"2  2026-12-24T09:00:02Z  undo of run 1  finished, in effect  2 values: "
+            L"computer.disable-shutdown, ie.start-page\n"
+            L"1  2026-12-24T09:00:01Z  set  finished, undone by run 2  2 values: "
+            L"computer.disable-shutdown, ie.start-page\n");
+  EXPECT_NE(ran.err.find(L"run-000003.reg: holds no complete run"), std::wstring::npos);
+  ran = RunCli({L"undo", L"--list", L"--json"});
+  const auto doc = nlohmann::json::parse(Narrow(ran.out));
+  ASSERT_EQ(doc["runs"].size(), 2u);
+  EXPECT_EQ(doc["runs"][0]["run"], 2);
+  EXPECT_EQ(doc["runs"][0]["kind"], "undo");
+  EXPECT_EQ(doc["runs"][0]["undoes"], 1);
+  EXPECT_EQ(doc["runs"][1]["state"], "undone by run 2");
+  EXPECT_EQ(doc["runs"][1]["in_effect"], false);
+  EXPECT_EQ(doc["runs"][1]["settings"][1], "ie.start-page");
+  EXPECT_EQ(doc["unreadable"].size(), 1u);
+}
+
+// Nothing is changed without its backup: a backup that cannot be written stops the run (exit 3)
+// and says why.
+TEST_F(Change, ABackupThatCannotBeWrittenStopsTheRun) {
+  env.memory_files.Fail(operations::MemoryFiles::Call::CreateTemporary, 5);
+  Ran ran = RunCli({L"set", L"user.disable-task-manager=on"});
+  EXPECT_EQ(ran.exit, exit_code::kRefused);
+  EXPECT_NE(
+      ran.err.find(L"no backup could be written in " + std::wstring(kBackups) + L": access denied"),
+      std::wstring::npos)
+      << Narrow(ran.err);
+  EXPECT_NE(ran.err.find(L"Nothing was changed"), std::wstring::npos);
+  EXPECT_EQ(Show(Value(kTaskmgr)), "absent");
+  env.memory_files.Heal();
+  // A plain file where the folder should be is no folder: refused, not silently skipped.
+  env.memory_files.Put(std::wstring(kBackups), {'x'});
+  ran = RunCli({L"set", L"user.disable-task-manager=on", L"--json"});
+  EXPECT_EQ(ran.exit, exit_code::kRefused);
+  EXPECT_NE(ran.out.find(L"\"backup_error\""), std::wstring::npos) << Narrow(ran.out);
+  EXPECT_EQ(Show(Value(kTaskmgr)), "absent");
+}
+
+// An administrator's runs are kept where only administrators may write: a backup planted in the
+// user's folder is never taken, and a store that others could reach is refused, for a change
+// and for an undo.
+TEST_F(Change, AnAdministratorsRunsAreKeptOutOfReachOfLowerRights) {
+  const std::wstring admin = L"C:\\ProgramData\\Marrowfen\\Backups\\S-1-5-21-1";
+  env.store = {admin, L"C:\\ProgramData", true};
+  const std::string planted = Utf16File(
+      u"Windows Registry Editor Version 5.00\r\n\r\n"
+      u"[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System]\r\n"
+      u"\"DisableTaskmgr\"=dword:00000001\r\n");
+  PutText(std::wstring(kBackups) + L"\\9999-12-31-235959.reg", planted);
+  PutText(std::wstring(kBackups) + L"\\run-999999.reg", planted);
+  Ran ran = RunCli({L"undo"});
+  EXPECT_EQ(ran.exit, exit_code::kBadInput);
+  EXPECT_NE(ran.err.find(L"nothing to undo"), std::wstring::npos) << Narrow(ran.err);
+  EXPECT_EQ(Show(Value(kTaskmgr)), "absent");
+
+  ASSERT_EQ(RunCli({L"set", L"computer.disable-shutdown=on"}).exit, exit_code::kSuccess);
+  EXPECT_TRUE(env.memory_files.folders().at(admin).admin_only);
+  EXPECT_TRUE(env.memory_files.Content(admin + L"\\run-000001.reg").has_value());
+
+  env.memory_files.PutFolder(admin, {false, false, true});
+  ran = RunCli({L"set", L"computer.disable-shutdown=off"});
+  EXPECT_EQ(ran.exit, exit_code::kRefused);
+  EXPECT_NE(ran.err.find(L"others than the administrators and SYSTEM may write in it"),
+            std::wstring::npos)
+      << Narrow(ran.err);
+  EXPECT_EQ(Show(Value(kNoClose)), Show(Dword(1)));
+  ran = RunCli({L"undo"});
+  EXPECT_EQ(ran.exit, exit_code::kRefused);
+  EXPECT_NE(ran.err.find(L"are not used"), std::wstring::npos) << Narrow(ran.err);
+  EXPECT_EQ(Show(Value(kNoClose)), Show(Dword(1)));
+}
+
+// A run killed at any write: the process stops there, its files with it (no rollback, no end
+// record). `undo` then puts back exactly what was there before; an undo killed at any write
+// is finished by the next `undo`, which again gives exactly the state before.
+class Dying final : public ForwardingStore {
+ public:
+  Dying(registry::Store& inner, operations::MemoryFiles& files, int writes_left)
+      : ForwardingStore(inner), files_(files), left_(writes_left) {}
+  registry::Outcome SetValue(Hive h, std::wstring_view k, std::wstring_view n,
+                             registry::ValueType t, const std::uint8_t* d,
+                             std::size_t size) noexcept override {
+    if (Dead()) return {registry::error::kAccessDenied};
+    return ForwardingStore::SetValue(h, k, n, t, d, size);
+  }
+  registry::Outcome DeleteValue(Hive h, std::wstring_view k,
+                                std::wstring_view n) noexcept override {
+    if (Dead()) return {registry::error::kAccessDenied};
+    return ForwardingStore::DeleteValue(h, k, n);
+  }
+
+  [[nodiscard]] bool died() const { return left_ < 0; }
+
+ private:
+  bool Dead() {
+    if (--left_ >= 0) return false;
+    for (const auto call :
+         {operations::MemoryFiles::Call::Write, operations::MemoryFiles::Call::OpenToAppend,
+          operations::MemoryFiles::Call::CreateTemporary}) {
+      files_.Fail(call, 5);
+    }
+    return true;
+  }
+  operations::MemoryFiles& files_;
+  int left_;
+};
+
+TEST_F(Change, UndoAfterARunOrAnUndoKilledAtAnyWritePutsBackTheStateBefore) {
+  const std::vector<std::wstring> set = {L"set", L"computer.disable-shutdown=on",
+                                         L"user.disable-task-manager=on", L"ie.start-page=x",
+                                         L"misc.recycle-bin-size=7"};
+  Put(kNoClose, Dword(0));
+  Put(kStartPage, Sz(L"https://before/"));
+  const auto state = [this] {
+    return Show(Value(kNoClose)) + Show(Value(kTaskmgr)) + Show(Value(kStartPage)) +
+           Show(Value(kPercent));
+  };
+  const std::string before = state();
+  for (int kill_at = 0; kill_at <= 5; ++kill_at) {
+    Dying dying(store, env.memory_files, kill_at);
+    (void)RunCli(set, &dying);
+    env.memory_files.Heal();
+    const Ran undo = RunCli({L"undo"});
+    EXPECT_TRUE(undo.exit == exit_code::kSuccess || kill_at == 0) << kill_at << Narrow(undo.err);
+    EXPECT_EQ(state(), before) << "apply killed at write " << kill_at;
+  }
+  for (int kill_at = 0; kill_at <= 5; ++kill_at) {
+    ASSERT_EQ(RunCli(set).exit, exit_code::kSuccess);
+    Dying dying(store, env.memory_files, kill_at);
+    (void)RunCli({L"undo"}, &dying);
+    env.memory_files.Heal();
+    // Once the undo is cut off, the next one finishes it; one that got to its end left
+    // nothing to undo.
+    const Ran again = RunCli({L"undo"});
+    EXPECT_EQ(again.exit, dying.died() ? exit_code::kSuccess : exit_code::kBadInput)
+        << kill_at << Narrow(again.err);
+    EXPECT_EQ(state(), before) << "undo killed at write " << kill_at;
+  }
 }
 
 TEST_F(Change, ExportThatCannotBeWrittenSaysWhyAndExitsTwo) {

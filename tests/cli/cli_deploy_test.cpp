@@ -121,13 +121,13 @@ TEST_F(Deploy, AnExportThatFailsPartWaySaysWhichFilesChanged) {
     int exit;
     const wchar_t* says;
   } cases[] = {
-      {gpo, Call::CreateNew, exit_code::kBadInput,
+      {gpo, Call::CreateTemporary, exit_code::kBadInput,
        L"Registry.pol: cannot be written (error 112); nothing was changed"},
-      {gpo, Call::Replace, exit_code::kRefused,
+      {gpo, Call::Publish, exit_code::kRefused,
        L"Registry.pol: cannot be put in place (error 112); nothing was changed"},
-      {admx, Call::CreateNew, exit_code::kBadInput,
+      {admx, Call::CreateTemporary, exit_code::kBadInput,
        L"Marrowfen.admx: cannot be written (the disk is full)"},
-      {admx, Call::Replace, exit_code::kRefused,
+      {admx, Call::Publish, exit_code::kRefused,
        L"Marrowfen.admx: cannot be put in place (the disk is full)"},
   };
   for (const auto& c : cases) {

@@ -10,7 +10,7 @@
 
 namespace mf::test {
 
-operations::Stamp TestEnvironment::Now() {
+operations::UtcTime TestEnvironment::Now() {
   ++clock.second;
   return clock;
 }
@@ -56,7 +56,7 @@ void CliFixture::PutText(const std::wstring& path, std::string_view bytes) {
 }
 
 std::vector<std::wstring> CliFixture::Backups() {
-  std::vector<std::wstring> names = env.memory_files.List(kBackups);
+  std::vector<std::wstring> names = env.memory_files.List(env.store.folder);
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -30,9 +30,9 @@ inline constexpr std::wstring_view kBackups = L"C:\\Users\\me\\AppData\\Local\\M
 class TestEnvironment final : public cli::Environment {
  public:
   operations::Files& files() override { return memory_files; }
-  std::wstring BackupFolder() override { return std::wstring(kBackups); }
-  // A second later at each call, so that each run's backup has a name of its own.
-  operations::Stamp Now() override;
+  operations::RunStore RunStore() override { return store; }
+  // A second later at each call.
+  operations::UtcTime Now() override;
   registry::Outcome CheckWritable(registry::Hive hive, std::wstring_view key) override;
   std::optional<std::wstring> LoadText(int id) override;
   std::wstring Version() override { return L"9.8.7"; }
@@ -42,7 +42,8 @@ class TestEnvironment final : public cli::Environment {
   void Deny(registry::Hive hive, std::wstring_view key);
 
   operations::MemoryFiles memory_files;
-  operations::Stamp clock{2026, 12, 24, 9, 0, 0};
+  operations::RunStore store{std::wstring(kBackups), {}, false};  // the user's, unless a test says
+  operations::UtcTime clock{2026, 12, 24, 9, 0, 0};
   std::map<int, std::wstring> strings;
   explain::LocalPolicy policy;                                   // none unless a test adds some
   std::vector<std::pair<registry::Hive, std::wstring>> denied;   // folded keys
@@ -83,7 +84,7 @@ class CliFixture {
   void PutText(const std::wstring& path, std::string_view bytes);
   // The file's bytes; empty when there is none.
   [[nodiscard]] std::string FileText(const std::wstring& path) const;
-  // The backups written so far, oldest first.
+  // The runs' files written so far, oldest first.
   [[nodiscard]] std::vector<std::wstring> Backups();
 
   // A value by its full path; absent as nothing.

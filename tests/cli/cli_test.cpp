@@ -155,8 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{{L"undo", L"bad-line.reg"}, L"bad-line.reg: The file was not read: line 4"},
         BadInput{{L"apply", L"profile.txt"}, L".json"},
         BadInput{{L"undo", L"profile.txt"}, L".reg"},
-        BadInput{{L"export", L"settings.txt"}, L".json"},
-        BadInput{{L"undo"}, L"no backup to put back"},
+        BadInput{{L"export", L"settings.txt"}, L".json"}, BadInput{{L"undo"}, L"nothing to undo"},
         // what the programs could not read back, from every input
         BadInput{{L"set", L"ie.window-title=" + std::wstring(32769, L'x')},
                  L"ie.window-title takes a text of at most 32,768 characters"},

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                 L"apply takes one operand, a file, not 2: \"a.json\" \"b.json\""},
         BadLine{{L"check"}, L"check needs one operand, a file"},
         BadLine{{L"undo", L"a.reg", L"b.reg"},
-                L"undo takes at most one operand, a backup file, not 2: \"a.reg\" \"b.reg\""},
+                L"undo takes at most one operand, a run's number or a backup file, not 2: \"a.reg\" \"b.reg\""},
         BadLine{{L"list", L"extra"},
                 L"list takes no operands, not \"extra\" (one verb a run: the verb is the first "
                 L"word)"},

@@ -5,13 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "formats/gpt_ini.h"
+#include "formats/utf8.h"
 #include "operations/memory_files.h"
 #include "registry/store.h"
-#include "formats/utf8.h"
 
 namespace mf::deploy {
 namespace {
@@ -123,37 +124,59 @@ TEST(PolicyFolder, ABadFileAlreadyThereLeavesTheFolderAsItWas) {
   }
 }
 
-// Files over an in-memory tree whose replacements fail from the `fail_from`-th on (counting
-// from 1): the fault of a disk that fills, or a file locked, half-way through putting the
-// written files in place.
-class ReplaceFails final : public operations::Files {
+// Files over an in-memory tree whose temporary files fail to take their final names from the
+// `fail_from`-th on (counting from 1): the fault of a disk that fills, or a file locked,
+// half-way through putting the written files in place.
+class PublishFails final : public operations::Files {
  public:
-  ReplaceFails(operations::MemoryFiles& files, int fail_from) : files_(files), left_(fail_from) {}
+  PublishFails(operations::MemoryFiles& files, int fail_from) : files_(files), left_(fail_from) {}
   std::uint32_t Read(std::wstring_view path, std::size_t max,
                      std::vector<std::uint8_t>& out) noexcept override {
     return files_.Read(path, max, out);
   }
-  std::uint32_t Write(std::wstring_view path,
-                      std::span<const std::uint8_t> bytes) noexcept override {
-    return files_.Write(path, bytes);
+  std::uint32_t CreateTemporary(std::wstring_view folder,
+                                std::unique_ptr<operations::NewFile>& out) noexcept override {
+    std::unique_ptr<operations::NewFile> inner;
+    const std::uint32_t e = files_.CreateTemporary(folder, inner);
+    if (e == operations::file_error::kSuccess)
+      out = std::make_unique<File>(std::move(inner), left_);
+    return e;
   }
-  std::uint32_t CreateNew(std::wstring_view path,
-                          std::span<const std::uint8_t> bytes) noexcept override {
-    return files_.CreateNew(path, bytes);
-  }
-  std::uint32_t Replace(std::wstring_view from, std::wstring_view to) noexcept override {
-    if (--left_ <= 0) return operations::file_error::kDiskFull;
-    return files_.Replace(from, to);
+  std::uint32_t OpenToAppend(std::wstring_view path, std::uint64_t keep,
+                             std::unique_ptr<operations::NewFile>& out) noexcept override {
+    return files_.OpenToAppend(path, keep, out);
   }
   std::uint32_t Remove(std::wstring_view path) noexcept override { return files_.Remove(path); }
   std::uint32_t CreateFolders(std::wstring_view path) noexcept override {
     return files_.CreateFolders(path);
+  }
+  std::uint32_t PrepareAdminFolders(std::wstring_view base, std::wstring_view path,
+                                    bool create) noexcept override {
+    return files_.PrepareAdminFolders(base, path, create);
   }
   std::vector<std::wstring> List(std::wstring_view folder) noexcept override {
     return files_.List(folder);
   }
 
  private:
+  class File final : public operations::NewFile {
+   public:
+    File(std::unique_ptr<operations::NewFile> inner, int& left)
+        : inner_(std::move(inner)), left_(left) {}
+    std::uint32_t Append(std::span<const std::uint8_t> bytes, bool flush) noexcept override {
+      return inner_->Append(bytes, flush);
+    }
+    std::uint32_t Publish(std::wstring_view path, bool replace) noexcept override {
+      if (--left_ <= 0) return operations::file_error::kDiskFull;
+      return inner_->Publish(path, replace);
+    }
+    [[nodiscard]] const std::wstring& path() const noexcept override { return inner_->path(); }
+
+   private:
+    std::unique_ptr<operations::NewFile> inner_;
+    int& left_;
+  };
+
   operations::MemoryFiles& files_;
   int left_;
 };
@@ -163,7 +186,8 @@ class ReplaceFails final : public operations::Files {
 TEST(PolicyFolder, AFileThatCannotBeWrittenLeavesEveryFileAsItWas) {
   const Bytes old_gpt = Text("[General]\r\nVersion=1\r\n");
   for (const operations::MemoryFiles::Call call :
-       {operations::MemoryFiles::Call::CreateNew, operations::MemoryFiles::Call::CreateFolders}) {
+       {operations::MemoryFiles::Call::CreateTemporary, operations::MemoryFiles::Call::Write,
+        operations::MemoryFiles::Call::CreateFolders}) {
     operations::MemoryFiles files;
     files.Put(kGptIni, old_gpt);
     files.Fail(call, operations::file_error::kAccessDenied);
@@ -191,7 +215,7 @@ TEST(PolicyFolder, AReplacementThatFailsNamesTheFilesAlreadyChanged) {
     operations::MemoryFiles memory;
     memory.Put(kUserPol, old_user);
     memory.Put(kGptIni, old_gpt);
-    ReplaceFails files(memory, c.fail_from);
+    PublishFails files(memory, c.fail_from);
     const std::vector<PolicyRecord> user{Dword(L"Software\\Policies\\B", L"New", 1)};
     const auto written = WritePolicyFolder(files, kDir, kMachine, user);
     ASSERT_FALSE(written);
@@ -212,16 +236,17 @@ TEST(PolicyFolder, AReplacementThatFailsNamesTheFilesAlreadyChanged) {
   }
 }
 
-// A temporary name taken already (by a run that crashed, or by anyone) is never written over:
-// the next free one is used.
+// A temporary name taken already (by a run that crashed, or by anyone, a link included) is
+// never written over nor through: the next free one is used.
 TEST(PolicyFolder, ATemporaryNameTakenAlreadyIsLeftAlone) {
   operations::MemoryFiles files;
-  const std::wstring taken = kMachinePol + L".1.tmp";
+  const std::wstring taken = kDir + L"\\Machine\\~mf-1.tmp";
   files.Put(taken, Text("someone else's"));
+  files.PlantLink(kDir + L"\\Machine\\~mf-2.tmp");
   ASSERT_TRUE(WritePolicyFolder(files, kDir, kMachine, {}));
   EXPECT_EQ(Text(files.Content(taken)), "someone else's");
+  EXPECT_FALSE(files.Content(kDir + L"\\Machine\\~mf-2.tmp"));
   EXPECT_EQ(Records(files, kMachinePol), kMachine);
-  EXPECT_FALSE(files.Content(kMachinePol + L".2.tmp"));
 }
 
 }  // namespace

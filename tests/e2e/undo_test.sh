@@ -2,7 +2,8 @@
 # Undo, Export, Import and Restore a backup through the window: changes on two pages (and
 # start-up's own write-backs) undone by Ctrl+Z and by the window menu, every value exactly as
 # before the run, absent ones absent; an export imported back after a wipe; a file naming a
-# foreign key refused whole; the run's backup put back from the file dialog.
+# foreign key refused whole; Restore a backup's list of runs, Enter undoing the newest, and the
+# run's backup file put back through its Other backup file button.
 source "$(dirname "$0")/lib.sh"
 e2e_init
 
@@ -15,8 +16,6 @@ DRIVE_C="$WINEPREFIX/drive_c"
 EXPORTED="$DRIVE_C/mf-undo-export.reg"
 AGAIN="$DRIVE_C/mf-undo-export2.reg"
 REFUSED="$DRIVE_C/mf-undo-foreign.reg"
-WIN_USER=$(ls "$DRIVE_C/users" | grep -vx Public | head -1)
-BACKUPS="$DRIVE_C/users/$WIN_USER/AppData/Local/Marrowfen/Backups"
 rm -f "$EXPORTED" "$AGAIN" "$REFUSED"
 reg_delete_key "$FOREIGN"
 
@@ -54,6 +53,13 @@ choose_file() {  # TITLE FILE
   xdotool type --delay 20 "$2"
   xdotool key Return
 }
+# Restore a backup...: the list of runs, once it is up.
+open_run_list() {
+  open_menu
+  xdotool key b
+  timeout 20 xdotool search --sync --name '^Restore a backup$' >/dev/null 2>&1 || true
+  sleep 0.5
+}
 menu_command() {  # LETTER TITLE FILE
   open_menu
   xdotool key "$1"
@@ -65,8 +71,11 @@ app_start
 # run started the backup, and the status line says where it is.
 status=$(poll "The values this run changes are backed up in " status_head 45)
 check "$status" "The values this run changes are backed up in " "the backup's note"
-backup=$(ls "$BACKUPS" 2>/dev/null | sort | tail -1)
-check "$(probe status)" "The values this run changes are backed up in C:\\users\\$WIN_USER\\AppData\\Local\\Marrowfen\\Backups\\$backup" \
+# Under Wine every process is an administrator's: the runs are kept under ProgramData, in a
+# folder of the user's SID.
+BACKUPS=$(ls -d "$DRIVE_C"/ProgramData/Marrowfen/Backups/S-* 2>/dev/null | head -1)
+backup=$(ls "$BACKUPS" 2>/dev/null | grep '^run-' | sort | tail -1)
+check "$(probe status)" "The values this run changes are backed up in C:\\ProgramData\\Marrowfen\\Backups\\${BACKUPS##*/}\\$backup" \
   "the note names the backup file"
 keep_screenshot undo-backup-note
 
@@ -82,7 +91,7 @@ Session Manager=REG_DWORD 0xa; Task Deletion=REG_DWORD 0x1; Execution=REG_DWORD 
 # Ctrl+Z with the focus on a check box: everything back, and the page shows it.
 xdotool key ctrl+z
 check "$(poll "$BEFORE" values)" "$BEFORE" "Ctrl+Z put every value back, absent ones absent"
-check "$(probe status)" "Undone: 6 values are back as they were before this run" "undo's outcome"
+check "$(status_head 49)" "Undone: 6 values are back as they were before run" "undo's outcome"
 check "$(probe check 'Disable Windows Task Deletion')" 0 "the page shows the undone box"
 check "$(probe check 'Disable Windows Task Execution')" 1 "the reloaded page shows text 1 checked"
 
@@ -130,10 +139,22 @@ check "$(reg_key_exists "$FOREIGN")" no "nor made the foreign key"
 check "$(probe tip "$(probe status)" | grep -c '^  HKEY_CURRENT_USER\\Software\\MarrowfenForeignTest')" 1 \
   "the tool tip names the foreign key"
 
-# Restore a backup opens the backups' folder: the file's name alone is enough.
+# Restore a backup lists the runs, newest first, the list focused: Enter undoes the newest,
+# the click's own run.
 click_box 240 4560
 check "$(poll "REG_DWORD 0x1" reg_get "$TASKS" 'Task Deletion')" "REG_DWORD 0x1" "changed once more"
-menu_command b "Restore a backup" "$backup"
+open_run_list
+mkdir -p "$E2E_SHOTS" && import -window root "$E2E_SHOTS/undo-restore-list.png" 2>/dev/null || true
+xdotool key Return
+check "$(poll "$BEFORE" values)" "$BEFORE" "Enter in the list undid the newest run"
+check "$(status_head 49)" "Undone: 1 values are back as they were before run" "the list's undo"
+
+# Its Other backup file button opens the backups' folder: the file's name alone is enough.
+click_box 240 4560
+check "$(poll "REG_DWORD 0x1" reg_get "$TASKS" 'Task Deletion')" "REG_DWORD 0x1" "changed again"
+open_run_list
+xdotool key alt+o
+choose_file "Restore a backup file" "$backup"
 check "$(poll "$BEFORE" values)" "$BEFORE" "the run's backup put every value back"
 check "$(probe check 'Disable Windows Task Deletion')" 0 "the page shows the restored box"
 e2e_done

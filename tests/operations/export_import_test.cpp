@@ -5,11 +5,11 @@
 #include <set>
 
 #include "formats/reg_file.h"
-#include "operations/backup.h"
 #include "operations/export_settings.h"
 #include "operations/import_settings.h"
 #include "operations/memory_files.h"
 #include "operations/reg_values.h"
+#include "operations/run_recorder.h"
 #include "operations/undo_run.h"
 #include "registry/journal.h"
 #include "registry/memory_store.h"
@@ -149,13 +149,13 @@ TEST(ExportImport, ARoundTripGivesBackEveryValueAbsentOnesAbsent) {
   ExpectSame(AllValues(other), AllValues(original));
 
   // The import went through the journal: an undo takes it back.
-  EXPECT_TRUE(operations::UndoRun(journal).ok());
+  EXPECT_TRUE(journal.Undo().failures.empty());
   ExpectSame(AllValues(other), other_before);
 }
 
 // A known value given a type its setting never writes, or more bytes than can be read back, is
-// refused as a whole before anything is written: from a file that came from anywhere. A backup
-// (ValueRule::AsKept) holds what a value held before, of whatever type, and is taken.
+// refused as a whole before anything is written: from a file that came from anywhere. (A run's
+// own file holds what a value held, of whatever type: see run_log_test.cpp.)
 TEST(ExportImport, AValueOfAnotherTypeOrTooLargeToReadBackIsRefused) {
   const std::string ie_main =
       "[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main]\r\n";
@@ -204,9 +204,6 @@ TEST(ExportImport, AValueOfAnotherTypeOrTooLargeToReadBackIsRefused) {
     EXPECT_NE(imported.message.find(c.says), std::wstring::npos)
         << std::string(imported.message.begin(), imported.message.end());
     EXPECT_TRUE(store.journal().empty());
-    // As a backup: any type is what a value held, but never more than can be read back.
-    const auto kept = operations::ImportRegFile(file, gateway, operations::ValueRule::AsKept);
-    EXPECT_EQ(kept.ok(), c.says.find(L"bytes") == std::wstring::npos);
   }
 }
 
@@ -391,54 +388,85 @@ TEST(ExportImport, AFailedImportLeavesEveryValueAsItWas) {
   }
 }
 
-// A run's backup, restored by a later run, puts back what the first run changed.
-TEST(ExportImport, RestoringABackupPutsBackTheEarlierRun) {
+// A run's file, restored as a backup by a later run, puts back what the first run changed,
+// types and absent values included; one cut short is refused whole.
+TEST(ExportImport, RestoringARunsFilePutsBackTheEarlierRun) {
   registry::MemoryStore store;
   SeedVaried(store);
   const auto before = AllValues(store);
   operations::MemoryFiles files;
-  std::wstring backup_path;
+  const operations::RunStore where{L"B", {}, false};
+  const auto clock = [] { return operations::UtcTime{2026, 1, 2, 3, 4, 5}; };
+  std::wstring run_path;
   {
+    operations::RunRecorder recorder(files, where, clock);
+    recorder.SetDefaultKind(operations::RunKind::Window);
     registry::Journal journal(store);
-    operations::Backup backup(files, L"B", [] { return operations::Stamp{2026, 1, 2, 3, 4, 5}; });
-    journal.SetListener(&backup);
+    journal.SetListener(&recorder);
     registry::Gateway gateway(journal);
     for (const auto& s : tweaks::AllSettings()) {
       for (const auto& v : tweaks::WrittenValues(s, gateway)) {
         (void)gateway.WriteStringValue(registry::ValuePathText(v), L"changed");
       }
     }
-    backup_path = backup.path();
+    run_path = recorder.path();
+    recorder.Finish(operations::RunEnd::Finished);
   }
-  ASSERT_EQ(backup_path, L"B\\2026-01-02-030405.reg");
-  registry::Journal later(store);
-  registry::Gateway gateway(later);
-  const auto r = operations::RestoreBackup(gateway, files, backup_path);
+  ASSERT_EQ(run_path, L"B\\run-000001.reg");
+  operations::RunRecorder later(files, where, clock);
+  registry::Gateway gateway(store);
+  const auto r = operations::RestoreFile(later, gateway, store, run_path);
   ASSERT_TRUE(r.ok()) << std::string(r.message.begin(), r.message.end());
   ExpectSame(AllValues(store), before);
+  EXPECT_EQ(later.number(), 2u) << "the restore is a run of its own";
 
-  EXPECT_EQ(operations::RestoreBackup(gateway, files, L"B\\missing.reg").status,
+  auto torn = *files.Content(run_path);
+  torn.resize(torn.size() - 3);
+  files.Put(L"torn.reg", torn);
+  const auto refused = operations::RestoreFile(later, gateway, store, L"torn.reg");
+  EXPECT_EQ(refused.status, ImportResult::Status::BadFile);
+  EXPECT_NE(refused.message.find(L"cut short"), std::wstring::npos);
+  EXPECT_EQ(operations::RestoreFile(later, gateway, store, L"B\\missing.reg").status,
             ImportResult::Status::BadFile);
 }
 
-TEST(ExportImport, UndoSaysWhatCouldNotBePutBack) {
+// The window's Undo changes: each press puts back the newest of the window's own runs that is
+// in effect, one further back each time, and never an undo; a refusal is named.
+TEST(ExportImport, UndoChangesGoesBackOneRunOfTheWindowAtATime) {
   registry::MemoryStore store;
+  operations::MemoryFiles files;
+  operations::RunRecorder recorder(files, {L"B", {}, false},
+                                   [] { return operations::UtcTime{2026, 1, 2, 3, 4, 5}; });
+  recorder.SetDefaultKind(operations::RunKind::Window);
   registry::Journal journal(store);
-  EXPECT_EQ(operations::UndoRun(journal).message, L"Nothing to undo: this run has changed nothing");
+  journal.SetListener(&recorder);
   registry::Gateway gateway(journal);
-  ASSERT_TRUE(
-      gateway.WriteDwordValue(L"HKEY_CURRENT_USER\\" + kTaskmgrKey + L"\\DisableTaskmgr", 1).ok());
-  ASSERT_TRUE(gateway.WriteDwordValue(L"HKEY_CURRENT_USER\\Software\\Other\\V", 1).ok());
-  store.Refuse(registry::MemoryStore::Op::DeleteValue, Hive::CurrentUser, kTaskmgrKey);
-  const auto partly = operations::UndoRun(journal);
-  EXPECT_EQ(partly.restored, 1u);
-  EXPECT_EQ(partly.message,
-            L"Undone in part: 1 values could not be put back, first "
-            L"HKEY_CURRENT_USER\\" +
-                kTaskmgrKey + L"\\DisableTaskmgr (error 5)");
+  const std::wstring taskmgr = L"HKEY_CURRENT_USER\\" + kTaskmgrKey + L"\\DisableTaskmgr";
+  const auto undo = [&] {
+    auto report = operations::UndoNewestOwnRun(recorder, gateway, store);
+    journal.Forget();
+    return report;
+  };
+  EXPECT_EQ(undo().message, L"Nothing to undo: this window has changed nothing");
+  ASSERT_TRUE(gateway.WriteDwordValue(taskmgr, 1).ok());  // run 1
+  recorder.Finish(operations::RunEnd::Finished);          // as before an import, say
+  journal.Forget();
+  ASSERT_TRUE(gateway.WriteDwordValue(taskmgr, 2).ok());  // run 2
+
+  store.Refuse(registry::MemoryStore::Op::SetValue, Hive::CurrentUser, kTaskmgrKey);
+  const auto refused = undo();
+  EXPECT_FALSE(refused.ok());
+  EXPECT_EQ(refused.message, L"Nothing was put back: " + taskmgr + L" was refused (error 5)");
   store.ClearRefusals();
-  EXPECT_EQ(operations::UndoRun(journal).message,
-            L"Undone: 2 values are back as they were before this run");
+
+  EXPECT_EQ(undo().message,
+            L"Undone: 1 values are back as they were before run 2 (window, 2026-01-02T03:04:05Z)");
+  const auto held = store.Get(Hive::CurrentUser, kTaskmgrKey, L"DisableTaskmgr");
+  ASSERT_TRUE(held.has_value());
+  EXPECT_EQ(registry::ValueText(*held), L"1");
+  EXPECT_TRUE(undo().ok());
+  EXPECT_FALSE(store.Get(Hive::CurrentUser, kTaskmgrKey, L"DisableTaskmgr").has_value());
+  EXPECT_EQ(undo().message, L"Nothing to undo: this window has changed nothing");
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "formats/reg_file.h"
-#include "operations/backup.h"
+#include "operations/run_log.h"
+#include "operations/run_recorder.h"
+#include "operations/undo_run.h"
 #include "operations/export_settings.h"
 #include "operations/import_settings.h"
 #include "operations/win32_files.h"
@@ -115,12 +117,14 @@ class RealOperations : public ::testing::Test {
   std::wstring folder_;
 };
 
-TEST_F(RealOperations, TheBackupIsWrittenAndReplacedThroughTheRealFileSystem) {
+TEST_F(RealOperations, TheRunIsRecordedThroughTheRealFileSystemBeforeEachChange) {
+  const operations::RunStore where{folder_ + L"\\Backups", folder_, true};
+  operations::RunRecorder recorder(files_, where, operations::UtcNow);
+  recorder.SetDefaultKind(operations::RunKind::Window);
   registry::Journal journal(store_);
-  operations::Backup backup(files_, folder_, operations::LocalTimeNow);
-  journal.SetListener(&backup);
-  std::vector<operations::BackupNews> news;
-  backup.on_news = [&news](const operations::BackupNews& n) { news.push_back(n); };
+  journal.SetListener(&recorder);
+  std::vector<operations::RunNews> news;
+  recorder.on_news = [&news](const operations::RunNews& n) { news.push_back(n); };
   registry::Gateway gateway(journal);
   const std::wstring a =
       L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Windows\\System\\DisableCMD";
@@ -136,29 +140,49 @@ TEST_F(RealOperations, TheBackupIsWrittenAndReplacedThroughTheRealFileSystem) {
   ASSERT_TRUE(gateway.WriteStringValue(b, L"http://backup.test/").ok());
 
   ASSERT_EQ(news.size(), 1u);
-  EXPECT_EQ(news[0].kind, operations::BackupNews::Kind::Started);
-  EXPECT_TRUE(backup.path().starts_with(folder_ + L"\\"))
-      << std::string(backup.path().begin(), backup.path().end());
-  EXPECT_EQ(files_.List(folder_).size(), 1u) << "no temporary file is left";
+  EXPECT_TRUE(news[0].started);
+  EXPECT_EQ(recorder.path(), where.folder + L"\\run-000001.reg");
+  EXPECT_EQ(files_.List(where.folder).size(), 1u) << "no temporary file is left";
+  // Read while the run still has it open: both records are there.
+  const auto log = operations::RunLog::Read(files_, where.folder);
+  ASSERT_EQ(log.runs().size(), 1u);
+  EXPECT_EQ(log.runs()[0].file.values.size(), 2u);
+  recorder.Finish(operations::RunEnd::Finished);
   std::vector<std::uint8_t> bytes;
-  ASSERT_EQ(files_.Read(backup.path(), 1 << 20, bytes), 0u);
-  const auto parsed = formats::ParseRegFile(bytes);
-  ASSERT_TRUE(parsed.ok());
-  std::size_t values = 0;
-  for (const auto& k : parsed->keys) values += k.values.size();
-  EXPECT_EQ(values, 2u);
-  // Another run cannot take the same name, nor write over what it holds.
-  const std::vector<std::uint8_t> other{'x'};
-  EXPECT_EQ(files_.CreateNew(backup.path(), other), operations::file_error::kFileExists);
-  std::vector<std::uint8_t> again;
-  ASSERT_EQ(files_.Read(backup.path(), 1 << 20, again), 0u);
-  EXPECT_EQ(again, bytes);
+  ASSERT_EQ(files_.Read(recorder.path(), 1 << 20, bytes), 0u);
+  ASSERT_TRUE(formats::ParseRegFile(bytes).ok()) << "Registry Editor can read it";
 
-  // The backup puts back what the run changed.
+  // Another run cannot take the same name, nor write over what it holds.
+  std::unique_ptr<operations::NewFile> other;
+  ASSERT_EQ(files_.CreateTemporary(where.folder, other), 0u);
+  ASSERT_EQ(other->Append(std::vector<std::uint8_t>{'x'}, true), 0u);
+  EXPECT_EQ(other->Publish(recorder.path(), false), operations::file_error::kFileExists);
+  other.reset();
+  EXPECT_EQ(files_.List(where.folder).size(), 1u) << "the unpublished temporary file is gone";
+  std::vector<std::uint8_t> again;
+  ASSERT_EQ(files_.Read(recorder.path(), 1 << 20, again), 0u);
+  EXPECT_EQ(again, bytes);
+  // The administrators' folder made for it is accepted when opened again.
+  EXPECT_EQ(files_.PrepareAdminFolders(where.base, where.folder, false), 0u);
+  // A plain file where a folder should be is refused, not taken for a folder.
+  ASSERT_EQ(
+      operations::WriteAtomically(files_, folder_ + L"\\Plain", std::vector<std::uint8_t>{'x'}),
+      0u);
+  EXPECT_EQ(files_.CreateFolders(folder_ + L"\\Plain\\Backups"),
+            operations::file_error::kNotAFolder);
+  EXPECT_EQ(files_.PrepareAdminFolders(folder_, folder_ + L"\\Plain", true),
+            operations::file_error::kNotAFolder);
+  (void)files_.Remove(folder_ + L"\\Plain");
+
+  // The run's file puts back what the run changed, as a run of its own.
+  operations::RunRecorder later(files_, where, operations::UtcNow);
   registry::Gateway plain(store_);
-  const auto restored = operations::RestoreBackup(plain, files_, backup.path());
+  const auto restored = operations::RestoreFile(later, plain, store_, recorder.path());
   EXPECT_TRUE(restored.ok()) << std::string(restored.message.begin(), restored.message.end());
   ExpectSame(Take(store_), before);
+  for (const auto& name : files_.List(where.folder))
+    (void)files_.Remove(where.folder + L"\\" + name);
+  RemoveDirectoryW(where.folder.c_str());
 }
 
 TEST_F(RealOperations, RegExeImportsOurExportToTheSameValues) {

@@ -26,12 +26,25 @@ using test::Backend;
 
 const std::wstring kKey = L"Software\\MarrowfenTest";
 
+// Notes each value it is told of, and whether the store still held the state it was told of
+// (it must be told before the change); refuses when asked to, as a backup that cannot be
+// written does.
 class CountingListener final : public registry::JournalListener {
  public:
-  void Kept(std::span<const EarlierValue> earlier) noexcept override {
-    sizes.push_back(earlier.size());
+  registry::Outcome Keeping(const EarlierValue& earlier) noexcept override {
+    told.push_back(earlier.path.value);
+    RawValue now;
+    const auto& p = earlier.path;
+    const bool present = store != nullptr && store->QueryValue(p.hive, p.key, p.value, now).ok();
+    before_change.push_back(
+        present == earlier.existed &&
+        (!present || (now.type == earlier.value.type && now.data == earlier.value.data)));
+    return refuse ? registry::Outcome{registry::error::kNoBackup} : registry::Outcome{};
   }
-  std::vector<std::size_t> sizes;
+  registry::Store* store = nullptr;
+  bool refuse = false;
+  std::vector<std::wstring> told;
+  std::vector<bool> before_change;
 };
 
 // Refuses changes (or reads) of values in one key for as long as it lives.
@@ -73,6 +86,7 @@ class Lock {
 class JournalTest : public ::testing::TestWithParam<Backend> {
  protected:
   JournalTest() : store_(test::MakeStore(GetParam())), journal_(*store_) {
+    listener_.store = store_.get();
     journal_.SetListener(&listener_);
   }
 
@@ -135,7 +149,7 @@ TEST_P(JournalTest, KeepsTheStateBeforeTheFirstChangeOnly) {
 
   EXPECT_TRUE(Write(journal_, L"A", L"same", Dword(5)).ok());
   EXPECT_TRUE(journal_.touched().empty());
-  EXPECT_TRUE(listener_.sizes.empty());
+  EXPECT_TRUE(listener_.told.empty());
 
   EXPECT_TRUE(Write(journal_, L"A", L"text", Dword(1)).ok());
   EXPECT_TRUE(Write(journal_, L"A", L"TEXT", Dword(2)).ok()) << "names ignore case";
@@ -149,7 +163,9 @@ TEST_P(JournalTest, KeepsTheStateBeforeTheFirstChangeOnly) {
   EXPECT_TRUE(text.existed);
   EXPECT_EQ(text.value.data, Sz(L"was text").data);
   EXPECT_FALSE(journal_.touched()[1].existed);
-  EXPECT_EQ(listener_.sizes, (std::vector<std::size_t>{1, 2}));
+  EXPECT_EQ(listener_.told, (std::vector<std::wstring>{L"text", L"new"}));
+  EXPECT_EQ(listener_.before_change, (std::vector<bool>{true, true}))
+      << "the listener is told before the value changes";
   EXPECT_EQ(journal_.EarlierOf(Hive::CurrentUser, kKey + L"\\A", L"Text"), &text);
   EXPECT_EQ(journal_.EarlierOf(Hive::CurrentUser, kKey + L"\\A", L"same"), nullptr);
   ExpectHeld(Held(L"A", L"new"), Sz(L"y"));
@@ -243,8 +259,32 @@ TEST_P(JournalTest, RefusedAndUnreadableValuesAreNotChanged) {
     EXPECT_TRUE(Delete(journal_, L"Hidden", L"v").access_denied());
   }
   EXPECT_TRUE(journal_.touched().empty());
-  EXPECT_TRUE(listener_.sizes.empty());
+  // The backup is told of a value before its change, which the registry may then refuse; of
+  // a value that cannot be read it is never told.
+  EXPECT_EQ(listener_.told, std::vector<std::wstring>{L"v"});
   ExpectHeld(Held(L"Hidden", L"v"), Sz(L"keep-me"));
+}
+
+// A listener that refuses (no backup could be written) stops the change: the value is not
+// changed nor kept, and the refusal is the change's answer; once it accepts, the change goes.
+TEST_P(JournalTest, AChangeWhoseBackupIsRefusedIsNotMade) {
+  Seed(L"A", L"v", Dword(1));
+  listener_.refuse = true;
+  EXPECT_EQ(Write(journal_, L"A", L"v", Dword(2)).error, registry::error::kNoBackup);
+  EXPECT_EQ(Delete(journal_, L"A", L"v").error, registry::error::kNoBackup);
+  ExpectHeld(Held(L"A", L"v"), Dword(1));
+  EXPECT_TRUE(journal_.touched().empty());
+  listener_.refuse = false;
+  EXPECT_TRUE(Write(journal_, L"A", L"v", Dword(2)).ok());
+  ExpectHeld(Held(L"A", L"v"), Dword(2));
+  ASSERT_EQ(journal_.touched().size(), 1u);
+  EXPECT_EQ(journal_.touched()[0].value.data, Dword(1).data);
+  // A new run keeps the value anew.
+  journal_.Forget();
+  EXPECT_TRUE(Write(journal_, L"A", L"v", Dword(3)).ok());
+  ASSERT_EQ(journal_.touched().size(), 1u);
+  EXPECT_EQ(journal_.touched()[0].value.data, Dword(2).data);
+  EXPECT_EQ(listener_.told.size(), 4u);
 }
 
 // The group of changes that the console program and Import make all or nothing: every
