@@ -271,28 +271,38 @@ Made MakePlan(const Plan& plan, registry::Store& through) {
   return {};
 }
 
+namespace {
+
+void BeginRun(operations::RunRecorder& recorder, const RunIntent& intent) {
+  if (intent.resume != nullptr) {
+    recorder.Resume(*intent.resume);
+  } else {
+    recorder.Begin(intent.kind, intent.undoes);
+  }
+}
+
+// An undo that finds every value already back is still recorded as a run, so that the next
+// undo goes one run further back.
+void RecordEmptyUndo(operations::RunRecorder& recorder, const RunIntent& intent, Report& report) {
+  BeginRun(recorder, intent);
+  if (const auto e = recorder.Record({}); e != operations::file_error::kSuccess) {
+    report.Note(L"warning: the undo could not be recorded: " +
+                operations::StoreRefusal(recorder.store(), e));
+  }
+  recorder.Finish(operations::RunEnd::Finished);
+}
+
+}  // namespace
+
 int Carry(const Plan& plan, bool dry_run, Context& context, Report& report,
           const RunIntent& intent) {
   operations::RunRecorder recorder(context.env.files(), context.env.RunStore(),
                                    [&context] { return context.env.Now(); });
-  const auto begin = [&recorder, &intent] {
-    if (intent.resume != nullptr) {
-      recorder.Resume(*intent.resume);
-    } else {
-      recorder.Begin(intent.kind, intent.undoes);
-    }
-  };
   if (plan.changes.empty()) {
     Print(plan, report, dry_run, {});
     report.Line(L"Nothing to change: every value already holds what was asked for.");
-    if (!dry_run && intent.kind == operations::RunKind::Undo) {
-      begin();
-      if (const auto e = recorder.Record({}); e != operations::file_error::kSuccess) {
-        report.Note(L"warning: the undo could not be recorded: " +
-                    operations::StoreRefusal(recorder.store(), e));
-      }
-      recorder.Finish(operations::RunEnd::Finished);
-    }
+    if (!dry_run && intent.kind == operations::RunKind::Undo)
+      RecordEmptyUndo(recorder, intent, report);
     return exit_code::kSuccess;
   }
   const std::vector<std::wstring> needing = NeedingAdmin(plan, context.env);
@@ -311,7 +321,7 @@ int Carry(const Plan& plan, bool dry_run, Context& context, Report& report,
   if (dry_run) return exit_code::kSuccess;
 
   // The backup, complete on disk before the first write; without one nothing is changed.
-  begin();
+  BeginRun(recorder, intent);
   if (const auto e = recorder.Record(EarlierOf(plan)); e != operations::file_error::kSuccess) {
     const std::wstring why = operations::StoreRefusal(recorder.store(), e);
     report.Error(why);

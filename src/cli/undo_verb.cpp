@@ -124,7 +124,12 @@ int RestoreFile(const std::wstring& path, Context& context, Report& report) {
   Context cached{cache, context.console, context.env, context.settings};
   const auto plan = PlanRegFile(*bytes, cached);
   if (!plan) {
-    for (const std::wstring& message : plan.error().messages) report.Error(path + L": " + message);
+    for (const std::wstring& message : plan.error().messages) {
+      std::wstring line = path;
+      line += L": ";
+      line += message;
+      report.Error(line);
+    }
     report.Note(L"Nothing was changed.");
     return plan.error().exit_code;
   }

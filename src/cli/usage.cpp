@@ -1,5 +1,6 @@
 #include "cli/usage.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -34,6 +35,7 @@ std::wstring Listed(const std::vector<std::wstring>& words) {
 
 std::wstring VerbNames() {
   std::vector<std::wstring> names;
+  names.reserve(kVerbs.size());
   for (const VerbSpec& spec : kVerbs) names.push_back(Wide(spec.name));
   return Listed(names);
 }
@@ -68,6 +70,7 @@ std::optional<std::wstring> Closest(std::wstring_view typed, const Names& candid
 
 std::wstring UnknownVerb(std::wstring_view word) {
   std::vector<std::wstring> names;
+  names.reserve(kVerbs.size());
   for (const VerbSpec& spec : kVerbs) names.push_back(Wide(spec.name));
   const std::wstring text = L"unknown verb " + Quote(word);
   if (const auto close = Closest(word, names)) {
@@ -157,6 +160,47 @@ bool AsksForHelpOrVersion(std::span<const std::wstring> args) {
   return false;
 }
 
+namespace {
+
+// Checks the option `args[i]` against the grammar: adds what is wrong with it to `faults` and
+// what it is to `given`. Returns the index of the last argument it took (its value's, when the
+// value follows as its own argument).
+std::size_t CheckOption(std::span<const std::wstring> args, std::size_t i, const VerbSpec* verb,
+                        std::vector<OptionId>& given, std::vector<std::wstring>& faults) {
+  const std::wstring& arg = args[i];
+  const auto equals = arg.starts_with(L"--") ? arg.find(L'=') : std::wstring::npos;
+  const std::wstring name = arg.substr(0, equals);
+  const OptionSpec* option = FindOption(ToUtf8(name));
+  if (option == nullptr) {
+    faults.push_back(UnknownOption(name, verb));
+    return i;
+  }
+  if (!GoesWith(*option, verb)) {
+    faults.push_back(Wide(option->name) + L" goes with " + VerbsOf(*option) +
+                     (verb == nullptr ? L", after the verb" : L", not " + Wide(verb->name)));
+    return i;
+  }
+  if (option->value.empty()) {
+    if (equals != std::wstring::npos) faults.push_back(Wide(option->name) + L" takes no value");
+    given.push_back(option->id);
+    return i;
+  }
+  if (std::find(given.begin(), given.end(), option->id) != given.end()) {
+    faults.push_back(Wide(option->name) + L" is given twice");
+  }
+  given.push_back(option->id);
+  const bool inline_value = equals != std::wstring::npos && equals + 1 < arg.size();
+  if (inline_value) return i;
+  if (equals != std::wstring::npos || i + 1 == args.size() || IsOption(args[i + 1])) {
+    faults.push_back(Wide(option->name) + L" needs " + Wide(option->value_noun) + L": " +
+                     Wide(option->name) + L" " + Wide(option->value));
+    return i;
+  }
+  return i + 1;
+}
+
+}  // namespace
+
 std::vector<std::wstring> UsageFaults(std::span<const std::wstring> args) {
   if (AsksForHelpOrVersion(args)) return {};
   std::vector<std::wstring> faults;
@@ -180,38 +224,7 @@ std::vector<std::wstring> UsageFaults(std::span<const std::wstring> args) {
       only_operands = true;
       continue;
     }
-    const auto equals = arg.starts_with(L"--") ? arg.find(L'=') : std::wstring::npos;
-    const std::wstring name = arg.substr(0, equals);
-    const OptionSpec* option = FindOption(ToUtf8(name));
-    if (option == nullptr) {
-      faults.push_back(UnknownOption(name, verb));
-      continue;
-    }
-    if (!GoesWith(*option, verb)) {
-      faults.push_back(Wide(option->name) + L" goes with " + VerbsOf(*option) +
-                       (verb == nullptr ? L", after the verb" : L", not " + Wide(verb->name)));
-      continue;
-    }
-    if (option->value.empty()) {
-      if (equals != std::wstring::npos) faults.push_back(Wide(option->name) + L" takes no value");
-      given.push_back(option->id);
-      continue;
-    }
-    for (const OptionId g : given) {
-      if (g == option->id) {
-        faults.push_back(Wide(option->name) + L" is given twice");
-        break;
-      }
-    }
-    given.push_back(option->id);
-    const bool inline_value = equals != std::wstring::npos && equals + 1 < arg.size();
-    if (!inline_value &&
-        (equals != std::wstring::npos || i + 1 == args.size() || IsOption(args[i + 1]))) {
-      faults.push_back(Wide(option->name) + L" needs " + Wide(option->value_noun) + L": " +
-                       Wide(option->name) + L" " + Wide(option->value));
-      continue;
-    }
-    if (!inline_value) ++i;
+    i = CheckOption(args, i, verb, given, faults);
   }
   if (verb == nullptr) {
     faults.push_back(L"no verb given; the verbs are " + VerbNames() +

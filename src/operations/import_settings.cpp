@@ -143,6 +143,24 @@ std::optional<std::wstring> Misfit(const std::vector<Step>& steps, const std::ve
   return std::nullopt;
 }
 
+// The values of `kept` (each as it is now) that the steps will change: the file's last word on
+// a value is what it will hold.
+std::vector<registry::EarlierValue> Changing(const std::vector<Step>& steps,
+                                             std::span<const registry::EarlierValue> kept) {
+  std::vector<registry::EarlierValue> changing;
+  for (const registry::EarlierValue& now : kept) {
+    const auto last = std::find_if(steps.rbegin(), steps.rend(),
+                                   [&now](const Step& s) { return SameValue(s.path, now.path); });
+    if (last == steps.rend()) continue;
+    const formats::RegValue& e = *last->entry;
+    const bool same =
+        e.remove ? !now.existed
+                 : now.existed && now.value.type == e.value.type && now.value.data == e.value.data;
+    if (!same) changing.push_back(now);
+  }
+  return changing;
+}
+
 // Makes the changes all or nothing: every earlier state read first, and on the first
 // refusal the values already changed put back.
 ImportResult Apply(const std::vector<Step>& steps, registry::Gateway& gateway,
@@ -158,19 +176,8 @@ ImportResult Apply(const std::vector<Step>& steps, registry::Gateway& gateway,
     }
   }
   if (before_writes) {
-    std::vector<registry::EarlierValue> changing;
-    for (const registry::EarlierValue& now : group.kept()) {
-      // The file's last word on the value is what it will hold.
-      const auto last = std::find_if(steps.rbegin(), steps.rend(),
-                                     [&now](const Step& s) { return SameValue(s.path, now.path); });
-      if (last == steps.rend()) continue;
-      const formats::RegValue& e = *last->entry;
-      const bool same = e.remove ? !now.existed
-                                 : now.existed && now.value.type == e.value.type &&
-                                       now.value.data == e.value.data;
-      if (!same) changing.push_back(now);
-    }
-    if (const std::wstring refusal = before_writes(changing); !refusal.empty()) {
+    if (const std::wstring refusal = before_writes(Changing(steps, group.kept()));
+        !refusal.empty()) {
       return Failed(Status::Refused, L"Nothing was imported: " + refusal);
     }
   }

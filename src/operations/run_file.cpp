@@ -251,6 +251,52 @@ Bytes EndRecord(RunEnd end) {
   return Record(L"end", TextBody(L";end=" + std::wstring(name) + L"\r\n"));
 }
 
+namespace {
+
+// A record whose line is whole and whose body has the length and checksum that line gives.
+struct CheckedRecord {
+  std::wstring kind;
+  std::span<const std::uint8_t> body;
+  std::size_t next = 0;  // where the record after it starts
+};
+
+std::optional<CheckedRecord> RecordAt(std::span<const std::uint8_t> bytes, std::size_t at) {
+  std::size_t body_at = at;
+  const auto line = Line(bytes, body_at, kLongestRecordLine);
+  if (!line || !line->starts_with(L";mf ")) return std::nullopt;
+  const auto words = Words(std::wstring_view(*line).substr(4));
+  if (words.size() != 3) return std::nullopt;
+  const auto length = DecimalNumber(words[1]);
+  const auto crc = HexNumber(words[2]);
+  if (!length || !crc || *length > bytes.size() - body_at) return std::nullopt;
+  const auto body = bytes.subspan(body_at, *length);
+  if (Crc32(body) != *crc) return std::nullopt;
+  return CheckedRecord{std::wstring(words[0]), body, body_at + *length};
+}
+
+// The values that the key blocks of `reg` record; of a value recorded twice (a run resumed), the
+// first record, which is what it held before the run.
+std::optional<std::vector<registry::EarlierValue>> RecordedValues(const Bytes& reg) {
+  const auto parsed = formats::ParseRegFile(reg);
+  if (!parsed) return std::nullopt;
+  std::vector<registry::EarlierValue> values;
+  std::unordered_set<std::wstring> seen;
+  for (const formats::RegKey& key : parsed->keys) {
+    const auto hive = key.hive();
+    if (!hive || key.remove) return std::nullopt;
+    for (const formats::RegValue& v : key.values) {
+      // No run recorded a value larger than can be read back: it was never read.
+      if (!v.remove && !registry::ReadsBack(v.value.data.size())) return std::nullopt;
+      registry::EarlierValue earlier{{*hive, key.key, v.name}, !v.remove, v.value};
+      if (!seen.insert(FoldedPath(earlier.path)).second) continue;
+      values.push_back(std::move(earlier));
+    }
+  }
+  return values;
+}
+
+}  // namespace
+
 std::optional<RunFile> ReadRunFile(std::span<const std::uint8_t> bytes) {
   const Bytes start{0xFF, 0xFE};
   Bytes expected = start;
@@ -263,50 +309,31 @@ std::optional<RunFile> ReadRunFile(std::span<const std::uint8_t> bytes) {
   bool have_header = false;
   std::size_t at = kStartBytes;
   while (at < bytes.size() && run.end == RunEnd::Open) {
-    std::size_t body_at = at;
-    const auto line = Line(bytes, body_at, kLongestRecordLine);
-    if (!line || !line->starts_with(L";mf ")) break;
-    const auto words = Words(std::wstring_view(*line).substr(4));
-    if (words.size() != 3) break;
-    const auto length = DecimalNumber(words[1]);
-    const auto crc = HexNumber(words[2]);
-    if (!length || !crc || *length > bytes.size() - body_at) break;
-    const auto body = bytes.subspan(body_at, *length);
-    if (Crc32(body) != *crc) break;
+    const auto record = RecordAt(bytes, at);
+    if (!record) break;
     std::size_t text_at = 0;
-    const auto text = Line(body, text_at, kLongestRecordLine);
-    if (words[0] == L"run" && !have_header) {
+    const auto text = Line(record->body, text_at, kLongestRecordLine);
+    if (record->kind == L"run" && !have_header) {
       const auto header = text ? ParseHeader(*text) : std::nullopt;
       if (!header) break;
       run.header = *header;
       have_header = true;
-    } else if (words[0] == L"values" && have_header) {
-      reg.insert(reg.end(), body.begin(), body.end());
-    } else if (words[0] == L"end" && have_header && text && text->starts_with(L";end=")) {
+    } else if (record->kind == L"values" && have_header) {
+      reg.insert(reg.end(), record->body.begin(), record->body.end());
+    } else if (record->kind == L"end" && have_header && text && text->starts_with(L";end=")) {
       const auto end = Lookup(kEnds, std::wstring_view(*text).substr(5));
       if (!end) break;
       run.end = *end;
     } else {
       break;
     }
-    at = body_at + *length;
+    at = record->next;
     run.complete_bytes = at;
   }
   if (!have_header) return std::nullopt;
-  const auto parsed = formats::ParseRegFile(reg);
-  if (!parsed) return std::nullopt;
-  std::unordered_set<std::wstring> seen;
-  for (const formats::RegKey& key : parsed->keys) {
-    const auto hive = key.hive();
-    if (!hive || key.remove) return std::nullopt;
-    for (const formats::RegValue& v : key.values) {
-      if (!v.remove && !registry::ReadsBack(v.value.data.size())) return std::nullopt;
-      registry::EarlierValue earlier{{*hive, key.key, v.name}, !v.remove, v.value};
-      // A value recorded twice (a run resumed): the first record is what it held before.
-      if (!seen.insert(FoldedPath(earlier.path)).second) continue;
-      run.values.push_back(std::move(earlier));
-    }
-  }
+  auto values = RecordedValues(reg);
+  if (!values) return std::nullopt;
+  run.values = std::move(*values);
   return run;
 }
 

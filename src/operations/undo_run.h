@@ -25,11 +25,11 @@ struct UndoReport {
   std::wstring message;
 };
 
-// Puts back what these values held, all or nothing, as a run of `kind` (undoing `undoes`, or
+// Puts back what the values `given` held, all or nothing, as a run of `kind` (undoing `undoes`, or
 // finishing `resume`, an undo that was cut off). Every value must be one a setting writes
 // (`gateway` knows which); each is read before any is written, and the run's backup holds what
 // each held before it changed. `through` is where the values are written.
-[[nodiscard]] UndoReport PutBack(std::span<const registry::EarlierValue> values, RunKind kind,
+[[nodiscard]] UndoReport PutBack(std::span<const registry::EarlierValue> given, RunKind kind,
                                  std::uint32_t undoes, const RunEntry* resume,
                                  RunRecorder& recorder, registry::Gateway& gateway,
                                  registry::Store& through);
