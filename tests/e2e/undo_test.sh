@@ -146,7 +146,7 @@ check "$(poll "REG_DWORD 0x1" reg_get "$TASKS" 'Task Deletion')" "REG_DWORD 0x1"
 open_run_list
 mkdir -p "$E2E_SHOTS" && import -window root "$E2E_SHOTS/undo-restore-list.png" 2>/dev/null || true
 xdotool key Return
-check "$(poll "$BEFORE" values)" "$BEFORE" "Enter in the list undid the newest run"
+check "$(poll "$EXPORTED_STATE" values)" "$EXPORTED_STATE" "Enter in the list undid the newest run"
 check "$(status_head 49)" "Undone: 1 values are back as they were before run" "the list's undo"
 
 # Its Other backup file button opens the backups' folder: the file's name alone is enough.
