@@ -21,9 +21,11 @@ constexpr std::string_view kFooter =
     "  0     success\n"
     "  1     check: some settings differ from the profile; find: no setting found\n"
     "  2     bad usage or a bad file; nothing was changed\n"
-    "  3     a change was refused, or no backup could be written; what had been written was "
-    "put back\n"
+    "  3     a change was refused, or no backup could be written; what had been written was\n"
+    "        put back (export --gpo/--admx: a file could not be put in place; those changed\n"
+    "        already are named)\n"
     "  4     administrator rights are needed for a machine-wide setting; nothing was changed\n"
+    "  70    the program stopped on a fault of its own; the run did not finish\n"
     "  3010  done; a change takes effect after a restart\n";
 
 // The names a row starts with stand in a column this wide; a longer one has its text on the

@@ -94,8 +94,9 @@ struct RunFile {
   std::size_t complete_bytes = 0;
 };
 
-// The run a file holds; nothing when it holds none (empty, not a run's file, or cut short
-// before its run record was complete).
+// The run a file holds; nothing when it holds none (empty, not a run's file, cut short
+// before its run record was complete, or giving a value more bytes than can be read back,
+// which no run could have recorded).
 [[nodiscard]] std::optional<RunFile> ReadRunFile(std::span<const std::uint8_t> bytes);
 
 // A number written in decimal digits alone ("12"); nothing for any other text.

@@ -4,12 +4,16 @@
 #include <stdexcept>
 #include <utility>
 
+#include "registry/read_back.h"
 #include "registry/value_text.h"
 
 namespace mf::tweaks {
 
 HandlerResult SaveText(registry::Gateway& gateway, const TextSetting& setting,
                        std::wstring_view text) {
+  if (!registry::TextReadsBack(text)) {
+    return {{registry::error::kInvalidParameter}, false, registry::kTextTooLong};
+  }
   HandlerResult first{};
   for (std::wstring_view path : setting.write_paths) {
     if (path.empty()) continue;

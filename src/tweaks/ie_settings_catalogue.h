@@ -32,8 +32,9 @@ constexpr std::wstring_view SettingName(const TextSetting& t) {
 }
 
 // Writes `text` to each of the setting's values; one refusal does not stop the others,
-// and the first refusal is the result. The text goes out as it stands: no trimming, no
-// check, and an empty text is stored as an empty string, never as a deletion.
+// and the first refusal is the result. The text goes out as it stands: no trimming, and an
+// empty text is stored as an empty string, never as a deletion. A text longer than can be
+// read back (registry::TextReadsBack) is refused with registry::kTextTooLong, nothing written.
 [[nodiscard]] HandlerResult SaveText(registry::Gateway& gateway, const TextSetting& setting,
                                      std::wstring_view text);
 // The text the page shows: the read value's, or the fallback's when that gives the empty

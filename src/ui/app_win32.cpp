@@ -21,6 +21,7 @@
 #include "ui/about_win32.h"
 #include "ui/dll_search_win32.h"
 #include "ui/hand_over.h"
+#include "ui/hand_over_token_win32.h"
 #include "ui/main_window_win32.h"
 #include "ui/single_instance_win32.h"
 #include "ui/undo_commands_win32.h"
@@ -29,8 +30,10 @@ namespace {
 
 constexpr wchar_t kInstanceMutex[] = L"Local\\Marrowfen.SingleInstance";
 
-// The page a copy started by "Restart as administrator" is to open: the program takes no
-// other command line, and ignores any other.
+// The page a copy started by "Restart as administrator" is to open, when the copy that
+// asked for it made the token it was given and still waits: the program takes no other
+// command line, and ignores any other. A hand-over argument typed by hand or replayed is
+// ignored too, and the start goes on as any other, to the running copy's window.
 std::optional<mf::ui::Frame> HandOverPage() {
   int count = 0;
   LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
@@ -39,7 +42,9 @@ std::optional<mf::ui::Frame> HandOverPage() {
   std::vector<std::wstring> arguments;
   for (const LPWSTR argument : all.subspan(all.empty() ? 0 : 1)) arguments.emplace_back(argument);
   LocalFree(argv);
-  return mf::ui::ParseHandOver(arguments);
+  const auto hand_over = mf::ui::ParseHandOver(arguments);
+  if (!hand_over || !mf::ui::ClaimHandOver(hand_over->token)) return std::nullopt;
+  return hand_over->page;
 }
 
 // A second copy activates the running copy's main window and ends without showing one. A

@@ -14,6 +14,9 @@
 //   probe tip CAPTION              the tool tip of the control with that caption (of the
 //                                  first that has one, when several share the caption)
 //   probe count CLASS TITLE        how many top-level windows have that class and title
+//   probe handover FRAME           makes a hand-over token as "Restart as administrator" does,
+//                                  prints the argument that hands FRAME over with it, and
+//                                  holds the token for 60 s (or until ended)
 //   probe edit FRAME N             the text of the N-th edit box of a frame
 //   probe scroll FRAME             the position of a frame's scroll bar (top end = 100)
 //   probe listcheck N              1 if item N of the checked list is checked
@@ -58,6 +61,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +70,8 @@
 
 using mf::probe::ClassOf;
 using mf::probe::Descendants;
+#include "ui/hand_over.h"
+#include "ui/hand_over_token_win32.h"
 
 namespace {
 
@@ -379,6 +385,22 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (cmd == L"version" && argc == 3) return Version(argv[2]);
   if (cmd == L"manifest" && argc == 3) return Manifest(argv[2]);
+  if (cmd == L"handover" && argc == 3) {
+    mf::ui::HandOverToken token;
+    const std::wstring frame = argv[2];
+    std::optional<mf::ui::Frame> page;
+    for (const mf::ui::Frame f :
+         {mf::ui::Frame::CompSettings, mf::ui::Frame::CompMisc, mf::ui::Frame::UserAccess,
+          mf::ui::Frame::IE, mf::ui::Frame::IECP}) {
+      if (mf::ui::FrameName(f) == frame) page = f;
+    }
+    if (!page || !token.Make()) return Fail("no page of that name, or no token");
+    const std::wstring argument = mf::ui::HandOverArgument(*page, token.text());
+    std::printf("%ls\n", argument.c_str());
+    std::fflush(stdout);
+    Sleep(60000);
+    return 0;
+  }
   if (cmd == L"holdmutex" && argc == 3) {
     if (CreateMutexW(nullptr, TRUE, argv[2]) == nullptr) return Fail("cannot create the mutex");
     std::printf("held\n");
