@@ -1,7 +1,7 @@
-# The header-only libraries Debian installs under /usr/include: nlohmann-json (mf_json) and
-# CLI11 (mf_cli11). A cross build must not search /usr/include, which holds the host's C
-# library, so each library's own folder is linked into a folder of the build tree that holds
-# nothing else, and that folder is the include path.
+# The header-only library Debian installs under /usr/include: nlohmann-json (mf_json). A cross
+# build must not search /usr/include, which holds the host's C library, so the library's own
+# folder is linked into a folder of the build tree that holds nothing else, and that folder is
+# the include path.
 set(mf_header_libraries ${PROJECT_BINARY_DIR}/header_libraries)
 file(MAKE_DIRECTORY ${mf_header_libraries})
 
@@ -20,4 +20,3 @@ function(mf_header_library target folder probe)
 endfunction()
 
 mf_header_library(mf_json nlohmann json.hpp)
-mf_header_library(mf_cli11 CLI CLI.hpp)

@@ -1,6 +1,7 @@
 // formats::UpdateGptIni over any file: the result names the registry extension's tool for each
 // half that changed, and a second update that changes nothing gives the same bytes back (the
-// owned lines are written in one form and the duplicates are gone). Nothing crashes.
+// owned lines are written in one form and the duplicates are gone). Only a UTF-16 file cut in
+// half a character is refused. Nothing crashes.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -31,7 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const mf::formats::GptChanges changed{(data[0] & 1) != 0, (data[0] & 2) != 0};
   const auto current = std::span(data + 1, size - 1);
 
-  const auto updated = mf::formats::UpdateGptIni(current, changed);
+  const auto result = mf::formats::UpdateGptIni(current, changed);
+  const bool utf16 = current.size() >= 2 && current[0] == 0xFF && current[1] == 0xFE;
+  MF_FUZZ_CHECK(result.ok() == !(utf16 && current.size() % 2 != 0));
+  if (!result) return 0;
+  const std::vector<std::uint8_t>& updated = *result;
   const std::string text = Narrow(updated);
   MF_FUZZ_CHECK(text.find("Version=") != std::string::npos);
   if (changed.machine)
@@ -39,6 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (changed.user) MF_FUZZ_CHECK(text.find(mf::formats::kUserRegistryTool) != std::string::npos);
 
   const auto again = mf::formats::UpdateGptIni(updated, {});
-  MF_FUZZ_CHECK(again == updated);
+  MF_FUZZ_CHECK(again.ok() && *again == updated);
   return 0;
 }

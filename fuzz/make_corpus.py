@@ -112,6 +112,11 @@ FILE_SEEDS = {
         utf16_file(V5 + "[HKEY_CURRENT_USER\\a]\r\n\"b\"=hex:01,\\"),
         utf16_file(V5 + "[HKEY_CURRENT_USER\\a]\r\n\"d\"=dword:123456789\r\n"),
         b"\xef\xbb\xbfREGEDIT4\r\n",
+        # Version 5 as 8-bit text: UTF-8 read, anything else refused at its line.
+        (V5 + '[HKEY_CURRENT_USER\\Software\\Caf\u00e9]\r\n"\u20ac"="\U0001F600"\r\n').encode("utf-8"),
+        V5.encode("ascii") + b"[HKEY_CURRENT_USER\\Caf\xe9]\r\n",
+        # Names that would break a message's lines or brackets.
+        utf16_file(V5 + '[HKEY_CURRENT_USER\\a]\r\n"x]\\r\\n[HKEY_LOCAL_MACHINE\\\\b]"=dword:1\r\n\x1b[31m\r\n'),
     ],
     "profile": [
         (
@@ -129,6 +134,14 @@ FILE_SEEDS = {
         b'{"marrowfen": 1, "settings": {"n": -9223372036854775808, "m": 18446744073709551615}}',
         b'{\n  "marrowfen": 1,\n  "settings": {"a" "on"}\n',
         b"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",
+        # The depth limit: 16 levels read on, 17 refused, and 20,000 closed again (the tree a
+        # parser would build and copy); brackets inside a string are text.
+        b'{"marrowfen": 1, "settings": {"a": ' + b"[" * 14 + b"]" * 14 + b"}}",
+        b'{"marrowfen": 1, "settings": {"a": ' + b"[" * 15 + b"]" * 15 + b"}}",
+        b'{"marrowfen": 1, "settings": {"ie.window-title": ' + b"[" * 20000 + b"]" * 20000 + b"}}",
+        b'{"marrowfen": 1, "settings": {"a": "[[[[{{{{\\"[[[[[[[[[[[[[[[[[[[["}}',
+        # UTF-16 cut in half a character.
+        utf16_file('{"marrowfen": 1, "settings": {}}') + b" ",
     ],
     "policy_file": [
         pol_file([

@@ -8,7 +8,7 @@ packages=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   wine wine64 xvfb xdotool x11-utils imagemagick fonts-dejavu-core
   googletest libgtest-dev libbenchmark-dev libx11-dev libxdamage-dev libxfixes-dev
-  libcli11-dev nlohmann-json3-dev
+  nlohmann-json3-dev
   clang clang-tidy libclang-rt-14-dev
   wixl msitools libxml2-utils
 )
@@ -16,7 +16,7 @@ packages=(
 # GoogleTest's sources), Wine, and the private display it is driven and photographed on.
 case "${1:-}" in
   --run-only) packages=(cmake make g++ python3 g++-mingw-w64-x86-64-posix googletest
-                        libcli11-dev nlohmann-json3-dev
+                        nlohmann-json3-dev
                         wine wine64 xvfb xdotool imagemagick fonts-dejavu-core) ;;
 esac
 

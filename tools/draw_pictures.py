@@ -270,20 +270,77 @@ class Canvas:
 # File writers
 
 
-def bmp24(w, h, pixels):
-    """Uncompressed bottom-up 24-bit BMP."""
-    stride = (w * 3 + 3) & ~3
+def _rle8_row(indices):
+    """One row in BI_RLE8 runs: a repeated index as (count, index), anything else in absolute
+    runs (0, count, indices..., padded to a whole word) of at least three indices."""
+    out = bytearray()
+    i, n = 0, len(indices)
+    while i < n:
+        j = i
+        while j < n and j - i < 255 and indices[j] == indices[i]:
+            j += 1
+        if j - i >= 2 or n - i < 3:
+            out += bytes((j - i, indices[i]))
+            i = j
+            continue
+        k = i  # the literal stretch ends where three equal indices begin
+        while k < n and k - i < 255 and not (k + 2 < n and indices[k] == indices[k + 1] == indices[k + 2]):
+            k += 1
+        if k - i < 3:
+            for t in range(i, k):
+                out += bytes((1, indices[t]))
+        else:
+            out += bytes((0, k - i)) + bytes(indices[i:k])
+            if (k - i) & 1:
+                out += b"\0"
+        i = k
+    return out
+
+
+def bmp8_rle(w, h, pixels):
+    """Bottom-up BMP with an 8-bit palette of exactly the colours used, run-length encoded
+    (BI_RLE8): the pictures are flat drawings of a few dozen colours, so this keeps every
+    pixel as drawn at about a seventh of the 24-bit size. Windows decodes it in LoadImage."""
+    palette, index = [], {}
+    for r, g, b, _ in pixels:
+        if (r, g, b) not in index:
+            index[(r, g, b)] = len(palette)
+            palette.append((r, g, b))
+    if len(palette) > 256:
+        raise SystemExit(f"a picture of {w}x{h} has {len(palette)} colours, more than a palette holds")
     body = bytearray()
     for y in range(h - 1, -1, -1):
-        row = bytearray()
-        for x in range(w):
-            r, g, b, _ = pixels[y * w + x]
-            row += bytes((b, g, r))
-        row += b"\0" * (stride - len(row))
-        body += row
-    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(body), 3780, 3780, 0, 0)
-    head = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(body), 0, 0, 14 + len(info))
-    return head + info + bytes(body)
+        body += _rle8_row([index[p[:3]] for p in pixels[y * w : (y + 1) * w]]) + b"\0\0"
+    body[-2:] = b"\0\1"  # the last end of line is the end of the bitmap
+    table = b"".join(bytes((b, g, r, 0)) for r, g, b in palette)
+    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 8, 1, len(body), 3780, 3780, len(palette), 0)
+    offset = 14 + len(info) + len(table)
+    head = struct.pack("<2sIHHI", b"BM", offset + len(body), 0, 0, offset)
+    return head + info + table + bytes(body)
+
+
+def decode_bmp8_rle(data):
+    """The RGB rows, top first, of a file bmp8_rle wrote (for checking the encoder)."""
+    offset, = struct.unpack_from("<I", data, 10)
+    w, h = struct.unpack_from("<ii", data, 18)
+    colours, = struct.unpack_from("<I", data, 46)
+    palette = [tuple(data[54 + 4 * i + 2 - c] for c in range(3)) for i in range(colours)]
+    rows, row, at = [], [], offset
+    while True:
+        count, value = data[at], data[at + 1]
+        at += 2
+        if count > 0:
+            row += [palette[value]] * count
+        elif value in (0, 1):
+            rows.append(row)
+            row = []
+            if value == 1:
+                break
+        else:
+            row += [palette[i] for i in data[at : at + value]]
+            at += value + (value & 1)
+    assert len(rows) == h and all(len(r) == w for r in rows)
+    return rows[::-1]
 
 
 def _and_mask(size, opaque):
@@ -673,7 +730,10 @@ def build():
         Canvas.percent = percent
         for name, _, draw in PICTURES:
             c = draw()
-            files[file_name(name, percent)] = bmp24(c.w, c.h, c.pixels())
+            pixels = c.pixels()
+            data = bmp8_rle(c.w, c.h, pixels)
+            assert decode_bmp8_rle(data) == [[p[:3] for p in pixels[y * c.w : (y + 1) * c.w]] for y in range(c.h)]
+            files[file_name(name, percent)] = data
     Canvas.percent = 100
     files["pictures.rc"] = resource_script()
     icons = {size: draw_icon(size).pixels() for size in (48, 32, 24, 16)}

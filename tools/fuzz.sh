@@ -32,13 +32,13 @@ out=build/fuzz
 mkdir -p "$out/artifacts"
 
 # Each target and the source files of src/ it exercises (blank-separated).
-formats_text="src/formats/text_units.cpp src/registry/registry_path.cpp"
+formats_text="src/formats/text_units.cpp src/registry/registry_path.cpp src/registry/escaped_text.cpp"
 declare -A sources=(
-  [registry_path]=src/registry/registry_path.cpp
+  [registry_path]="src/registry/registry_path.cpp src/registry/escaped_text.cpp"
   [percent]=src/tweaks/percent.cpp
   [command_line]=src/browser/command_line.cpp
   [manifest_path]=src/manifest/manifest_path.cpp
-  [reg_file]="src/formats/reg_file_reader.cpp src/formats/reg_file_writer.cpp src/formats/reg_root.cpp $formats_text"
+  [reg_file]="src/formats/reg_file_reader.cpp src/formats/reg_file_writer.cpp src/formats/reg_root.cpp src/formats/utf8.cpp $formats_text"
   [profile]="src/formats/profile.cpp src/formats/utf8.cpp $formats_text"
   [policy_file]="src/formats/policy_file.cpp src/registry/value_text.cpp $formats_text"
   [gpt_ini]="src/formats/gpt_ini.cpp $formats_text"
@@ -46,6 +46,9 @@ declare -A sources=(
   [admx]="src/formats/admx.cpp src/formats/xml.cpp src/formats/utf8.cpp $formats_text"
 )
 targets=(registry_path percent command_line manifest_path reg_file profile policy_file gpt_ini string_table admx)
+# Inputs longer than libFuzzer's default of 4,096 bytes, where a target's faults need them: a
+# profile nested 20,000 deep is 40 KB.
+declare -A max_len=([profile]=65536)
 
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
@@ -91,6 +94,7 @@ run_target() {  # TARGET
   local t=$1 corpus=fuzz/corpus/$1 work=$out/work/$1 log=$out/$1.log ok=1 limit
   mkdir -p "$work"
   local common=(-artifact_prefix="$out/artifacts/$t-" -print_final_stats=1)
+  if [ -n "${max_len[$t]:-}" ]; then common+=(-max_len="${max_len[$t]}"); fi
   # Every seed must pass on its own before fuzzing starts from them.
   if ! "$out/$t" "${common[@]}" -runs=0 "$corpus" >"$log" 2>&1; then ok=0; fi
   if [ "$ok" -eq 1 ] && [ "$mode" != replay ]; then

@@ -1,8 +1,10 @@
-// set and apply: the verbs that change the registry, each through a plan (see changes.h), over
-// one cache of the values the run reads and writes (see run_cache.h). undo is in undo_verb.cpp.
+// set, apply and reset: the verbs that change the registry, each through a plan (see
+// changes.h), over one cache of the values the run reads and writes (see run_cache.h). undo is
+// in undo_verb.cpp.
 #include "cli/changes.h"
 #include "cli/exit_code.h"
 #include "cli/input_file.h"
+#include "cli/reset_settings.h"
 #include "cli/run_cache.h"
 #include "cli/settings_file.h"
 #include "cli/verbs.h"
@@ -54,6 +56,30 @@ int Set(const Command& command, Context& context, Report& report) {
   RunCache cache(context.store);
   Context cached{cache, context.console, context.env, context.settings};
   return ChangeSettings(*wanted, command.dry_run, cached, report, {operations::RunKind::Set});
+}
+
+int Reset(const Command& command, Context& context, Report& report) {
+  const auto reset = ResetOf(command, context.settings);
+  if (!reset) {
+    for (const std::wstring& fault : reset.error()) report.Error(fault);
+    return exit_code::kBadInput;
+  }
+  if (!reset->not_known.empty()) {
+    std::wstring text =
+        L"Left as they are, since what a clean Windows holds for them is not known:";
+    Json ids = Json::array();
+    for (const tweaks::Setting* s : reset->not_known) {
+      text += L"\n  " + std::wstring(s->id);
+      ids.push_back(JsonText(s->id));
+    }
+    report.Note(text);
+    report.document()["not_known"] = std::move(ids);
+  }
+  context.env.ExpectChanges();
+  RunCache cache(context.store);
+  Context cached{cache, context.console, context.env, context.settings};
+  return ChangeSettings(reset->wanted, command.dry_run, cached, report,
+                        {operations::RunKind::Reset});
 }
 
 int Apply(const Command& command, Context& context, Report& report) {

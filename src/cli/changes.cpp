@@ -29,19 +29,6 @@ using registry::ValuePathText;
 
 constexpr std::size_t kMostNamesListed = 20;
 
-// Deletes every value of the setting; a value that is not there is already as wanted.
-registry::Outcome DeleteAll(const tweaks::Setting& setting, registry::Gateway& gateway,
-                            registry::ValuePath& failed) {
-  for (registry::ValuePath& v : tweaks::WrittenValues(setting, gateway)) {
-    const registry::Outcome outcome = gateway.store().DeleteValue(v.hive, v.key, v.value);
-    if (!outcome.ok() && outcome.error != error::kNotFound) {
-      failed = std::move(v);
-      return outcome;
-    }
-  }
-  return {};
-}
-
 std::wstring Unreadable(const std::pair<registry::ValuePath, registry::Outcome>& value) {
   return ValuePathText(value.first) + L" cannot be read (error " +
          std::to_wstring(value.second.error) + L"), so its change could not be taken back";
@@ -199,16 +186,14 @@ formats::Result<Plan, PlanFault> PlanSettings(std::span<const WantedSetting> wan
       continue;
     }
     if (auto fault = hand_over()) return std::move(*fault);
-    registry::ValuePath failed;
-    const registry::Outcome outcome = DeleteAll(*w.setting, gateway, failed);
+    // Deletions go one setting at a time, so that a value the preview cannot read is named.
+    const tweaks::HandlerResult removed = tweaks::ApplySetting(*w.setting, w.state, gateway);
     if (const auto& unreadable = preview.unreadable()) {
       return PlanFault{exit_code::kRefused,
                        {std::wstring(w.setting->id) + L": " + Unreadable(*unreadable)}};
     }
-    if (!outcome.ok()) {
-      return PlanFault{exit_code::kRefused,
-                       {tweaks::RefusalMessage(w.setting->caption,
-                                               tweaks::ResultOf(outcome, ValuePathText(failed)))}};
+    if (!removed.ok()) {
+      return PlanFault{exit_code::kRefused, {tweaks::RefusalMessage(w.setting->caption, removed)}};
     }
   }
   if (auto fault = hand_over()) return std::move(*fault);

@@ -50,7 +50,8 @@ struct Made {
                                                             const Context& context);
 
 // The changes of importing a .reg file, as the window's Import makes them, over a preview. A
-// file that does not parse or names values no setting writes stops the plan with exit 2, one
+// file that does not parse, names values no setting writes, or gives one a value that could
+// not be read back or of a type its setting never writes stops the plan with exit 2, one
 // whose values cannot be read first with exit 3.
 [[nodiscard]] formats::Result<Plan, PlanFault> PlanRegFile(std::span<const std::uint8_t> bytes,
                                                            const Context& context);

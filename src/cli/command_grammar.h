@@ -12,7 +12,7 @@
 
 namespace mf::cli {
 
-enum class Operands : std::uint8_t { None, One, OneOrMore, NoneOrOne };
+enum class Operands : std::uint8_t { None, One, OneOrMore, NoneOrOne, NoneOrMore };
 
 struct VerbSpec {
   std::string_view name;
@@ -24,7 +24,7 @@ struct VerbSpec {
   Operands operands;
 };
 
-inline constexpr std::array<VerbSpec, 8> kVerbs{{
+inline constexpr std::array<VerbSpec, 10> kVerbs{{
     {"list", "Every setting with its page, caption, scope and state. Writes nothing.", "", "", "",
      Verb::List, Operands::None},
     {"get", "The same for the settings named. Writes nothing.", "ID", "setting ids", "a setting id",
@@ -61,6 +61,17 @@ inline constexpr std::array<VerbSpec, 8> kVerbs{{
      "effect, or none.",
      "RUN|FILE", "a run's number, or a backup .reg file", "a run's number or a backup file",
      Verb::Undo, Operands::NoneOrOne},
+    {"find",
+     "The settings whose caption, explanation, registry path or id hold every word given, in "
+     "any letter case and with or without accents, as list shows them: exit 0, or 1 when none "
+     "does. Writes nothing.",
+     "WORD", "words to look for", "a word to look for", Verb::Find, Operands::OneOrMore},
+    {"reset",
+     "Gives the settings named, those of a page (--page) or every setting (--all) back what a "
+     "clean installation of Windows holds: for almost every policy, its values absent. A "
+     "setting whose Windows default is not known is left as it is. All of it takes effect, or "
+     "none.",
+     "ID", "setting ids", "a setting id", Verb::Reset, Operands::NoneOrMore},
 }};
 
 enum class OptionId : std::uint8_t {
@@ -73,7 +84,10 @@ enum class OptionId : std::uint8_t {
   Gpo,
   Profile,
   Admx,
-  List
+  List,
+  Page,
+  All,
+  Find
 };
 
 struct OptionSpec {
@@ -90,7 +104,7 @@ struct OptionSpec {
   return 1U << static_cast<unsigned>(verb);
 }
 
-inline constexpr std::array<OptionSpec, 10> kOptions{{
+inline constexpr std::array<OptionSpec, 13> kOptions{{
     {OptionId::Help, "--help", "-h", "", "", "Print this help and exit (/? does the same)", 0},
     {OptionId::Version, "--version", "", "", "", "Print the program's version and exit", 0},
     {OptionId::Json, "--json", "", "", "", "Print one JSON document instead of text", 0},
@@ -98,7 +112,7 @@ inline constexpr std::array<OptionSpec, 10> kOptions{{
      "Print nothing on standard output; errors still go to standard error", 0},
     {OptionId::DryRun, "--dry-run", "", "", "",
      "Print what would change, one line per value; change nothing",
-     VerbBit(Verb::Set) | VerbBit(Verb::Apply)},
+     VerbBit(Verb::Set) | VerbBit(Verb::Apply) | VerbBit(Verb::Reset)},
     {OptionId::SkipAbsent, "--skip-absent", "", "", "",
      "Leave out the settings that hold no value (a full export has them as null, so that "
      "applying it removes them)",
@@ -114,6 +128,13 @@ inline constexpr std::array<OptionSpec, 10> kOptions{{
      "List the runs, newest first: number, time (UTC), kind, how it ended, whether it is in "
      "effect, and the settings it changed; change nothing",
      VerbBit(Verb::Undo)},
+    {OptionId::Page, "--page", "", "PAGE", "a page",
+     "Every setting of one page: computer, misc, user, ie or iecp, or the page's caption "
+     "(\"Computer Settings\")",
+     VerbBit(Verb::Reset)},
+    {OptionId::All, "--all", "", "", "", "Every setting of every page", VerbBit(Verb::Reset)},
+    {OptionId::Find, "--find", "", "WORDS", "words to look for",
+     "Only the settings that hold every word, as find has them", VerbBit(Verb::List)},
 }};
 
 [[nodiscard]] constexpr const VerbSpec& SpecOf(Verb verb) noexcept {

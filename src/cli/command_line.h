@@ -9,11 +9,12 @@
 
 namespace mf::cli {
 
-enum class Verb { List, Get, Describe, Set, Export, Apply, Check, Undo };
+enum class Verb { List, Get, Describe, Set, Export, Apply, Check, Undo, Find, Reset };
 
 struct Command {
   Verb verb = Verb::List;
-  std::vector<std::wstring> operands;  // ids, ID=VALUE assignments, one file, or a run number
+  std::vector<std::wstring> operands;  // ids, ID=VALUE assignments, words, one file, or a run
+                                       // number
   bool json = false;
   bool quiet = false;
   bool dry_run = false;
@@ -23,6 +24,10 @@ struct Command {
   std::wstring gpo_dir;
   std::wstring admx_dir;
   std::wstring profile;
+  // reset --page PAGE, reset --all; list --find WORDS
+  std::wstring page;
+  bool all = false;
+  std::wstring find;
 };
 
 // A command to run, or what to print instead and the exit code: the help or the version

@@ -10,6 +10,7 @@
 #include "deploy/policy_values.h"
 #include "explain/texts.h"
 #include "operations/files.h"
+#include "operations/staged_write.h"
 #include "registry/gateway.h"
 #include "tweaks/setting_access.h"
 
@@ -86,8 +87,12 @@ int ExportPolicyFolder(const Command& command, Context& context, Report& report)
   const auto written =
       deploy::WritePolicyFolder(context.env.files(), command.gpo_dir, halves.machine, halves.user);
   if (!written) {
-    report.Error(written.error());
-    return exit_code::kBadInput;
+    const deploy::FolderFault& fault = written.error();
+    report.Error(fault.message);
+    if (!fault.partly) return exit_code::kBadInput;
+    // Some files may already hold their new content: "nothing changed" would not be true.
+    report.document()["changed"] = Texts(fault.changed);
+    return exit_code::kRefused;
   }
   for (const std::wstring& file : written->files) report.Line(L"Wrote " + file);
   report.Line(L"Machine: " + std::to_wstring(written->machine_records) + L" values, User: " +
@@ -107,21 +112,21 @@ int ExportTemplate(const Command& command, Context& context, Report& report) {
     report.Error(command.admx_dir + L": " + (admx ? adml.error().message : admx.error().message));
     return exit_code::kBadInput;
   }
-  const std::wstring language = command.admx_dir + L"\\en-US";
-  const std::wstring admx_path = command.admx_dir + L"\\Marrowfen.admx";
-  const std::wstring adml_path = language + L"\\Marrowfen.adml";
-  for (const auto& [folder, path, bytes] :
-       {std::tuple{command.admx_dir, admx_path, &*admx}, std::tuple{language, adml_path, &*adml}}) {
-    std::uint32_t error = context.env.files().CreateFolders(folder);
-    if (error == operations::file_error::kSuccess) {
-      error = operations::WriteAtomically(context.env.files(), path, *bytes);
-    }
-    if (error != operations::file_error::kSuccess) {
-      report.Error(path + L": cannot be written (" + SystemError(error) + L")");
-      return exit_code::kBadInput;
-    }
-    report.Line(L"Wrote " + path);
+  const std::vector<operations::FileToWrite> wanted{
+      {command.admx_dir + L"\\Marrowfen.admx", *admx},
+      {command.admx_dir + L"\\en-US\\Marrowfen.adml", *adml}};
+  const operations::StagedOutcome written =
+      operations::WriteAllOrNothing(context.env.files(), wanted);
+  if (!written.ok()) {
+    report.Error(written.failed + L": cannot be " +
+                 (written.replacing ? L"put in place (" : L"written (") +
+                 SystemError(written.error) + L")");
+    if (!written.replacing) return exit_code::kBadInput;
+    for (const std::wstring& path : written.changed) report.Error(L"changed already: " + path);
+    report.document()["changed"] = Texts(written.changed);
+    return exit_code::kRefused;
   }
+  for (const std::wstring& path : written.changed) report.Line(L"Wrote " + path);
   std::vector<std::wstring> left;
   for (const deploy::LeftOut& l : made.left_out)
     left.push_back(std::wstring(l.setting->id) + L": " + l.reason);

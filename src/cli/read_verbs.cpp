@@ -1,4 +1,4 @@
-// list, get and describe: settings read through the gateway, never through a page's loader,
+// list, get, find and describe: settings read through the gateway, never through a page's loader,
 // so that nothing is written.
 #include <algorithm>
 
@@ -8,6 +8,7 @@
 #include "cli/setting_text.h"
 #include "cli/verbs.h"
 #include "cli/wanted_settings.h"
+#include "explain/setting_search.h"
 #include "registry/gateway.h"
 #include "tweaks/setting_access.h"
 
@@ -50,9 +51,33 @@ int Show(std::span<const tweaks::Setting* const> settings, Context& context, Rep
   return exit_code::kSuccess;
 }
 
+// The settings that hold every word of `query`, as Show prints them: exit 0, or 1 when none
+// does.
+int ShowFound(std::wstring_view query, Context& context, Report& report) {
+  const EnvironmentTexts texts(context.env);
+  const explain::SettingSearch search(texts, context.settings);
+  const std::vector<const tweaks::Setting*> found = search.Find(query);
+  const int shown = Show(found, context, report);
+  if (shown != exit_code::kSuccess) return shown;
+  if (!found.empty()) return exit_code::kSuccess;
+  report.Note(L"No setting's caption, explanation, registry path or id holds " + Quote(query) +
+              L".");
+  return exit_code::kNothingFound;
+}
+
 }  // namespace
 
-int List(const Command& /*command*/, Context& context, Report& report) {
+int Find(const Command& command, Context& context, Report& report) {
+  std::wstring query;
+  for (const std::wstring& word : command.operands) {
+    if (!query.empty()) query += L' ';
+    query += word;
+  }
+  return ShowFound(query, context, report);
+}
+
+int List(const Command& command, Context& context, Report& report) {
+  if (!command.find.empty()) return ShowFound(command.find, context, report);
   std::vector<const tweaks::Setting*> all;
   all.reserve(context.settings.size());
   for (const tweaks::Setting& s : context.settings) all.push_back(&s);

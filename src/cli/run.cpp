@@ -28,6 +28,10 @@ int Dispatch(const Command& command, Context& context, Report& report) {
       return Apply(command, context, report);
     case Verb::Undo:
       return Undo(command, context, report);
+    case Verb::Find:
+      return Find(command, context, report);
+    case Verb::Reset:
+      return Reset(command, context, report);
   }
   return exit_code::kBadInput;
 }

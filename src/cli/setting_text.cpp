@@ -1,7 +1,6 @@
 #include "cli/setting_text.h"
 
-#include <array>
-
+#include "registry/escaped_text.h"
 #include "registry/value_text.h"
 
 namespace mf::cli {
@@ -19,56 +18,19 @@ std::wstring Hex(std::uint32_t n, int digits) {
 
 }  // namespace
 
-std::wstring TypeName(std::uint32_t type) {
-  static constexpr std::array<std::wstring_view, 12> kNames{L"REG_NONE",
-                                                            L"REG_SZ",
-                                                            L"REG_EXPAND_SZ",
-                                                            L"REG_BINARY",
-                                                            L"REG_DWORD",
-                                                            L"REG_DWORD_BIG_ENDIAN",
-                                                            L"REG_LINK",
-                                                            L"REG_MULTI_SZ",
-                                                            L"REG_RESOURCE_LIST",
-                                                            L"REG_FULL_RESOURCE_DESCRIPTOR",
-                                                            L"REG_RESOURCE_REQUIREMENTS_LIST",
-                                                            L"REG_QWORD"};
-  if (type < kNames.size()) return std::wstring(kNames[type]);
-  return L"type " + std::to_wstring(type);
-}
-
 std::wstring Quote(std::wstring_view text) {
-  std::wstring out = L"\"";
+  std::wstring quoted;
+  quoted.reserve(text.size());
   for (const wchar_t c : text) {
-    switch (c) {
-      case L'\\':
-        out += L"\\\\";
-        break;
-      case L'"':
-        out += L"\\\"";
-        break;
-      case L'\n':
-        out += L"\\n";
-        break;
-      case L'\r':
-        out += L"\\r";
-        break;
-      case L'\t':
-        out += L"\\t";
-        break;
-      default:
-        if (static_cast<std::uint32_t>(c) < 0x20) {
-          out += L"\\x" + Hex(static_cast<std::uint32_t>(c), 2);
-        } else {
-          out += c;
-        }
-    }
+    if (c == L'\\' || c == L'"') quoted += L'\\';
+    quoted += c;
   }
-  return out + L"\"";
+  return L"\"" + registry::EscapedText(quoted, registry::Brackets::Keep) + L"\"";
 }
 
 std::wstring RawText(const registry::RawValue& value) {
   const auto type = static_cast<registry::ValueType>(value.type);
-  std::wstring out = TypeName(value.type);
+  std::wstring out = registry::TypeName(value.type);
   if (type == registry::ValueType::Dword && value.data.size() == 4) {
     const std::uint32_t n = value.data[0] | (value.data[1] << 8) | (value.data[2] << 16) |
                             (static_cast<std::uint32_t>(value.data[3]) << 24);

@@ -15,10 +15,9 @@
 
 namespace mf::cli {
 
-// "REG_DWORD", "REG_SZ", ...; "type 42" for a number Windows has no name for.
-[[nodiscard]] std::wstring TypeName(std::uint32_t type);
-// A text in double quotes, with \ " and control characters escaped, so that it stays on its
-// line and shows where it begins and ends.
+// A text in double quotes, with \ and " escaped by a backslash and control characters as
+// registry::EscapedText shows them, so that it stays on its line and shows where it begins
+// and ends.
 [[nodiscard]] std::wstring Quote(std::wstring_view text);
 // A stored value: REG_DWORD 0x00000001 (1), REG_SZ "text", REG_BINARY 01 02 ff.
 [[nodiscard]] std::wstring RawText(const registry::RawValue& value);

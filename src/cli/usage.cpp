@@ -117,19 +117,20 @@ std::wstring OperandCountFault(const VerbSpec& verb, const std::vector<std::wstr
       if (operands.size() <= 1) return {};
       return name + L" takes at most one operand, " + noun + L", not " +
              std::to_wstring(operands.size()) + L": " + Operands(operands);
+    case Operands::NoneOrMore:
+      return {};
   }
   return {};
+}
+
+bool Has(const std::vector<OptionId>& given, OptionId id) {
+  return std::find(given.begin(), given.end(), id) != given.end();
 }
 
 // export writes exactly one of FILE, --gpo DIR and --admx DIR; --profile goes with --gpo,
 // --skip-absent with FILE.
 std::vector<std::wstring> ExportFaults(bool file, const std::vector<OptionId>& given) {
-  const auto has = [&given](OptionId id) {
-    for (const OptionId g : given) {
-      if (g == id) return true;
-    }
-    return false;
-  };
+  const auto has = [&given](OptionId id) { return Has(given, id); };
   std::vector<std::wstring> faults;
   const int targets = (file ? 1 : 0) + (has(OptionId::Gpo) ? 1 : 0) + (has(OptionId::Admx) ? 1 : 0);
   if (targets != 1) {
@@ -237,6 +238,14 @@ std::vector<std::wstring> UsageFaults(std::span<const std::wstring> args) {
         faults.push_back(std::move(fault));
       }
       return faults;
+    }
+  }
+  if (verb->verb == Verb::Reset) {
+    const int ways = (operands.empty() ? 0 : 1) + (Has(given, OptionId::Page) ? 1 : 0) +
+                     (Has(given, OptionId::All) ? 1 : 0);
+    if (ways != 1) {
+      faults.emplace_back(L"reset takes setting ids, --page PAGE or --all; " +
+                          std::wstring(ways == 0 ? L"none was given" : L"give only one"));
     }
   }
   if (std::wstring fault = OperandCountFault(*verb, operands); !fault.empty()) {

@@ -29,8 +29,9 @@ std::string Hex(const std::vector<std::uint8_t>& data) {
   return out;
 }
 
+// `data` is whole UTF-16 units.
 Json List(const std::vector<std::uint8_t>& data) {
-  const std::u16string units = formats::UnitsFromLittleEndian(data);
+  const std::u16string units = formats::UnitsFromLittleEndian(data).value_or(std::u16string());
   Json list = Json::array();
   std::size_t start = 0;
   while (start < units.size()) {
@@ -47,7 +48,7 @@ Json List(const std::vector<std::uint8_t>& data) {
 
 Json ValueJson(const registry::RawValue& value) {
   Json out = Json::object();
-  out["type"] = JsonText(TypeName(value.type));
+  out["type"] = JsonText(registry::TypeName(value.type));
   const auto type = static_cast<ValueType>(value.type);
   const std::size_t size = value.data.size();
   if ((type == ValueType::Dword && size == 4) || (type == ValueType::Qword && size == 8)) {

@@ -16,5 +16,7 @@ int Check(const Command& command, Context& context, Report& report);
 int Set(const Command& command, Context& context, Report& report);
 int Apply(const Command& command, Context& context, Report& report);
 int Undo(const Command& command, Context& context, Report& report);
+int Find(const Command& command, Context& context, Report& report);
+int Reset(const Command& command, Context& context, Report& report);
 
 }  // namespace mf::cli

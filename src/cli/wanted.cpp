@@ -2,6 +2,8 @@
 
 #include "cli/ascii_case.h"
 #include "cli/setting_text.h"
+#include "registry/read_back.h"
+#include "registry/value_text.h"
 #include "tweaks/percent.h"
 
 namespace mf::cli {
@@ -17,13 +19,24 @@ std::wstring Misfit(const tweaks::Setting& setting, std::wstring_view given) {
          std::wstring(given);
 }
 
+// A text setting's state, refused here, before any change is planned, when the text is longer
+// than can be read back once written.
+Wanted OfText(const tweaks::Setting& setting, std::wstring_view text) {
+  if (!registry::TextReadsBack(text)) {
+    return std::wstring(setting.id) + L" takes a text of at most 32,768 characters; this one " +
+           L"would be stored as " +
+           registry::TooLargeToReadBack(registry::StringValueBytes(text).size());
+  }
+  return SettingState::OfText(std::wstring(text));
+}
+
 }  // namespace
 
 Wanted WantedFromText(const tweaks::Setting& setting, std::wstring_view text) {
   if (EqualsIgnoringCase(text, kAbsentWord)) return SettingState{};
   switch (setting.kind) {
     case SettingKind::Text:
-      return SettingState::OfText(std::wstring(text));
+      return OfText(setting, text);
     case SettingKind::Percent:
       if (const auto n = tweaks::ParsePercent(text)) return SettingState::OfNumber(*n);
       break;
@@ -53,7 +66,7 @@ Wanted WantedFromProfile(const tweaks::Setting& setting, const ProfileValue& val
       // A percentage is a JSON number: "10" in quotes is a text. A text is taken as it
       // stands: absence is null in a profile, so "absent" is a text like any other.
       if (setting.kind == SettingKind::Percent) return Misfit(setting, Quote(value.text));
-      if (setting.kind == SettingKind::Text) return SettingState::OfText(value.text);
+      if (setting.kind == SettingKind::Text) return OfText(setting, value.text);
       return WantedFromText(setting, value.text);
   }
   return Misfit(setting, L"this value");

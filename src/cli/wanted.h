@@ -1,7 +1,7 @@
 // The state a command line or a profile asks a setting to have, checked against the setting's
-// kind: on or off for a check box or list item, any text for a text setting, 0 to 100 for the
-// percentage; or absent, the setting's values deleted: JSON null in a profile, the word
-// "absent" on the command line.
+// kind: on or off for a check box or list item, a text that can be read back once written
+// (at most 32,768 characters) for a text setting, 0 to 100 for the percentage; or absent, the
+// setting's values deleted: JSON null in a profile, the word "absent" on the command line.
 #pragma once
 
 #include <optional>

@@ -38,7 +38,6 @@ bool SameValue(const formats::PolicyRecord& a, const formats::PolicyRecord& b) {
 }
 
 struct Half {
-  std::wstring folder;
   std::wstring file;
   Bytes bytes;
 };
@@ -48,8 +47,7 @@ formats::Result<Half, std::wstring> MakeHalf(operations::Files& files, std::wstr
                                              std::wstring_view name,
                                              std::span<const formats::PolicyRecord> ours) {
   Half half;
-  half.folder = std::wstring(folder) + L"\\" + std::wstring(name);
-  half.file = half.folder + L"\\Registry.pol";
+  half.file = std::wstring(folder) + L"\\" + std::wstring(name) + L"\\Registry.pol";
   Bytes current;
   std::vector<formats::PolicyRecord> existing;
   const std::uint32_t error = files.Read(half.file, formats::kMaxPolicyFileBytes, current);
@@ -84,48 +82,53 @@ std::vector<formats::PolicyRecord> MergeRecords(std::span<const formats::PolicyR
   return merged;
 }
 
-formats::Result<FolderWritten, std::wstring> WritePolicyFolder(
+formats::Result<FolderWritten, FolderFault> WritePolicyFolder(
     operations::Files& files, std::wstring_view folder,
     std::span<const formats::PolicyRecord> machine, std::span<const formats::PolicyRecord> user) {
-  std::vector<Half> halves;
+  const auto unwritten = [](std::wstring message) {
+    return FolderFault{std::move(message), false, {}};
+  };
+  std::vector<operations::FileToWrite> wanted;
   for (const auto& [name, records] : {std::pair{L"Machine", machine}, std::pair{L"User", user}}) {
     if (records.empty()) continue;
     auto half = MakeHalf(files, folder, name, records);
-    if (!half) return half.error();
-    halves.push_back(std::move(*half));
+    if (!half) return unwritten(half.error());
+    wanted.push_back({std::move(half->file), std::move(half->bytes)});
   }
+
+  FolderWritten written;
+  written.machine_records = machine.size();
+  written.user_records = user.size();
+  if (wanted.empty()) return written;
 
   const std::wstring gpt = std::wstring(folder) + L"\\gpt.ini";
   Bytes current;
   const std::uint32_t read = files.Read(gpt, kMaxGptIniBytes, current);
   if (read != operations::file_error::kSuccess && read != operations::file_error::kNotFound &&
       read != kPathNotFound) {
-    return gpt + L": cannot be read (error " + std::to_wstring(read) + L"); nothing was written";
+    return unwritten(gpt + L": cannot be read (error " + std::to_wstring(read) +
+                     L"); nothing was written");
   }
   if (read != operations::file_error::kSuccess) current.clear();
-  const Bytes ini = formats::UpdateGptIni(current, {!machine.empty(), !user.empty()});
+  auto ini = formats::UpdateGptIni(current, {!machine.empty(), !user.empty()});
+  if (!ini) return unwritten(gpt + L": " + ini.error() + L"; nothing was written");
+  // gpt.ini last: Group Policy reads the new version only once the files it versions are there.
+  wanted.push_back({gpt, std::move(*ini)});
 
-  FolderWritten written;
-  written.machine_records = machine.size();
-  written.user_records = user.size();
-  const auto write = [&files, &written](const std::wstring& path, const Bytes& bytes,
-                                        const std::wstring& parent) -> std::optional<std::wstring> {
-    std::uint32_t error = files.CreateFolders(parent);
-    if (error == operations::file_error::kSuccess) {
-      error = operations::WriteAtomically(files, path, bytes);
+  operations::StagedOutcome outcome = operations::WriteAllOrNothing(files, wanted);
+  if (!outcome.ok()) {
+    std::wstring message = outcome.failed + L": cannot be " +
+                           (outcome.replacing ? L"put in place" : L"written") + L" (error " +
+                           std::to_wstring(outcome.error) + L"); ";
+    if (outcome.changed.empty()) {
+      message += L"nothing was changed";
+    } else {
+      message += L"these files were changed already:";
+      for (const std::wstring& changed : outcome.changed) message += L"\n  " + changed;
     }
-    if (error != operations::file_error::kSuccess) {
-      return path + L": cannot be written (error " + std::to_wstring(error) + L")";
-    }
-    written.files.push_back(path);
-    return std::nullopt;
-  };
-  for (const Half& half : halves) {
-    if (auto failed = write(half.file, half.bytes, half.folder)) return *failed;
+    return FolderFault{std::move(message), outcome.replacing, std::move(outcome.changed)};
   }
-  if (!halves.empty()) {
-    if (auto failed = write(gpt, ini, std::wstring(folder))) return *failed;
-  }
+  written.files = std::move(outcome.changed);
   return written;
 }
 

@@ -19,6 +19,7 @@
 #include "formats/policy_file.h"
 #include "formats/result.h"
 #include "operations/files.h"
+#include "operations/staged_write.h"
 
 namespace mf::deploy {
 
@@ -28,11 +29,21 @@ struct FolderWritten {
   std::size_t user_records = 0;
 };
 
+// Why the folder was not written, or not all of it.
+struct FolderFault {
+  std::wstring message;
+  // Whether some file may hold its new content: the failure came while the written files
+  // were put in place. `changed` lists those that were; the others are as they were.
+  bool partly = false;
+  std::vector<std::wstring> changed;
+};
+
 // Every file is read and every new content made before the first is written, so a bad
 // Registry.pol or gpt.ini already there (named with the byte offset of its fault) leaves the
-// folder as it was. A file that cannot be written stops the run with the file named; those
-// written before it stay.
-[[nodiscard]] formats::Result<FolderWritten, std::wstring> WritePolicyFolder(
+// folder as it was. The files are then written all or nothing (operations::WriteAllOrNothing):
+// a file that cannot be written leaves every file as it was; one that cannot be put in place
+// stops there, with the files already put in place named.
+[[nodiscard]] formats::Result<FolderWritten, FolderFault> WritePolicyFolder(
     operations::Files& files, std::wstring_view folder,
     std::span<const formats::PolicyRecord> machine, std::span<const formats::PolicyRecord> user);
 

@@ -3,6 +3,7 @@
 #include "deploy/ascii_case.h"
 #include "formats/policy_file.h"
 #include "formats/reg_file.h"
+#include "registry/escaped_text.h"
 
 namespace mf::deploy {
 std::optional<registry::Hive> HiveOfPolicyFile(std::wstring_view path) {
@@ -35,7 +36,8 @@ formats::Result<std::vector<std::uint8_t>, std::wstring> PolicyFileAsReg(
       value.name = std::move(*deleted);
       value.remove = true;
     } else if (r.value.starts_with(L"**")) {
-      return L"the record " + r.key + L"\\" + r.value +
+      return L"the record " + registry::EscapedText(r.key) + L"\\" +
+             registry::EscapedText(r.value) +
              L" is a Group Policy command that no Marrowfen setting gives";
     } else {
       value.name = r.value;

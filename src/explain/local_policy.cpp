@@ -10,7 +10,7 @@ namespace mf::explain {
 namespace {
 
 // Reads one file into `owned`; false with `problem` set when it is there but unusable.
-bool ReadOne(const std::filesystem::path& file, registry::Hive hive, PolicyOwnership& owned,
+bool ReadOne(const FileName& file, registry::Hive hive, PolicyOwnership& owned,
              std::wstring& problem) {
   const FileBytes read = ReadFileBytes(file, formats::kMaxPolicyFileBytes);
   if (read.status == FileStatus::Missing) return true;
@@ -28,23 +28,35 @@ bool ReadOne(const std::filesystem::path& file, registry::Hive hive, PolicyOwner
   return true;
 }
 
+// <folder>\<part>\Registry.pol (names of ASCII letters only).
+FileName PolicyFile(const FileName& folder, std::string_view part) {
+  constexpr auto kSeparator = std::filesystem::path::preferred_separator;
+  constexpr std::string_view kFile = "Registry.pol";
+  FileName file = folder;
+  file += kSeparator;
+  file.append(part.begin(), part.end());
+  file += kSeparator;
+  file.append(kFile.begin(), kFile.end());
+  return file;
+}
+
 }  // namespace
 
-LocalPolicy ReadPolicyFolder(const std::filesystem::path& folder) {
+LocalPolicy ReadPolicyFolder(const FileName& folder) {
   LocalPolicy out;
-  const std::array<std::pair<const wchar_t*, registry::Hive>, 2> files{{
-      {L"Machine", registry::Hive::LocalMachine},
-      {L"User", registry::Hive::CurrentUser},
+  const std::array<std::pair<std::string_view, registry::Hive>, 2> files{{
+      {"Machine", registry::Hive::LocalMachine},
+      {"User", registry::Hive::CurrentUser},
   }};
   for (const auto& [part, hive] : files) {
-    const std::filesystem::path file = folder / part / L"Registry.pol";
+    const FileName file = PolicyFile(folder, part);
     std::wstring problem;
     try {
       if (!ReadOne(file, hive, out.owned, problem)) {
-        out.problems.push_back(file.wstring() + L": " + problem);
+        out.problems.push_back(FileNameText(file) + L": " + problem);
       }
     } catch (const std::exception&) {
-      out.problems.push_back(file.wstring() + L": cannot be read");
+      out.problems.push_back(FileNameText(file) + L": cannot be read");
     }
   }
   return out;

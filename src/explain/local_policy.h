@@ -3,10 +3,10 @@
 // is %SystemRoot%\System32\GroupPolicy (LocalGroupPolicyFolder, Windows only).
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "explain/file_bytes.h"
 #include "explain/policy_owned.h"
 
 namespace mf::explain {
@@ -19,11 +19,11 @@ struct LocalPolicy {
 
 // A missing file owns nothing and is no problem; a file that cannot be read or parsed owns
 // nothing and is named in `problems`.
-[[nodiscard]] LocalPolicy ReadPolicyFolder(const std::filesystem::path& folder);
+[[nodiscard]] LocalPolicy ReadPolicyFolder(const FileName& folder);
 
 // %SystemRoot%\System32\GroupPolicy, the 64-bit system folder's also for a 32-bit build
 // on 64-bit Windows (through Sysnative). Defined in local_policy_win32.cpp.
-[[nodiscard]] std::filesystem::path LocalGroupPolicyFolder();
+[[nodiscard]] FileName LocalGroupPolicyFolder();
 
 // ReadPolicyFolder(LocalGroupPolicyFolder()).
 [[nodiscard]] LocalPolicy ReadLocalPolicy();

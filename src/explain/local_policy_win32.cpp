@@ -6,7 +6,7 @@
 
 namespace mf::explain {
 
-std::filesystem::path LocalGroupPolicyFolder() {
+FileName LocalGroupPolicyFolder() {
   wchar_t windows[MAX_PATH] = {};
   const UINT length = GetSystemWindowsDirectoryW(windows, MAX_PATH);
   std::wstring folder = length > 0 && length < MAX_PATH ? std::wstring(windows, length)
@@ -15,8 +15,8 @@ std::filesystem::path LocalGroupPolicyFolder() {
   // the real one, which it reaches as Sysnative.
   BOOL wow64 = FALSE;
   const bool redirected = IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
-  folder += redirected ? L"\\Sysnative" : L"\\System32";
-  return std::filesystem::path(folder) / L"GroupPolicy";
+  folder += redirected ? L"\\Sysnative\\GroupPolicy" : L"\\System32\\GroupPolicy";
+  return folder;
 }
 
 LocalPolicy ReadLocalPolicy() {

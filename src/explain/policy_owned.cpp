@@ -1,6 +1,7 @@
 #include "explain/policy_owned.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 
 #include "formats/text_units.h"
@@ -27,7 +28,9 @@ constexpr std::wstring_view kDeleteList = L"**deletevalues";
 
 // The names a "**DeleteValues" record lists: its data is text, names separated by ';'.
 std::vector<std::wstring> ListedNames(const formats::PolicyRecord& record) {
-  std::wstring text = formats::FromUnits(formats::UnitsFromLittleEndian(record.data));
+  // Group Policy reads the list as whole UTF-16 units: a stray last byte is no character.
+  const auto whole = std::span(record.data).first(record.data.size() & ~std::size_t{1});
+  std::wstring text = formats::FromUnits(formats::UnitsFromLittleEndian(whole).value_or(u""));
   while (!text.empty() && text.back() == L'\0') text.pop_back();
   std::vector<std::wstring> names;
   std::size_t start = 0;

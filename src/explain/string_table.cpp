@@ -345,7 +345,7 @@ std::wstring TableTexts::Text(int id) const {
 namespace {
 
 formats::Result<std::string, LoadError> ReadFile(const std::filesystem::path& path) {
-  FileBytes file = ReadFileBytes(path, kMaxScriptBytes);
+  FileBytes file = ReadFileBytes(path.native(), kMaxScriptBytes);
   if (file.status != FileStatus::Read) return LoadError{path, {0, FileProblem(file.status)}};
   return std::string(file.bytes.begin(), file.bytes.end());
 }

@@ -262,11 +262,15 @@ class GptFile {
 
 }  // namespace
 
-std::vector<std::uint8_t> UpdateGptIni(std::span<const std::uint8_t> current, GptChanges changed) {
+Result<std::vector<std::uint8_t>, std::wstring> UpdateGptIni(std::span<const std::uint8_t> current,
+                                                             GptChanges changed) {
   const bool utf16 = current.size() >= 2 && current[0] == 0xFF && current[1] == 0xFE;
   std::u16string text;
   if (utf16) {
-    text = UnitsFromLittleEndian(current.subspan(2));
+    auto units = UnitsFromLittleEndian(current.subspan(2));
+    if (!units)
+      return std::wstring(L"the UTF-16 text ends in half a character: the file is cut short");
+    text = std::move(*units);
   } else {
     // Each byte as the unit of the same number, so that it comes back unchanged.
     text.assign(current.begin(), current.end());

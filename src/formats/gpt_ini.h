@@ -12,13 +12,17 @@
 // Encoding: gpt.ini is 8-bit text (ASCII in practice) and is kept byte for byte: every line
 // this code does not own comes back as it was, and the lines it writes are ASCII. A file
 // starting with a UTF-16LE byte-order mark is read and written back as UTF-16LE. Line ends
-// are kept; new lines use the file's (CR LF when it has none).
+// are kept; new lines use the file's (CR LF when it has none). A UTF-16LE file of an odd
+// number of bytes is refused: its last character is cut in half.
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "formats/result.h"
 
 namespace mf::formats {
 
@@ -38,7 +42,7 @@ struct GptChanges {
 // extension-names lines in [General] are merged into the first; within an extension-names
 // line, text that is not a bracket of well-formed GUIDs is dropped, since Group Policy cannot
 // read it. Every other line and section stays as it was.
-[[nodiscard]] std::vector<std::uint8_t> UpdateGptIni(std::span<const std::uint8_t> current,
-                                                     GptChanges changed);
+[[nodiscard]] Result<std::vector<std::uint8_t>, std::wstring> UpdateGptIni(
+    std::span<const std::uint8_t> current, GptChanges changed);
 
 }  // namespace mf::formats

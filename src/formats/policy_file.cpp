@@ -5,6 +5,7 @@
 #include <array>
 
 #include "formats/text_units.h"
+#include "registry/escaped_text.h"
 #include "registry/value_text.h"
 
 namespace mf::formats {
@@ -131,8 +132,9 @@ Result<std::vector<std::uint8_t>, PolicyWriteError> WritePolicyFile(
   AppendNumber(out, kVersion);
   for (const PolicyRecord& r : records) {
     if (r.key.find(L'\0') != std::wstring::npos || r.value.find(L'\0') != std::wstring::npos) {
-      return PolicyWriteError{L"a NUL within the key or value name of " + r.key + L"\\" +
-                              r.value.substr(0, r.value.find(L'\0'))};
+      return PolicyWriteError{L"a NUL within the key or value name of " +
+                              registry::EscapedText(r.key) + L"\\" +
+                              registry::EscapedText(r.value.substr(0, r.value.find(L'\0')))};
     }
     if (r.data.size() > kMaxPolicyFileBytes) {
       return PolicyWriteError{L"the file would be larger than 8 MiB, more than a reader accepts"};

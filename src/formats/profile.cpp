@@ -10,6 +10,7 @@
 
 #include "formats/text_units.h"
 #include "formats/utf8.h"
+#include "registry/escaped_text.h"
 
 namespace mf::formats {
 namespace {
@@ -24,7 +25,7 @@ ProfileError Whole(std::wstring message) {
 }
 
 std::wstring Quoted(std::string_view utf8) {
-  return L"\"" + FromUtf8(utf8) + L"\"";
+  return L"\"" + registry::EscapedText(FromUtf8(utf8), registry::Brackets::Keep) + L"\"";
 }
 
 // The 1-based line and column of the byte at `offset`, counting characters, not bytes.
@@ -61,7 +62,11 @@ std::wstring Reason(const nlohmann::json::parse_error& e) {
 // taken as it is, its mark skipped by the parser.
 Result<std::string, ProfileError> Utf8Text(std::span<const std::uint8_t> bytes) {
   if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-    return ToUtf8(FromUnits(UnitsFromLittleEndian(bytes.subspan(2))));
+    const auto units = UnitsFromLittleEndian(bytes.subspan(2));
+    if (!units) {
+      return Whole(L"the UTF-16 text ends in half a character: the file is cut short");
+    }
+    return ToUtf8(FromUnits(*units));
   }
   if (bytes.size() >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) {
     return Whole(L"the file is big-endian UTF-16; save it as UTF-8 or UTF-16LE (\"Unicode\")");
@@ -84,6 +89,31 @@ Result<ProfileValue, ProfileError> ValueOf(const std::string& id, const Json& va
   return Whole(Quoted(id) +
                L": a setting's value is a text, a whole number, true, false or null, not " +
                FromUtf8(value.type_name()));
+}
+
+// The offset of the first '[' or '{' that opens a level deeper than kMaxProfileDepth, outside
+// strings; nothing when the text nests no deeper. This runs before the parser: a document
+// nested thousands deep would exhaust the stack when its tree is copied or compared.
+std::optional<std::size_t> TooDeepAt(std::string_view text) {
+  std::size_t depth = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxProfileDepth) return i;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return std::nullopt;
 }
 
 // The JSON document, with a key given twice in one object refused: the parser would keep
@@ -159,6 +189,11 @@ Result<Profile, ProfileError> ParseProfile(std::span<const std::uint8_t> bytes) 
     return Whole(L"the file is empty");
   }
 
+  if (const auto deep = TooDeepAt(text)) {
+    return At(text, *deep,
+              L"the JSON nests deeper than " + std::to_wstring(kMaxProfileDepth) +
+                  L" levels; a profile has two: {\"settings\": {...}}");
+  }
   auto document = ParseJson(text);
   if (!document) return document.error();
   const Json& root = *document;

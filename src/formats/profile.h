@@ -19,8 +19,10 @@
 // Reading accepts UTF-8 with or without its byte-order mark, and UTF-16LE with its mark (what
 // Windows PowerShell 5 writes with `>` or Out-File). Refused, with nothing read: a file that is
 // empty or larger than kMaxProfileBytes, UTF-16BE, JSON that does not parse (with the line and
-// column of the fault), a version other than 1, keys other than "marrowfen" and "settings", an
-// id given twice, a value that is not a text, a whole number, true, false or null.
+// column of the fault), JSON nested deeper than kMaxProfileDepth (with the line and column of
+// the bracket that goes too deep, found before anything is parsed), UTF-16 with an odd number
+// of bytes, a version other than 1, keys other than "marrowfen" and "settings", an id given
+// twice, a value that is not a text, a whole number, true, false or null.
 #pragma once
 
 #include <cstddef>
@@ -36,6 +38,8 @@ namespace mf::formats {
 inline constexpr int kProfileVersion = 1;
 // Larger files are refused unread: a profile of every setting is a few kilobytes.
 inline constexpr std::size_t kMaxProfileBytes = std::size_t{1} << 20;
+// Deeper JSON is refused unread: a profile nests two levels, the document and its settings.
+inline constexpr std::size_t kMaxProfileDepth = 16;
 
 struct ProfileValue {
   enum class Kind : std::uint8_t { Text, Number, Absent, Boolean };

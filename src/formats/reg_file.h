@@ -3,7 +3,8 @@
 //
 // Reading accepts:
 //   - the header "Windows Registry Editor Version 5.00" or "REGEDIT4" on the first line;
-//   - UTF-16LE with or without its byte-order mark, or 8-bit text read as Windows-1252
+//   - UTF-16LE with or without its byte-order mark; without it, 8-bit text: a version 5 file
+//     as UTF-8 (it must be well-formed UTF-8 throughout), a REGEDIT4 file as Windows-1252
 //     (the Western "ANSI" code page; the code page of the machine that wrote it is not known);
 //   - CR LF or LF line ends, blank lines anywhere, ';' comment lines, leading blanks;
 //   - key lines [ROOT\key\...] and key deletions [-ROOT\key\...], the root spelled out
@@ -26,8 +27,9 @@
 // that does not parse, a value before any key or under a key being deleted, an unknown root,
 // an empty key component, a key line without ']', an unterminated or badly escaped string,
 // a DWORD of more than 8 hex digits, a hex list that is truncated (a trailing backslash on the
-// last line, a missing or half byte). A file over kMaxRegFileBytes, a UTF-8 or big-endian
-// UTF-16 file, is refused as a whole, with line 0.
+// last line, a missing or half byte), the first byte that is not UTF-8 in an 8-bit version 5
+// file. A file over kMaxRegFileBytes, UTF-8 with a byte-order mark, big-endian UTF-16 or
+// UTF-16 of an odd number of bytes is refused as a whole, with line 0.
 #pragma once
 
 #include <cstddef>

@@ -4,9 +4,13 @@
 #include <array>
 #include <initializer_list>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "formats/reg_file.h"
 #include "formats/text_units.h"
+#include "formats/utf8.h"
+#include "registry/escaped_text.h"
 
 namespace mf::formats {
 namespace {
@@ -15,6 +19,7 @@ using Units = std::u16string_view;
 
 constexpr Units kVersion5Header = u"Windows Registry Editor Version 5.00";
 constexpr Units kRegedit4Header = u"REGEDIT4";
+constexpr std::string_view kVersion5HeaderBytes = "Windows Registry Editor Version 5.00";
 
 constexpr bool IsBlank(char16_t c) noexcept {
   return c == u' ' || c == u'\t';
@@ -82,7 +87,9 @@ Result<std::u16string, RegError> Decode(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
   };
   if (starts({0xEF, 0xBB, 0xBF})) {
-    return FileError(L"the file is UTF-8; registry scripts are UTF-16 (\"Unicode\") or ANSI text");
+    return FileError(
+        L"the file is UTF-8 with a byte-order mark; save it as UTF-16 (\"Unicode\"), or as "
+        L"UTF-8 without the mark");
   }
   if (starts({0xFE, 0xFF})) {
     return FileError(L"the file is big-endian UTF-16; registry scripts are little-endian");
@@ -90,11 +97,26 @@ Result<std::u16string, RegError> Decode(std::span<const std::uint8_t> bytes) {
   const bool bom = starts({0xFF, 0xFE});
   // Without a byte-order mark, UTF-16LE shows as a first character whose high byte is zero.
   if (bom || (bytes.size() >= 2 && bytes[0] != 0 && bytes[1] == 0)) {
-    const auto body = bytes.subspan(bom ? 2 : 0);
-    if (body.size() % 2 != 0) {
+    auto units = UnitsFromLittleEndian(bytes.subspan(bom ? 2 : 0));
+    if (!units) {
       return FileError(L"the UTF-16 text ends in half a character: the file is cut short");
     }
-    return UnitsFromLittleEndian(body);
+    return std::move(*units);
+  }
+  // 8-bit text. REGEDIT4 is ANSI text, read as Windows-1252. A version 5 file is Unicode: saved
+  // as 8-bit text it is UTF-8, and one that is not well-formed UTF-8 is refused rather than
+  // read as some code page into other characters than its writer meant.
+  const std::string text(bytes.begin(), bytes.end());
+  if (text.starts_with(kVersion5HeaderBytes)) {
+    const std::size_t bad = InvalidUtf8At(text);
+    if (bad != std::string_view::npos) {
+      const auto line =
+          std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(bad), '\n') + 1;
+      return RegError{static_cast<std::size_t>(line),
+                      L"a version 5 file is UTF-16 (\"Unicode\") or UTF-8, and byte " +
+                          std::to_wstring(bad) + L" of the file is not UTF-8"};
+    }
+    return ToUnits(FromUtf8(text));
   }
   std::u16string units;
   units.reserve(bytes.size());
@@ -116,7 +138,7 @@ std::vector<Units> SplitLines(Units text) {
 }
 
 std::wstring Quoted(Units text) {
-  return L"\"" + FromUnits(text) + L"\"";
+  return L"\"" + registry::EscapedText(FromUnits(text), registry::Brackets::Keep) + L"\"";
 }
 
 class Parser {

@@ -3,6 +3,7 @@
 
 #include "formats/reg_file.h"
 #include "formats/text_units.h"
+#include "registry/escaped_text.h"
 
 namespace mf::formats {
 namespace {
@@ -60,8 +61,10 @@ void AppendQuoted(std::u16string& text, std::u16string_view units) {
 // ending in the one NUL, and no CR or LF (a file line cannot hold them, and only Wine reads
 // the \r and \n escapes).
 std::optional<std::u16string> QuotableText(const std::vector<std::uint8_t>& data) {
-  if (data.size() < 2 || data.size() % 2 != 0) return std::nullopt;
-  std::u16string units = UnitsFromLittleEndian(data);
+  if (data.size() < 2) return std::nullopt;
+  auto decoded = UnitsFromLittleEndian(data);
+  if (!decoded) return std::nullopt;
+  std::u16string units = std::move(*decoded);
   if (units.back() != u'\0') return std::nullopt;
   units.pop_back();
   if (units.find_first_of(std::u16string_view(u"\0\r\n", 3)) != std::u16string::npos) {
@@ -125,14 +128,15 @@ Result<std::vector<std::uint8_t>, RegWriteError> WriteRegFile(const RegFile& fil
   std::u16string text = u"Windows Registry Editor Version 5.00\r\n\r\n";
   for (const RegKey& key : file.keys) {
     const std::wstring path = KeyPath(key);
+    const auto shown = [&path] { return registry::EscapedText(path); };
     if (key.key.find(L'\n') != std::wstring::npos) {
-      return RegWriteError{L"the key name holds a line feed, which a .reg file cannot: " + path};
+      return RegWriteError{L"the key name holds a line feed, which a .reg file cannot: " + shown()};
     }
     if (!registry::IsValidSubkey(key.key)) {
-      return RegWriteError{L"the key path has an empty component: " + path};
+      return RegWriteError{L"the key path has an empty component: " + shown()};
     }
     if (key.remove && !key.values.empty()) {
-      return RegWriteError{L"values are given under a key that the file deletes: " + path};
+      return RegWriteError{L"values are given under a key that the file deletes: " + shown()};
     }
     text += key.remove ? u"[-" : u"[";
     text += ToUnits(path);

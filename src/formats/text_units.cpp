@@ -41,10 +41,11 @@ std::wstring FromUnits(std::u16string_view units) {
   return text;
 }
 
-std::u16string UnitsFromLittleEndian(std::span<const std::uint8_t> bytes) {
+std::optional<std::u16string> UnitsFromLittleEndian(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() % 2 != 0) return std::nullopt;
   std::u16string units;
   units.reserve(bytes.size() / 2);
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+  for (std::size_t i = 0; i < bytes.size(); i += 2) {
     units.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
   }
   return units;

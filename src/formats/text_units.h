@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,8 +20,10 @@ namespace mf::formats {
 // ToUnits(FromUnits(u)) == u for any units u.
 [[nodiscard]] std::wstring FromUnits(std::u16string_view units);
 
-// Units read from little-endian byte pairs; a trailing odd byte is dropped.
-[[nodiscard]] std::u16string UnitsFromLittleEndian(std::span<const std::uint8_t> bytes);
+// Units read from little-endian byte pairs; nothing when the bytes are odd in number: half a
+// unit is no text, and a file that ends in one is cut short or not UTF-16 at all.
+[[nodiscard]] std::optional<std::u16string> UnitsFromLittleEndian(
+    std::span<const std::uint8_t> bytes);
 
 // Appends each unit as two bytes, low byte first.
 void AppendLittleEndian(std::vector<std::uint8_t>& out, std::u16string_view units);

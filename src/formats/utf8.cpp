@@ -98,12 +98,16 @@ std::wstring FromUtf8(std::string_view bytes) {
 }
 
 bool IsUtf8(std::string_view bytes) noexcept {
+  return InvalidUtf8At(bytes) == std::string_view::npos;
+}
+
+std::size_t InvalidUtf8At(std::string_view bytes) noexcept {
   for (std::size_t i = 0; i < bytes.size();) {
     const Decoded d = DecodeAt(bytes, i);
-    if (d.length == 0) return false;
+    if (d.length == 0) return i;
     i += d.length;
   }
-  return true;
+  return std::string_view::npos;
 }
 
 }  // namespace mf::formats

@@ -18,5 +18,7 @@ namespace mf::formats {
 
 // Whether the bytes are well-formed UTF-8 throughout.
 [[nodiscard]] bool IsUtf8(std::string_view bytes) noexcept;
+// The offset of the first byte that begins no well-formed sequence; npos when there is none.
+[[nodiscard]] std::size_t InvalidUtf8At(std::string_view bytes) noexcept;
 
 }  // namespace mf::formats

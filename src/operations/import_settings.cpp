@@ -1,12 +1,17 @@
 #include "operations/import_settings.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "formats/reg_file.h"
 #include "operations/reg_values.h"
+#include "registry/escaped_text.h"
+#include "registry/read_back.h"
+#include "registry/value_text.h"
 #include "registry/transaction.h"
 #include "tweaks/settings_index.h"
+#include "tweaks/written_types.h"
 
 namespace mf::operations {
 namespace {
@@ -20,8 +25,11 @@ ImportResult Failed(Status status, std::wstring message) {
   return r;
 }
 
+// The key and value names of the file as the list of what it named shows them: escaped, so
+// that a name cannot start a line of its own or pass for a key line.
 std::wstring KeyText(const formats::RegKey& k) {
-  return std::wstring(formats::RootName(k.root)) + (k.key.empty() ? L"" : L"\\" + k.key);
+  return std::wstring(formats::RootName(k.root)) +
+         (k.key.empty() ? L"" : L"\\" + registry::EscapedText(k.key));
 }
 
 // One change the file asks for.
@@ -59,11 +67,80 @@ std::vector<Step> Sort(const formats::RegFile& file, const std::vector<registry:
       if (hive && known_value(path)) {
         steps.push_back({path, &entry});
       } else {
-        foreign.push_back(KeyText(k) + L"\\" + (entry.name.empty() ? L"@" : entry.name));
+        foreign.push_back(KeyText(k) + L"\\" +
+                          (entry.name.empty() ? L"@" : registry::EscapedText(entry.name)));
       }
     }
   }
   return steps;
+}
+
+// The values each setting writes on this machine now.
+struct Owned {
+  const tweaks::Setting* setting;
+  std::vector<registry::ValuePath> values;
+};
+
+using TypesByValue = std::unordered_map<std::wstring, std::vector<std::uint32_t>>;
+
+// The types that the settings whose values the file gives write, by folded path.
+TypesByValue TypesWritten(const std::vector<Step>& steps, const std::vector<Owned>& owned,
+                          registry::Gateway& gateway) {
+  std::unordered_set<std::wstring> given;
+  for (const Step& s : steps) {
+    if (!s.entry->remove) given.insert(FoldedPath(s.path));
+  }
+  TypesByValue types;
+  for (const Owned& o : owned) {
+    const bool touched = std::any_of(o.values.begin(), o.values.end(), [&given](const auto& v) {
+      return given.contains(FoldedPath(v));
+    });
+    if (!touched) continue;
+    for (const tweaks::WrittenType& w : tweaks::WrittenTypes(*o.setting, gateway)) {
+      types[FoldedPath(w.path)].push_back(w.type);
+    }
+  }
+  return types;
+}
+
+// "REG_DWORD", "REG_SZ or REG_DWORD": each type once.
+std::wstring TypeNames(const std::vector<std::uint32_t>& types) {
+  std::vector<std::uint32_t> named;
+  std::wstring text;
+  for (const std::uint32_t t : types) {
+    if (std::find(named.begin(), named.end(), t) != named.end()) continue;
+    named.push_back(t);
+    text += (text.empty() ? L"" : L" or ") + registry::TypeName(t);
+  }
+  return text;
+}
+
+// Why the file may not give a value what it gives, or nothing: a value larger than can be
+// read back, or one of a type that no setting writing it writes. The types are found only for
+// the settings whose values the file gives.
+std::optional<std::wstring> Misfit(const std::vector<Step>& steps, const std::vector<Owned>& owned,
+                                   registry::Gateway& gateway) {
+  const TypesByValue types = TypesWritten(steps, owned, gateway);
+  for (const Step& s : steps) {
+    if (s.entry->remove) continue;
+    const registry::RawValue& value = s.entry->value;
+    const std::wstring path = registry::ValuePathText(s.path);
+    if (!registry::ReadsBack(value.data.size())) {
+      return path + L" is given " + registry::TooLargeToReadBack(value.data.size());
+    }
+    const auto allowed = types.find(FoldedPath(s.path));
+    if (allowed == types.end()) {
+      return path + L" is given as " + registry::TypeName(value.type) +
+             L", and Marrowfen never writes a value there, only deletes it";
+    }
+    if (std::find(allowed->second.begin(), allowed->second.end(), value.type) ==
+        allowed->second.end()) {
+      return path + L" is given as " + registry::TypeName(value.type) +
+             L", a type Marrowfen does not write there (it writes " + TypeNames(allowed->second) +
+             L")";
+    }
+  }
+  return std::nullopt;
 }
 
 // The values of `kept` (each as it is now) that the steps will change: the file's last word on
@@ -145,9 +222,11 @@ ImportResult ImportRegFile(std::span<const std::uint8_t> bytes, registry::Gatewa
   }
 
   // What the settings may write, on this machine now.
+  std::vector<Owned> owned;
   std::vector<registry::ValuePath> ours;
   for (const tweaks::Setting& setting : tweaks::AllSettings()) {
-    for (auto& v : tweaks::WrittenValues(setting, gateway)) ours.push_back(std::move(v));
+    owned.push_back({&setting, tweaks::WrittenValues(setting, gateway)});
+    ours.insert(ours.end(), owned.back().values.begin(), owned.back().values.end());
   }
 
   ImportResult result;
@@ -159,6 +238,9 @@ ImportResult ImportRegFile(std::span<const std::uint8_t> bytes, registry::Gatewa
                      (result.foreign.size() == 1 ? L" key or value" : L" keys or values") +
                      L" that no setting of Marrowfen writes, first " + result.foreign.front();
     return result;
+  }
+  if (auto misfit = Misfit(steps, owned, gateway)) {
+    return Failed(Status::BadFile, L"Nothing was imported: " + *misfit);
   }
   return Apply(steps, gateway, before_writes);
 }

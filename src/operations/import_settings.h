@@ -1,8 +1,10 @@
 // Import: a .reg file (version 5 or REGEDIT4) applied all or nothing. Only values that
 // belong to the program's settings are accepted: a file that names any other key or value,
-// or deletes a key, is refused as a whole with the list of what it named. The earlier state
-// of every value is read before anything is written; on the first refusal the values
-// already written are put back. Restoring a backup is the same operation on a backup file.
+// or deletes a key, is refused as a whole with the list of what it named. So is a file that
+// gives a value more bytes than can be read back (registry::kMaxValueBytes), or a type that
+// its setting never writes (a DWORD value given as hex(ffffffff):...). The earlier state of
+// every value is read before anything is written; on the first refusal the values already
+// written are put back. A backup file that is not a run's file is imported the same way.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +23,8 @@ namespace mf::operations {
 struct ImportResult {
   enum class Status {
     Applied,
-    BadFile,         // unreadable, not a .reg file, or malformed: `message` says where
+    BadFile,         // unreadable, not a .reg file, malformed, or a value no setting could
+                     // write (too large, a type of its own): `message` says where
     Foreign,         // names keys or values outside the settings: see `foreign`
     Refused,         // a change was refused; what had been written was put back
     PartlyRestored,  // a change was refused and some of the earlier ones stay changed

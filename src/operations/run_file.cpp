@@ -5,6 +5,7 @@
 
 #include "formats/reg_file.h"
 #include "operations/reg_values.h"
+#include "registry/read_back.h"
 
 namespace mf::operations {
 namespace {
@@ -63,13 +64,14 @@ Bytes TextBody(std::wstring_view text) {
   return body;
 }
 
-constexpr std::array<std::pair<RunKind, std::wstring_view>, 6> kKinds{{
+constexpr std::array<std::pair<RunKind, std::wstring_view>, 7> kKinds{{
     {RunKind::Window, L"window"},
     {RunKind::Set, L"set"},
     {RunKind::Apply, L"apply"},
     {RunKind::Import, L"import"},
     {RunKind::Restore, L"restore"},
     {RunKind::Undo, L"undo"},
+    {RunKind::Reset, L"reset"},
 }};
 
 constexpr std::array<std::pair<RunEnd, std::wstring_view>, 3> kEnds{{
@@ -284,6 +286,8 @@ std::optional<std::vector<registry::EarlierValue>> RecordedValues(const Bytes& r
     const auto hive = key.hive();
     if (!hive || key.remove) return std::nullopt;
     for (const formats::RegValue& v : key.values) {
+      // No run recorded a value larger than can be read back: it was never read.
+      if (!v.remove && !registry::ReadsBack(v.value.data.size())) return std::nullopt;
       registry::EarlierValue earlier{{*hive, key.key, v.name}, !v.remove, v.value};
       if (!seen.insert(FoldedPath(earlier.path)).second) continue;
       values.push_back(std::move(earlier));

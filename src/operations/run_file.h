@@ -36,9 +36,10 @@ enum class RunKind : std::uint8_t {
   Import,   // a .reg file of settings, from the window or apply
   Restore,  // a backup file named by the user, put back
   Undo,     // the values as they were before another run, put back
+  Reset,    // settings given what a clean Windows holds, by the window or marrowfen-cli reset
 };
 
-// "window", "set", "apply", "import", "restore", "undo".
+// "window", "set", "apply", "import", "restore", "undo", "reset".
 [[nodiscard]] std::wstring_view RunKindName(RunKind kind) noexcept;
 
 // How a run ended. A run without an end record was still going, or was cut off.
@@ -93,8 +94,9 @@ struct RunFile {
   std::size_t complete_bytes = 0;
 };
 
-// The run a file holds; nothing when it holds none (empty, not a run's file, or cut short
-// before its run record was complete).
+// The run a file holds; nothing when it holds none (empty, not a run's file, cut short
+// before its run record was complete, or giving a value more bytes than can be read back,
+// which no run could have recorded).
 [[nodiscard]] std::optional<RunFile> ReadRunFile(std::span<const std::uint8_t> bytes);
 
 // A number written in decimal digits alone ("12"); nothing for any other text.

@@ -14,6 +14,15 @@ constexpr int kMostNumbersTaken = 1000;
 RunRecorder::RunRecorder(Files& files, RunStore store, std::function<UtcTime()> clock)
     : files_(files), store_(std::move(store)), clock_(std::move(clock)) {}
 
+RunRecorder::RunRecorder(Files& files, std::function<RunStore()> where,
+                         std::function<UtcTime()> clock)
+    : files_(files), where_(std::move(where)), clock_(std::move(clock)) {}
+
+const RunStore& RunRecorder::store() const {
+  if (!store_) store_ = where_ ? where_() : RunStore{};
+  return *store_;
+}
+
 RunRecorder::~RunRecorder() = default;
 
 void RunRecorder::Begin(RunKind kind, std::uint32_t undoes) noexcept {
@@ -39,14 +48,14 @@ void RunRecorder::Resume(const RunEntry& run) {
 }
 
 std::uint32_t RunRecorder::Create(const std::vector<std::uint8_t>& values_record) {
-  if (const auto e = PrepareStore(files_, store_, true); e != file_error::kSuccess) return e;
+  if (const auto e = PrepareStore(files_, store(), true); e != file_error::kSuccess) return e;
   if (!swept_) {
     // Temporary files of runs that were cut off. One that another run still has open cannot be
     // removed, and stays.
     swept_ = true;
-    for (const std::wstring& name : files_.List(store_.folder)) {
+    for (const std::wstring& name : files_.List(store().folder)) {
       if (name.starts_with(L"~mf-") && name.ends_with(L".tmp")) {
-        (void)files_.Remove(store_.folder + L"\\" + name);
+        (void)files_.Remove(store().folder + L"\\" + name);
       }
     }
   }
@@ -54,13 +63,13 @@ std::uint32_t RunRecorder::Create(const std::vector<std::uint8_t>& values_record
   std::vector<std::uint8_t> bytes = RunFileStart(header_);
   bytes.insert(bytes.end(), values_record.begin(), values_record.end());
   std::unique_ptr<NewFile> file;
-  if (const auto e = files_.CreateTemporary(store_.folder, file); e != file_error::kSuccess) {
+  if (const auto e = files_.CreateTemporary(store().folder, file); e != file_error::kSuccess) {
     return e;
   }
   if (const auto e = file->Append(bytes, true); e != file_error::kSuccess) return e;
-  std::uint32_t number = NextRunNumber(files_, store_.folder);
+  std::uint32_t number = NextRunNumber(files_, store().folder);
   for (int tries = 0;; ++tries, ++number) {
-    const std::wstring path = store_.folder + L"\\" + RunFileName(number);
+    const std::wstring path = store().folder + L"\\" + RunFileName(number);
     const auto e = file->Publish(path, false);
     if (e == file_error::kSuccess) break;
     if (e != file_error::kFileExists || tries == kMostNumbersTaken) return e;
@@ -120,7 +129,7 @@ std::uint32_t RunRecorder::Record(std::span<const registry::EarlierValue> values
     if (error != file_error::kSuccess) {
       if (!told_failure_) {
         told_failure_ = true;
-        Tell({false, header_.kind, number_, path_, error, StoreRefusal(store_, error)});
+        Tell({false, header_.kind, number_, path_, error, StoreRefusal(store(), error)});
       }
       return error;
     }

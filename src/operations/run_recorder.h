@@ -39,6 +39,10 @@ struct RunNews {
 class RunRecorder final : public registry::JournalListener {
  public:
   RunRecorder(Files& files, RunStore store, std::function<UtcTime()> clock);
+  // The store named by `where` when it is first needed (a record, or store()): finding it
+  // asks the system for rights, folders and the user's SID, which a window need not wait for
+  // before its first paint.
+  RunRecorder(Files& files, std::function<RunStore()> where, std::function<UtcTime()> clock);
   RunRecorder(const RunRecorder&) = delete;
   RunRecorder& operator=(const RunRecorder&) = delete;
   ~RunRecorder() override;
@@ -67,7 +71,7 @@ class RunRecorder final : public registry::JournalListener {
   [[nodiscard]] const std::wstring& path() const noexcept { return path_; }
   // The runs this recorder made or finished, oldest first.
   [[nodiscard]] const std::vector<std::uint32_t>& made() const noexcept { return made_; }
-  [[nodiscard]] const RunStore& store() const noexcept { return store_; }
+  [[nodiscard]] const RunStore& store() const;
   [[nodiscard]] Files& files() noexcept { return files_; }
 
   std::function<void(const RunNews&)> on_news;
@@ -78,7 +82,8 @@ class RunRecorder final : public registry::JournalListener {
   void Tell(const RunNews& news) const noexcept;
 
   Files& files_;
-  RunStore store_;
+  std::function<RunStore()> where_;
+  mutable std::optional<RunStore> store_;  // from where_, at its first use
   std::function<UtcTime()> clock_;
   std::optional<RunKind> default_kind_;
   bool swept_ = false;  // the store's leftover temporary files removed

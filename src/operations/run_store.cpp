@@ -17,4 +17,9 @@ std::wstring StoreRefusal(const RunStore& store, std::uint32_t error) {
   return L"no backup could be written in " + store.folder + L": " + DescribeFileError(error);
 }
 
+std::wstring StoreRefusalWithoutFolder(const RunStore& store, std::uint32_t error) {
+  if (store.folder.empty()) return StoreRefusal(store, error);
+  return L"no backup could be written: " + DescribeFileError(error);
+}
+
 }  // namespace mf::operations

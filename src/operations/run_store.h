@@ -23,5 +23,8 @@ struct RunStore {
 
 // "No backup could be written in FOLDER: REASON", the one line that says why.
 [[nodiscard]] std::wstring StoreRefusal(const RunStore& store, std::uint32_t error);
+// The same without the folder's name, which is long with the user's: for a line of little
+// room, the folder being said elsewhere.
+[[nodiscard]] std::wstring StoreRefusalWithoutFolder(const RunStore& store, std::uint32_t error);
 
 }  // namespace mf::operations

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "registry/escaped_text.h"
+
 namespace mf::registry {
 namespace {
 
@@ -67,10 +69,10 @@ std::wstring ValuePathText(const ValuePath& path) {
   }
   text += L'\\';
   if (!path.key.empty()) {
-    text += path.key;
+    text += EscapedText(path.key);
     text += L'\\';
   }
-  text += path.value;
+  text += EscapedText(path.value);
   return text;
 }
 

@@ -31,8 +31,10 @@ struct ValuePath {
 // components (doubled backslashes, a leading backslash) and unknown hives are rejected.
 [[nodiscard]] std::optional<ValuePath> ParseRegistryPath(std::wstring_view path);
 
-// The full path of a value, as ParseRegistryPath reads it: "HKEY_CURRENT_USER\Key\Name",
-// and "HKEY_CURRENT_USER\Key\" for the key's default value.
+// The full path of a value as messages and listings show it: "HKEY_CURRENT_USER\Key\Name",
+// and "HKEY_CURRENT_USER\Key\" for the key's default value. Names are shown through
+// EscapedText, so a path whose names hold no control character or bracket reads back with
+// ParseRegistryPath as the same value.
 [[nodiscard]] std::wstring ValuePathText(const ValuePath& path);
 
 // Accepts the two hive handles the key-level operations take.

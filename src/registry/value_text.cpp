@@ -1,5 +1,6 @@
 #include "registry/value_text.h"
 
+#include <array>
 #include <cstring>
 
 namespace mf::registry {
@@ -65,6 +66,23 @@ std::vector<std::uint8_t> StringValueBytes(std::wstring_view text) {
   }
   put(0);
   return bytes;
+}
+
+std::wstring TypeName(std::uint32_t type) {
+  static constexpr std::array<std::wstring_view, 12> kNames{L"REG_NONE",
+                                                            L"REG_SZ",
+                                                            L"REG_EXPAND_SZ",
+                                                            L"REG_BINARY",
+                                                            L"REG_DWORD",
+                                                            L"REG_DWORD_BIG_ENDIAN",
+                                                            L"REG_LINK",
+                                                            L"REG_MULTI_SZ",
+                                                            L"REG_RESOURCE_LIST",
+                                                            L"REG_FULL_RESOURCE_DESCRIPTOR",
+                                                            L"REG_RESOURCE_REQUIREMENTS_LIST",
+                                                            L"REG_QWORD"};
+  if (type < kNames.size()) return std::wstring(kNames[type]);
+  return L"type " + std::to_wstring(type);
 }
 
 }  // namespace mf::registry

@@ -20,4 +20,7 @@ namespace mf::registry {
 // Where wchar_t holds whole code points, those beyond U+FFFF become surrogate pairs.
 [[nodiscard]] std::vector<std::uint8_t> StringValueBytes(std::wstring_view text);
 
+// "REG_DWORD", "REG_SZ", ...; "type 42" for a number Windows has no name for.
+[[nodiscard]] std::wstring TypeName(std::uint32_t type);
+
 }  // namespace mf::registry

@@ -197,13 +197,37 @@ void ComputerMiscPage::Load() {
   }
 }
 
+void ComputerMiscPage::ShowStored(const TextBox& box) {
+  if (&box != &txtRBSpace_) return;
+  const auto stored = gateway().ReadText(kPercent.path);
+  // A value too large to be read cannot be shown: the box stays as it is, as at load.
+  if (stored.outcome.error == registry::error::kMoreData || txtRBSpace_.text() == stored.text) {
+    return;
+  }
+  const std::optional<int> typed = ParsePercent(txtRBSpace_.text());
+  const std::optional<int> held = ParsePercent(stored.text);
+  showing_stored_ = true;
+  txtRBSpace_.Set(stored.text);
+  showing_stored_ = false;
+  if (held) {
+    stored_percent_ = *held;  // the bar's handler finds nothing to do
+    vscCompRB_.Set(*held);
+  }
+  // "007" for a stored 7 was stored: only its spelling changes.
+  if (!typed) {
+    TellNotStored(txtRBSpace_, kNotAPercent);
+  } else if (typed != held) {
+    TellNotStored(txtRBSpace_, kNotStored);
+  }
+}
+
 HandlerResult ComputerMiscPage::OnDhcpClick() {
   return computer_misc::WriteDhcp(gateway(), txtDHCPsn_.text(), boxes_[kDhcpBox].checked());
 }
 
 HandlerResult ComputerMiscPage::OnPercentTextChange() {
   const std::optional<int> percent = ParsePercent(txtRBSpace_.text());
-  if (!percent) return kWroteNothing;
+  if (!percent || showing_stored_) return kWroteNothing;
   const HandlerResult r = computer_misc::WritePercent(gateway(), *percent);
   percent_write_ = r;
   if (r.ok()) stored_percent_ = *percent;

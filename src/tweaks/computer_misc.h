@@ -21,6 +21,9 @@ class ComputerMiscPage final : public Page {
   // LoadComputerMiscPage: the adapter's service name, the recycle bin's size, the DHCP
   // box, then the other boxes in tab order. Creates no keys.
   void Load() override;
+  // The number box shows the stored number again; a number the registry did not take, or
+  // text that is none, is named on the status line.
+  void ShowStored(const TextBox& box) override;
 
   [[nodiscard]] ToggleSet& boxes() noexcept { return boxes_; }
   [[nodiscard]] TextBox& percent_text() noexcept { return txtRBSpace_; }  // txtRBSpace
@@ -48,6 +51,8 @@ class ComputerMiscPage final : public Page {
   // The outcome of the last Percent write, so that the bar's handler can hand back the
   // result of the write its text change caused.
   std::optional<HandlerResult> percent_write_;
+  // The number box is being given the stored text again: its handler writes nothing.
+  bool showing_stored_ = false;
 };
 
 }  // namespace mf::tweaks

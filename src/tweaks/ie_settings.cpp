@@ -4,12 +4,16 @@
 #include <stdexcept>
 #include <utility>
 
+#include "registry/read_back.h"
 #include "registry/value_text.h"
 
 namespace mf::tweaks {
 
 HandlerResult SaveText(registry::Gateway& gateway, const TextSetting& setting,
                        std::wstring_view text) {
+  if (!registry::TextReadsBack(text)) {
+    return {{registry::error::kInvalidParameter}, false, registry::kTextTooLong};
+  }
   HandlerResult first{};
   for (std::wstring_view path : setting.write_paths) {
     if (path.empty()) continue;
@@ -193,23 +197,36 @@ HandlerResult IESettingsPage::Save(std::size_t i) {
   return SaveText(gateway(), kTexts[i], texts_[i].text());
 }
 
-void IESettingsPage::Fill(std::size_t i) {
+std::optional<std::wstring> IESettingsPage::Stored(std::size_t i) {
   const TextSetting& t = kTexts[i];
-  // A value too large to be read leaves the box as it is: showing an empty text instead
-  // would let a "Set" erase what is stored.
   auto read = gateway().ReadText(t.read_path);
-  if (read.outcome.error == registry::error::kMoreData) return;
-  std::wstring value = std::move(read.text);
-  if (value.empty() && !t.fallback_path.empty()) {
+  if (read.outcome.error == registry::error::kMoreData) return std::nullopt;
+  if (read.text.empty() && !t.fallback_path.empty()) {
     read = gateway().ReadText(t.fallback_path);
-    if (read.outcome.error == registry::error::kMoreData) return;
-    value = std::move(read.text);
+    if (read.outcome.error == registry::error::kMoreData) return std::nullopt;
   }
-  if (t.holder.name.empty()) {
-    texts_[i].Set(value);
+  return std::move(read.text);
+}
+
+void IESettingsPage::Fill(std::size_t i) {
+  std::optional<std::wstring> value = Stored(i);
+  if (!value) return;
+  if (kTexts[i].holder.name.empty()) {
+    texts_[i].Set(*value);
   } else {
-    holders_[i].Set(value);
+    holders_[i].Set(*value);
     texts_[i].Set(holders_[i].text());
+  }
+}
+
+void IESettingsPage::ShowStored(const TextBox& box) {
+  for (std::size_t i = 0; i < texts_.size(); ++i) {
+    if (&texts_[i] != &box) continue;
+    const std::optional<std::wstring> value = Stored(i);
+    if (!value || *value == box.text()) return;
+    texts_[i].Set(*value);
+    TellNotStored(box, kNotStored);
+    return;
   }
 }
 

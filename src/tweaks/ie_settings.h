@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,9 @@ class IESettingsPage final : public Page {
   // LoadIESettingsPage: creates three policy keys, then fills the texts and the boxes in
   // one fixed, interleaved order.
   void Load() override;
+  // A text box shows the stored text again; text that was typed but not set, or that the
+  // registry did not take, is named on the status line.
+  void ShowStored(const TextBox& box) override;
 
   [[nodiscard]] ToggleSet& boxes() noexcept { return boxes_; }
   // A text box by name: the five visible ones and the three hidden `txtGet...` boxes.
@@ -40,6 +45,9 @@ class IESettingsPage final : public Page {
   HandlerResult Save(std::size_t i);
   // Fills the box of setting `i` from the registry, through its holder when it has one.
   void Fill(std::size_t i);
+  // What the box of setting `i` shows of the registry; nothing for a value too large to be
+  // read, which leaves the box as it is.
+  [[nodiscard]] std::optional<std::wstring> Stored(std::size_t i);
   [[nodiscard]] TextBox& ProbeFor(const ToggleRow& row);
 
   ToggleSet boxes_;

@@ -32,8 +32,9 @@ constexpr std::wstring_view SettingName(const TextSetting& t) {
 }
 
 // Writes `text` to each of the setting's values; one refusal does not stop the others,
-// and the first refusal is the result. The text goes out as it stands: no trimming, no
-// check, and an empty text is stored as an empty string, never as a deletion.
+// and the first refusal is the result. The text goes out as it stands: no trimming, and an
+// empty text is stored as an empty string, never as a deletion. A text longer than can be
+// read back (registry::TextReadsBack) is refused with registry::kTextTooLong, nothing written.
 [[nodiscard]] HandlerResult SaveText(registry::Gateway& gateway, const TextSetting& setting,
                                      std::wstring_view text);
 // The text the page shows: the read value's, or the fallback's when that gives the empty
@@ -118,6 +119,10 @@ inline constexpr std::array<TextSetting, 5> kTexts{{
      {IDS_IE_TOOLBAR_PICTURE, Effect::BrowserRestart, IgnoredFrom(kWindows11)}},
 }};
 
+// What a clean Windows holds (CleanState): none of the browser's restriction policies, no
+// window title and no tool-bar picture (both only ever set by branding). Not known: the start,
+// local and editor pages and the preferences under Main and Toolbar, which the browser writes
+// itself on its first start.
 // Left column of twelve, then right column of three, each from the top. The four
 // "Disable ..." string boxes name their feature positively in the registry: checking one
 // stores "no".
@@ -125,71 +130,86 @@ inline constexpr std::array<ToggleRow, 15> kRows{{
     StringYesNo(L"ie.show-status-bar",
                 Box(L"chkShowStatusBar", L"Show Status Bar", 120, 2040, 4695, 84),
                 L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\Show_StatusBar")
-        .With({IDS_IE_SHOW_STATUS_BAR, Effect::BrowserRestart, IgnoredFrom(kWindows11)}),
+        .With({IDS_IE_SHOW_STATUS_BAR, Effect::BrowserRestart, IgnoredFrom(kWindows11)})
+        .CleanState(WindowsDefault::NotKnown),
     DwordDirect(L"ie.lock-toolbar", Box(L"chkLockToolBar", L"Lock Tool Bar", 120, 2400, 4695, 85),
                 L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Toolbar\\Locked")
-        .With({IDS_IE_LOCK_TOOLBAR, Effect::BrowserRestart, IgnoredFrom(kWindows11)}),
+        .With({IDS_IE_LOCK_TOOLBAR, Effect::BrowserRestart, IgnoredFrom(kWindows11)})
+        .CleanState(WindowsDefault::NotKnown),
     StringYesNo(L"ie.full-screen", Box(L"chkFullScreen", L"Full Screen", 120, 2760, 4695, 86),
                 L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\FullScreen")
-        .With({IDS_IE_FULL_SCREEN, Effect::BrowserRestart, IgnoredFrom(kWindows11)}),
+        .With({IDS_IE_FULL_SCREEN, Effect::BrowserRestart, IgnoredFrom(kWindows11)})
+        .CleanState(WindowsDefault::NotKnown),
     StringNoYes(L"ie.disable-go-button",
                 Box(L"chkDisplayGo", L"Disable Go Button", 120, 3240, 4695, 87),
                 L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\ShowGoButton")
-        .With({IDS_IE_DISABLE_GO_BUTTON, Effect::BrowserRestart, IgnoredFrom(kWindows11)}),
+        .With({IDS_IE_DISABLE_GO_BUTTON, Effect::BrowserRestart, IgnoredFrom(kWindows11)})
+        .CleanState(WindowsDefault::NotKnown),
     StringNoYes(L"ie.disable-background-sounds",
                 Box(L"chkDisableBS", L"Disable Background Sounds", 120, 3600, 4695, 88),
                 L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\"
                 L"Play_Background_Sounds")
-        .With({IDS_IE_DISABLE_BACKGROUND_SOUNDS, Effect::BrowserRestart, kReadersNotKnown}),
+        .With({IDS_IE_DISABLE_BACKGROUND_SOUNDS, Effect::BrowserRestart, kReadersNotKnown})
+        .CleanState(WindowsDefault::NotKnown),
     StringNoYes(L"ie.disable-animations",
                 Box(L"chkDisableAnimations", L"Disable Animations", 120, 3960, 4695, 89),
                 L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\Play_Animations")
-        .With({IDS_IE_DISABLE_ANIMATIONS, Effect::BrowserRestart, kReadersNotKnown}),
+        .With({IDS_IE_DISABLE_ANIMATIONS, Effect::BrowserRestart, kReadersNotKnown})
+        .CleanState(WindowsDefault::NotKnown),
     StringNoYes(L"ie.disable-browser-extensions",
                 Box(L"chkDisableBrowserExt", L"Disable Browser Extensions", 120, 4320, 4695, 90),
                 L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\"
                 L"Enable Browser Extensions")
-        .With({IDS_IE_DISABLE_BROWSER_EXTENSIONS, Effect::BrowserRestart, kReadersNotKnown}),
+        .With({IDS_IE_DISABLE_BROWSER_EXTENSIONS, Effect::BrowserRestart, kReadersNotKnown})
+        .CleanState(WindowsDefault::NotKnown),
     DwordDirect(L"ie.disable-file-new",
                 Box(L"chkDisableIEFileNew", L"Disable File New", 120, 4680, 4695, 91),
                 L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
                 L"Restrictions\\NoFileNew")
-        .With({IDS_IE_DISABLE_FILE_NEW, Effect::BrowserRestart, IgnoredFrom(kWindows11)}),
+        .With({IDS_IE_DISABLE_FILE_NEW, Effect::BrowserRestart, IgnoredFrom(kWindows11)})
+        .CleanState(WindowsDefault::Absent),
     DwordDirect(L"ie.disable-file-open",
                 Box(L"chkDisableIEFileOpen", L"Disable File Open", 120, 5040, 4695, 92),
                 L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
                 L"Restrictions\\NoFileOpen")
-        .With({IDS_IE_DISABLE_FILE_OPEN, Effect::BrowserRestart, IgnoredFrom(kWindows11)}),
+        .With({IDS_IE_DISABLE_FILE_OPEN, Effect::BrowserRestart, IgnoredFrom(kWindows11)})
+        .CleanState(WindowsDefault::Absent),
     DwordDirect(L"ie.disable-save-as",
                 Box(L"chkDisableIESaveAs", L"Disable File Save As", 120, 5400, 4695, 93),
                 L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
                 L"Restrictions\\NoBrowserSaveAs")
-        .With({IDS_IE_DISABLE_SAVE_AS, Effect::BrowserRestart, IgnoredFrom(kWindows11)}),
+        .With({IDS_IE_DISABLE_SAVE_AS, Effect::BrowserRestart, IgnoredFrom(kWindows11)})
+        .CleanState(WindowsDefault::Absent),
     DwordDirect(L"ie.disable-favorites",
                 Box(L"chkDisableIEFavorites", L"Disable Favorites", 120, 5760, 4695, 94),
                 L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
                 L"Restrictions\\NoFavorites")
-        .With({IDS_IE_DISABLE_FAVORITES, Effect::BrowserRestart, IgnoredFrom(kWindows11)}),
+        .With({IDS_IE_DISABLE_FAVORITES, Effect::BrowserRestart, IgnoredFrom(kWindows11)})
+        .CleanState(WindowsDefault::Absent),
     DwordDirect(L"ie.disable-internet-options",
                 Box(L"chkDisableIEInetProps", L"Disable Internet Properties", 120, 6120, 4695, 95),
                 L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
                 L"Restrictions\\NoBrowserOptions")
-        .With({IDS_IE_DISABLE_INTERNET_OPTIONS, Effect::BrowserRestart, IgnoredFrom(kWindows11)}),
+        .With({IDS_IE_DISABLE_INTERNET_OPTIONS, Effect::BrowserRestart, IgnoredFrom(kWindows11)})
+        .CleanState(WindowsDefault::Absent),
     DwordDirect(L"ie.disable-close-button",
                 Box(L"chkDisableIECloseButton", L"Disable Close Button", 4920, 2040, 4935, 96),
                 L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
                 L"Restrictions\\NoBrowserClose")
-        .With({IDS_IE_DISABLE_CLOSE_BUTTON, Effect::BrowserRestart, IgnoredFrom(kWindows11)}),
+        .With({IDS_IE_DISABLE_CLOSE_BUTTON, Effect::BrowserRestart, IgnoredFrom(kWindows11)})
+        .CleanState(WindowsDefault::Absent),
     DwordDirect(L"ie.disable-context-menu",
                 Box(L"chkDisableIERightClick", L"Disable Right Click", 4920, 2400, 4935, 97),
                 L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
                 L"Restrictions\\NoBrowserContextMenu")
-        .With({IDS_IE_DISABLE_CONTEXT_MENU, Effect::BrowserRestart, kReadersNotKnown}),
+        .With({IDS_IE_DISABLE_CONTEXT_MENU, Effect::BrowserRestart, kReadersNotKnown})
+        .CleanState(WindowsDefault::Absent),
     DwordDirect(L"ie.disable-downloads",
                 Box(L"chkDisableIEDownloads", L"Disable Downloads", 4920, 2760, 4935, 98),
                 L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
                 L"Restrictions\\NoSelectDownloadDir")
-        .With({IDS_IE_DISABLE_DOWNLOADS, Effect::BrowserRestart, kReadersNotKnown}),
+        .With({IDS_IE_DISABLE_DOWNLOADS, Effect::BrowserRestart, kReadersNotKnown})
+        .CleanState(WindowsDefault::Absent),
 }};
 
 static_assert(UniqueNamesAndTabs(kRows));

@@ -48,6 +48,10 @@ class Page {
   // Reads the page's values into its controls; changes it makes run their handlers.
   virtual void Load() = 0;
   [[nodiscard]] const std::vector<Binding>& bindings() const noexcept { return bindings_; }
+  // The user left the text box `box` of this page: it shows what is stored again, and
+  // nothing is written. Text that was not stored is named on the status line. A page
+  // whose text boxes keep nothing unstored does nothing.
+  virtual void ShowStored(const TextBox& box) { (void)box; }
 
  protected:
   void Bind(const ControlSpec& spec, Control* model = nullptr) {
@@ -56,6 +60,12 @@ class Page {
   }
   [[nodiscard]] PageContext& context() noexcept { return context_; }
   [[nodiscard]] registry::Gateway& gateway() noexcept { return context_.gateway; }
+  // Says on the status line that what `box` held was not stored, and why.
+  void TellNotStored(const Control& box, std::wstring_view why) const {
+    if (context_.status != nullptr) {
+      context_.status->Report(RefusalMessage(box.setting(), {{}, false, why}));
+    }
+  }
 
  private:
   PageContext& context_;

@@ -11,6 +11,16 @@ HandlerResult Refused(std::wstring_view reason) {
   return {{registry::error::kInvalidParameter}, false, reason};
 }
 
+// Deletes every value the setting writes.
+HandlerResult Remove(const Setting& setting, registry::Gateway& gateway) {
+  for (const registry::ValuePath& v : WrittenValues(setting, gateway)) {
+    const registry::Outcome outcome = gateway.store().DeleteValue(v.hive, v.key, v.value);
+    if (!outcome.ok() && outcome.error != registry::error::kNotFound) {
+      return ResultOf(outcome, registry::ValuePathText(v));
+    }
+  }
+  return {};
+}
 }  // namespace
 
 SettingState ReadSetting(const Setting& setting, registry::Gateway& gateway) {
@@ -31,6 +41,7 @@ SettingState ReadSetting(const Setting& setting, registry::Gateway& gateway) {
 }
 
 std::wstring_view WrongKind(const Setting& setting, const SettingState& wanted) noexcept {
+  if (wanted.kind == StateKind::Absent) return {};
   switch (setting.kind) {
     case SettingKind::Text:
       return wanted.kind == StateKind::Text ? std::wstring_view{} : kWantsText;
@@ -48,6 +59,7 @@ std::wstring_view WrongKind(const Setting& setting, const SettingState& wanted) 
 HandlerResult ApplySetting(const Setting& setting, const SettingState& wanted,
                            registry::Gateway& gateway) {
   if (const auto wrong = WrongKind(setting, wanted); !wrong.empty()) return Refused(wrong);
+  if (wanted.kind == StateKind::Absent) return Remove(setting, gateway);
   switch (setting.kind) {
     case SettingKind::Text:
       return SaveText(gateway, *setting.text, wanted.text);
@@ -68,6 +80,20 @@ HandlerResult ApplySetting(const Setting& setting, const SettingState& wanted,
     return row.compound(context, checked);
   }
   return WriteToggle(gateway, row, checked);
+}
+
+std::optional<SettingState> WindowsDefaultState(const Setting& setting) {
+  switch (setting.notes().windows_default) {
+    case WindowsDefault::Absent:
+      return SettingState{};
+    case WindowsDefault::On:
+      return SettingState::On();
+    case WindowsDefault::Off:
+      return SettingState::Off();
+    case WindowsDefault::NotKnown:
+      break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace mf::tweaks

@@ -2,6 +2,8 @@
 // through the very handlers and writers the window's controls use.
 #pragma once
 
+#include <optional>
+
 #include "registry/gateway.h"
 #include "tweaks/setting_state.h"
 #include "tweaks/settings_index.h"
@@ -21,9 +23,14 @@ namespace mf::tweaks {
                                           const SettingState& wanted) noexcept;
 
 // Writes `wanted` (On or Off for a toggle, Text for a text, Number 0 to 100 for the
-// percentage) as the window would on a click, a "Set" or a typed number. A wanted state
+// percentage) as the window would on a click, a "Set" or a typed number; Absent, for any
+// setting, deletes every value it writes (one that is not there is as wanted). A wanted state
 // of the wrong kind writes nothing and is refused with a reason.
 [[nodiscard]] HandlerResult ApplySetting(const Setting& setting, const SettingState& wanted,
                                          registry::Gateway& gateway);
+
+// The state that gives the setting back what a clean Windows holds (its row's
+// windows_default): Absent, On or Off; nothing when that is not known.
+[[nodiscard]] std::optional<SettingState> WindowsDefaultState(const Setting& setting);
 
 }  // namespace mf::tweaks

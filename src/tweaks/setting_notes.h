@@ -1,11 +1,14 @@
 // What a setting's row can say about the setting beyond what it writes: where its
-// explanation is kept, when a change takes effect, which Windows versions read it, and a
-// caution shown after the explanation. Texts are ids of the string table
+// explanation is kept, when a change takes effect, which Windows versions read it, a caution
+// shown after the explanation, and what a clean Windows holds for it (windows_default.h).
+// Texts are ids of the string table
 // (tweaks/settings_text_ids.h, tweaks/settings_text.rc). Rows that say nothing keep the
 // defaults.
 #pragma once
 
 #include "tweaks/windows_readers.h"
+
+#include "tweaks/windows_default.h"
 
 namespace mf::tweaks {
 
@@ -24,6 +27,7 @@ struct SettingNotes {
   // catalogues states it.
   WindowsReaders readers = {};
   int caution_id = 0;  // a string of the table said after the explanation; 0 for none
+  WindowsDefault windows_default = WindowsDefault::NotKnown;
 };
 
 }  // namespace mf::tweaks

@@ -30,7 +30,7 @@ std::wstring RefusalMessage(std::wstring_view setting, const HandlerResult& r) {
     text += L": ";
     text += r.reason;
   } else if (r.outcome.error == registry::error::kNoBackup) {
-    text += L": no backup of what it would replace could be written, so nothing was changed";
+    text += L": no backup could be written, so nothing was changed";
   } else if (r.outcome.error == registry::error::kMoreData) {
     text += L": the value it would replace is too large to be read and kept for undo";
   } else if (r.outcome.access_denied() && r.machine_wide) {

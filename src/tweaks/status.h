@@ -34,6 +34,13 @@ inline constexpr HandlerResult kWroteNothing{{}, false, {}, true};
 // why): it could not have been put back.
 [[nodiscard]] HandlerResult UnreadableBefore(registry::Outcome read, bool machine_wide) noexcept;
 
+// Why a text box the user left shows what is stored again instead of what was typed: the
+// number box held no whole number from 0 to 100, or a text box held text that was not set
+// or not taken.
+inline constexpr std::wstring_view kNotAPercent =
+    L"not a number from 0 to 100; it shows the stored one";
+inline constexpr std::wstring_view kNotStored = L"it was not stored; the box shows what is";
+
 // "Not saved: Disable Windows Shutdown needs administrator rights", and the like.
 [[nodiscard]] std::wstring RefusalMessage(std::wstring_view setting, const HandlerResult& r);
 

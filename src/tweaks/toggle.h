@@ -65,6 +65,12 @@ struct ToggleRow {
     row.also = read_path;
     return row;
   }
+  // The same row with what a clean Windows holds for it; after With, which sets every note.
+  [[nodiscard]] constexpr ToggleRow CleanState(WindowsDefault d) const {
+    ToggleRow row = *this;
+    row.notes.windows_default = d;
+    return row;
+  }
 };
 
 constexpr ToggleRow DwordDirect(std::wstring_view id, ControlSpec ui, std::wstring_view path) {

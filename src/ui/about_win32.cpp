@@ -2,10 +2,13 @@
 
 #include <windows.h>
 
+#include <oleacc.h>
+
 #include <array>
 #include <string>
 
 #include "tweaks/layout.h"
+#include "ui/accessible_win32.h"
 #include "ui/look_win32.h"
 #include "ui/resource.h"
 #include "ui/units.h"
@@ -45,11 +48,12 @@ constexpr std::array<Label, 3> kLabels{{
 struct Picture {
   int bitmap = 0;
   Rect rect;
+  const wchar_t* name = nullptr;  // what assistive technology reads
 };
 
 constexpr std::array<Picture, 2> kPictures{{
-    {IDB_LOGO, {360, 180, 645, 420}},
-    {IDB_BANNER, {1200, 120, 3495, 585}},
+    {IDB_LOGO, {360, 180, 645, 420}, L"Marrowfen logo"},
+    {IDB_BANNER, {1200, 120, 3495, 585}, L"Marrowfen banner"},
 }};
 
 }  // namespace
@@ -105,9 +109,12 @@ bool AboutWindow::Impl::Create() {
   // IDOK: Enter, and the dialog manager's default command, close the window like a click.
   ok = AddChild(L"BUTTON", L"Ok", WS_TABSTOP | BS_DEFPUSHBUTTON, kOk, IDOK);
   SendMessageW(ok, WM_SETFONT, font, FALSE);
+  MakeAccessible(ok, [] { return Facts(L"Ok", ROLE_SYSTEM_PUSHBUTTON); });
   for (const auto& label : kLabels) {
     const HWND h = AddChild(L"STATIC", label.text, label.align | SS_NOPREFIX, label.rect, -1);
     SendMessageW(h, WM_SETFONT, font, FALSE);
+    const std::wstring text = label.text;
+    MakeAccessible(h, [text] { return Facts(text, ROLE_SYSTEM_STATICTEXT); });
   }
   // The same pictures as the main window's, drawn for the DPI.
   for (const Picture& picture : kPictures) {
@@ -115,6 +122,8 @@ bool AboutWindow::Impl::Create() {
                                              TwipsToPixels(picture.rect.height, 96));
     const HWND h = AddChild(L"STATIC", nullptr, SS_BITMAP, picture.rect, -1);
     SendMessageW(h, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+    const std::wstring name = picture.name;
+    MakeAccessible(h, [name] { return Facts(name, ROLE_SYSTEM_GRAPHIC); });
   }
   return true;
 }

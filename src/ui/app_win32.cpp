@@ -21,6 +21,7 @@
 #include "ui/about_win32.h"
 #include "ui/dll_search_win32.h"
 #include "ui/hand_over.h"
+#include "ui/hand_over_token_win32.h"
 #include "ui/main_window_win32.h"
 #include "ui/single_instance_win32.h"
 #include "ui/undo_commands_win32.h"
@@ -29,8 +30,10 @@ namespace {
 
 constexpr wchar_t kInstanceMutex[] = L"Local\\Marrowfen.SingleInstance";
 
-// The page a copy started by "Restart as administrator" is to open: the program takes no
-// other command line, and ignores any other.
+// The page a copy started by "Restart as administrator" is to open, when the copy that
+// asked for it made the token it was given and still waits: the program takes no other
+// command line, and ignores any other. A hand-over argument typed by hand or replayed is
+// ignored too, and the start goes on as any other, to the running copy's window.
 std::optional<mf::ui::Frame> HandOverPage() {
   int count = 0;
   LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
@@ -39,7 +42,9 @@ std::optional<mf::ui::Frame> HandOverPage() {
   std::vector<std::wstring> arguments;
   for (const LPWSTR argument : all.subspan(all.empty() ? 0 : 1)) arguments.emplace_back(argument);
   LocalFree(argv);
-  return mf::ui::ParseHandOver(arguments);
+  const auto hand_over = mf::ui::ParseHandOver(arguments);
+  if (!hand_over || !mf::ui::ClaimHandOver(hand_over->token)) return std::nullopt;
+  return hand_over->page;
 }
 
 // A second copy activates the running copy's main window and ends without showing one. A
@@ -57,8 +62,9 @@ void EnsureSingleInstance(bool taking_over) {
   }
 }
 
-// News of the run's backup comes in the middle of a change, whose own outcome then sets the
-// status line: a thread timer of no delay adds it to that outcome once the change has ended.
+// News of a backup that failed comes in the middle of a change, whose own outcome (its
+// refusal) then sets the status line: a thread timer of no delay adds the news to that
+// outcome's tool tip once the change has ended.
 class DeferredStatus {
  public:
   explicit DeferredStatus(mf::ui::MainWindow& sink) : sink_(sink) { Current() = this; }
@@ -66,9 +72,11 @@ class DeferredStatus {
   DeferredStatus& operator=(const DeferredStatus&) = delete;
   ~DeferredStatus() { Current() = nullptr; }
 
-  void Say(const std::wstring& message) {
-    if (!pending_.empty()) pending_ += L"; ";
-    pending_ += message;
+  void Say(const std::wstring& line, const std::wstring& details) {
+    if (!pending_line_.empty()) pending_line_ += L"; ";
+    pending_line_ += line;
+    if (!pending_.empty()) pending_ += L"\n";
+    pending_ += details;
     SetTimer(nullptr, 0, 0, &Fire);
   }
 
@@ -84,12 +92,14 @@ class DeferredStatus {
     KillTimer(nullptr, id);
     DeferredStatus* const self = Current();
     if (self == nullptr || self->pending_.empty()) return;
-    self->sink_.AddNote(self->pending_);
+    self->sink_.AddNote(self->pending_line_, self->pending_);
+    self->pending_line_.clear();
     self->pending_.clear();
   }
 
   mf::ui::MainWindow& sink_;
-  std::wstring pending_;
+  std::wstring pending_line_;  // short, for an empty line
+  std::wstring pending_;       // in full, for the tool tip
 };
 
 }  // namespace
@@ -112,7 +122,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
   mf::registry::Win32Store store;
   mf::registry::Journal journal(store);
   mf::operations::Win32Files files;
-  mf::operations::RunRecorder recorder(files, mf::operations::ThisProcessRunStore(),
+  // Where the runs are kept is found at the first change, not before the first paint.
+  mf::operations::RunRecorder recorder(files, &mf::operations::ThisProcessRunStore,
                                        mf::operations::UtcNow);
   recorder.SetDefaultKind(mf::operations::RunKind::Window);
   journal.SetListener(&recorder);
@@ -124,9 +135,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
   window.UseWriteHold(hold);
   mf::ui::UndoCommands commands(window, journal, hold, gateway, recorder);
   DeferredStatus deferred(window);
-  // Where the clicks' run is backed up, and any backup that failed (its change was refused).
-  recorder.on_news = [&deferred](const mf::operations::RunNews& news) {
-    if (!news.started || news.kind == mf::operations::RunKind::Window) deferred.Say(news.message);
+  // Where the clicks' run is backed up, and any backup that failed (its change was refused,
+  // and its refusal says so): the folder's name, long with the user's, goes to the tool tip.
+  recorder.on_news = [&deferred, &window, &recorder](const mf::operations::RunNews& news) {
+    if (!news.started) {
+      deferred.Say(mf::operations::StoreRefusalWithoutFolder(recorder.store(), news.error),
+                   news.message);
+    } else if (news.kind == mf::operations::RunKind::Window) {
+      window.SetBackupPlace(news.message);
+    }
   };
   mf::browser::Win32ProcessStarter starter;
   mf::ui::AboutWindow about;

@@ -31,11 +31,11 @@ ElevatedRestart::~ElevatedRestart() {
 
 ElevatedRestart::Start ElevatedRestart::Begin(HWND owner, Frame page) {
   const std::wstring path = OwnPath();
-  const std::wstring argument = HandOverArgument(page);
-  if (path.empty()) {
+  if (path.empty() || !token_.Make()) {
     error_ = GetLastError();
     return Start::Failed;
   }
+  const std::wstring argument = HandOverArgument(page, token_.text());
   SHELLEXECUTEINFOW info{};
   info.cbSize = sizeof info;
   info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC;
@@ -46,6 +46,7 @@ ElevatedRestart::Start ElevatedRestart::Begin(HWND owner, Frame page) {
   info.nShow = SW_SHOWNORMAL;
   if (!ShellExecuteExW(&info)) {
     error_ = GetLastError();
+    token_.Drop();
     return error_ == ERROR_CANCELLED ? Start::Cancelled : Start::Failed;
   }
   if (process_ != nullptr) CloseHandle(process_);

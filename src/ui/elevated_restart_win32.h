@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "ui/hand_over_token_win32.h"
 #include "ui/navigation.h"
 
 namespace mf::ui {
@@ -19,7 +20,8 @@ class ElevatedRestart {
   ~ElevatedRestart();
 
   // Asks Windows to run this program's own file as administrator (the "runas" verb), with
-  // the hand-over argument for `page`. Cancelled when the user declined the prompt.
+  // the hand-over argument for `page` and a new one-time token, which stays live while this
+  // object does. Cancelled when the user declined the prompt.
   Start Begin(HWND owner, Frame page);
   // The error of a failed start.
   [[nodiscard]] DWORD error() const noexcept { return error_; }
@@ -29,6 +31,7 @@ class ElevatedRestart {
  private:
   HANDLE process_ = nullptr;
   DWORD error_ = 0;
+  HandOverToken token_;
 };
 
 }  // namespace mf::ui

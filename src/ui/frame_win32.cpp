@@ -3,9 +3,13 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <oleacc.h>
+
 #include <algorithm>
 
+#include "ui/accessible_win32.h"
 #include "ui/page_control_win32.h"
+#include "ui/setting_facts_win32.h"
 #include "ui/units.h"
 #include "ui/window_class_win32.h"
 
@@ -14,6 +18,31 @@ namespace {
 
 constexpr wchar_t kFrameClass[] = L"MarrowfenFrame";
 constexpr int kFirstId = 1000;
+// How long a control that the find box shows stays marked.
+constexpr UINT_PTR kMarkTimer = 1;
+constexpr UINT kMarkTime = 2000;  // ms
+
+// The role each kind of page control has for assistive technology.
+long RoleOf(tweaks::ControlType type) {
+  switch (type) {
+    case tweaks::ControlType::CheckBox:
+      return ROLE_SYSTEM_CHECKBUTTON;
+    case tweaks::ControlType::TextBox:
+      return ROLE_SYSTEM_TEXT;
+    case tweaks::ControlType::Button:
+      return ROLE_SYSTEM_PUSHBUTTON;
+    case tweaks::ControlType::Label:
+      return ROLE_SYSTEM_STATICTEXT;
+    case tweaks::ControlType::ScrollBar:
+      return ROLE_SYSTEM_SCROLLBAR;
+    case tweaks::ControlType::CheckedList:
+      return ROLE_SYSTEM_LIST;
+  }
+  return 0;
+}
+// Posted when a text box lost the focus (lParam: the box), to be looked at once the focus
+// has settled on its new window.
+constexpr UINT kLeftTextBox = WM_APP + 1;
 
 std::wstring TextOf(HWND hwnd) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
@@ -69,6 +98,78 @@ FrameView::FrameView(HWND parent, const tweaks::Rect& rect, std::wstring_view ca
                       WS_CHILD | WS_CLIPSIBLINGS | (visible ? WS_VISIBLE : 0), r.left, r.top,
                       r.right - r.left, r.bottom - r.top, parent, nullptr,
                       reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), this);
+  MakeAccessible(hwnd_, [this] {
+    return Facts(accessible_name_.empty() ? caption_ : accessible_name_,
+                 accessible_role_ != 0 ? accessible_role_ : ROLE_SYSTEM_GROUPING);
+  });
+}
+
+void FrameView::SetAccessibleName(std::wstring name, long role) {
+  accessible_name_ = std::move(name);
+  accessible_role_ = role;
+}
+
+void FrameView::AddAccessibleMark(HWND control, const std::wstring& note) {
+  Child* child = Find(control);
+  if (child == nullptr || note.empty() || child->marks.find(note) != std::wstring::npos) return;
+  if (!child->marks.empty()) child->marks += L" ";
+  child->marks += note;
+}
+
+std::wstring FrameView::ToolTipOf(HWND control) const {
+  for (const Tip& tip : tips_) {
+    if (tip.control == control) return tip.text;
+  }
+  return {};
+}
+
+// A page control's name is its caption; a text box, its number box and scroll bar and a "Set"
+// button are named by their setting, whose label stands apart from them.
+void FrameView::MakePageControlAccessible(Child& child) {
+  Child* const raw = &child;
+  MakeAccessible(child.hwnd, [this, raw] {
+    AccessibleFacts facts;
+    facts.role = RoleOf(raw->type);
+    const tweaks::Setting* setting = SettingOfName(raw->name);
+    const std::wstring text = TextOf(raw->hwnd);
+    switch (raw->type) {
+      case tweaks::ControlType::CheckBox: {
+        facts.name = text;
+        const LRESULT check = SendMessageW(raw->hwnd, BM_GETCHECK, 0, 0);
+        if (check == BST_CHECKED) facts.add_state = STATE_SYSTEM_CHECKED;
+        if (check == BST_INDETERMINATE) facts.add_state = STATE_SYSTEM_MIXED;
+        facts.remove_state = check == BST_CHECKED ? 0 : STATE_SYSTEM_CHECKED;
+        break;
+      }
+      case tweaks::ControlType::Button:
+        facts.name = setting != nullptr ? text + L" " + std::wstring(setting->caption) : text;
+        break;
+      case tweaks::ControlType::TextBox:
+        facts.value = text;
+        [[fallthrough]];
+      case tweaks::ControlType::ScrollBar:
+        facts.name = setting != nullptr ? std::wstring(setting->caption) : text;
+        break;
+      case tweaks::ControlType::CheckedList:
+        facts.name = L"Specific Buttons: tool-bar buttons";
+        break;
+      case tweaks::ControlType::Label:
+        facts.name = text;
+        break;
+    }
+    if (facts.name.empty()) facts.name = raw->name;
+    facts.description = raw->marks;
+    if (const std::wstring tip = ToolTipOf(raw->hwnd); !tip.empty()) {
+      facts.description += (facts.description.empty() ? L"" : L"\n") + tip;
+    }
+    return facts;
+  });
+}
+
+void FrameView::Mark(HWND control) {
+  marked_ = control;
+  Redraw();
+  SetTimer(hwnd_, kMarkTimer, kMarkTime, nullptr);
 }
 
 void FrameView::Show(bool visible) const {
@@ -90,6 +191,7 @@ FrameView::Child* FrameView::Find(HWND hwnd) {
 }
 
 void FrameView::AddPage(tweaks::Page& page) {
+  page_ = &page;
   ++mirroring_;  // creation notifications are not user input
   for (const auto& binding : page.bindings()) {
     const tweaks::ControlSpec& spec = *binding.spec;
@@ -130,13 +232,49 @@ void FrameView::AddPage(tweaks::Page& page) {
     }
     if (!spec.tooltip.empty()) SetToolTip(child->hwnd, std::wstring(spec.tooltip));
     Child* raw = child.get();
+    MakePageControlAccessible(*raw);
     children_.push_back(std::move(child));
     if (raw->model != nullptr) {
       raw->model->on_view = [this, raw] { Mirror(*raw); };
       Mirror(*raw);
     }
   }
+  SeatSpinArrows();
   --mirroring_;
+}
+
+// The layout's twips put the bar one pixel into the box and the "%" into the bar, and
+// rounding each edge on its own lets the bar end below the box at some DPIs.
+void FrameView::SeatSpinArrows() {
+  const auto place_of = [this](HWND h) {
+    RECT r{};
+    GetWindowRect(h, &r);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  };
+  for (std::size_t i = 1; i < children_.size(); ++i) {
+    const Child& bar = *children_[i];
+    const Child& box = *children_[i - 1];
+    if (bar.type != tweaks::ControlType::ScrollBar || box.type != tweaks::ControlType::TextBox) {
+      continue;
+    }
+    const RECT b = place_of(box.hwnd);
+    const int width = TwipsToPixels(bar.spec->rect.width, look_.dpi());
+    SetWindowPos(bar.hwnd, nullptr, b.right, b.top, width, b.bottom - b.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const int gap = MulDiv(2, look_.dpi(), 96);
+    const tweaks::Rect& twips = bar.spec->rect;
+    for (const auto& other : children_) {
+      const tweaks::Rect& r = other->spec != nullptr ? other->spec->rect : tweaks::Rect{};
+      if (other->type != tweaks::ControlType::Label || other->spec == nullptr ||
+          r.top != twips.top || r.left <= twips.left || r.left >= twips.left + twips.width) {
+        continue;
+      }
+      const RECT label = place_of(other->hwnd);
+      SetWindowPos(other->hwnd, nullptr, b.right + width + gap, label.top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
 }
 
 void FrameView::AttachToolTip(const Tip& tip) {
@@ -200,20 +338,50 @@ HWND FrameView::FirstTabStop() const {
   return nullptr;
 }
 
-bool FrameView::PressButtonAfter(HWND text_box) {
+FrameView::Child* FrameView::ButtonAfter(HWND text_box) {
   for (std::size_t i = 0; i + 1 < children_.size(); ++i) {
-    if (children_[i]->hwnd != text_box || children_[i]->type != tweaks::ControlType::TextBox) {
-      continue;
+    if (children_[i]->hwnd == text_box && children_[i]->type == tweaks::ControlType::TextBox) {
+      Child& next = *children_[i + 1];
+      return next.type == tweaks::ControlType::Button ? &next : nullptr;
     }
-    Child& next = *children_[i + 1];
-    if (next.type != tweaks::ControlType::Button || next.model == nullptr ||
-        !IsWindowEnabled(next.hwnd)) {
-      return false;
-    }
-    static_cast<tweaks::Button*>(next.model)->Press();
-    return true;
   }
-  return false;
+  return nullptr;
+}
+
+FrameView::Child* FrameView::TextBoxBefore(HWND button) {
+  for (std::size_t i = 1; i < children_.size(); ++i) {
+    if (children_[i]->hwnd == button && children_[i]->type == tweaks::ControlType::Button) {
+      Child& before = *children_[i - 1];
+      return before.type == tweaks::ControlType::TextBox ? &before : nullptr;
+    }
+  }
+  return nullptr;
+}
+
+bool FrameView::PressButtonAfter(HWND text_box) {
+  Child* next = ButtonAfter(text_box);
+  if (next == nullptr || next->model == nullptr || !IsWindowEnabled(next->hwnd)) return false;
+  UserChange(next->name);
+  static_cast<tweaks::Button*>(next->model)->Press();
+  UserChange({});
+  // What the box held before is not stored: its own undo must not bring it back.
+  SendMessageW(text_box, EM_EMPTYUNDOBUFFER, 0, 0);
+  return true;
+}
+
+void FrameView::LeftTextBox(HWND text_box) {
+  Child* child = Find(text_box);
+  if (child == nullptr || child->model == nullptr || page_ == nullptr) return;
+  const HWND focus = GetFocus();
+  if (focus == nullptr || focus == text_box || !IsChild(GetAncestor(hwnd_, GA_ROOT), focus)) {
+    return;
+  }
+  const Child* button = ButtonAfter(text_box);
+  if (button != nullptr && focus == button->hwnd) return;
+  // Its own outcome on the status line, in place of an earlier change's hint.
+  UserChange(child->name);
+  page_->ShowStored(*static_cast<tweaks::TextBox*>(child->model));
+  UserChange({});
 }
 
 void FrameView::Redraw() const {
@@ -238,7 +406,9 @@ HWND FrameView::AddChild(std::unique_ptr<Child> child, const wchar_t* window_cla
 HWND FrameView::AddText(const tweaks::Rect& rect, int hundredths_of_point, int id) {
   auto child = std::make_unique<Child>();
   child->status = true;
-  return AddChild(std::move(child), L"STATIC", L"", SS_LEFT | SS_NOPREFIX | SS_NOTIFY, rect, id,
+  // SS_EDITCONTROL: a word longer than the line (a folder's name) is broken, not cut off.
+  return AddChild(std::move(child), L"STATIC", L"",
+                  SS_LEFT | SS_NOPREFIX | SS_NOTIFY | SS_EDITCONTROL, rect, id,
                   hundredths_of_point);
 }
 
@@ -339,16 +509,34 @@ void FrameView::OnCommand(HWND control, UINT code) {
     if (code == STN_CLICKED && on_click) on_click(child->name);
     return;
   }
+  // The focus leaving a text box, or the "Set" button after it, is looked at once it has
+  // settled; it changes nothing by itself.
+  if (code == EN_KILLFOCUS && child->type == tweaks::ControlType::TextBox) {
+    PostMessageW(hwnd_, kLeftTextBox, 0, reinterpret_cast<LPARAM>(control));
+    return;
+  }
+  if (code == BN_KILLFOCUS && child->type == tweaks::ControlType::Button) {
+    if (const Child* box = TextBoxBefore(control)) {
+      PostMessageW(hwnd_, kLeftTextBox, 0, reinterpret_cast<LPARAM>(box->hwnd));
+    }
+    return;
+  }
+  const bool changes = (child->type == tweaks::ControlType::TextBox && code == EN_CHANGE) ||
+                       (child->type != tweaks::ControlType::TextBox && code == BN_CLICKED);
+  if (!changes) return;
   UserChange(child->name);
   switch (child->type) {
     case tweaks::ControlType::CheckBox:
-      if (code == BN_CLICKED) static_cast<tweaks::CheckBox*>(child->model)->Click();
+      static_cast<tweaks::CheckBox*>(child->model)->Click();
       break;
     case tweaks::ControlType::Button:
-      if (code == BN_CLICKED) static_cast<tweaks::Button*>(child->model)->Press();
+      static_cast<tweaks::Button*>(child->model)->Press();
+      if (const Child* box = TextBoxBefore(control)) {
+        SendMessageW(box->hwnd, EM_EMPTYUNDOBUFFER, 0, 0);  // as PressButtonAfter
+      }
       break;
     case tweaks::ControlType::TextBox:
-      if (code == EN_CHANGE) static_cast<tweaks::TextBox*>(child->model)->Type(TextOf(control));
+      static_cast<tweaks::TextBox*>(child->model)->Type(TextOf(control));
       break;
     default:
       break;
@@ -487,6 +675,19 @@ void FrameView::Paint() {
                                   TwipsToPixels(r.height, 96)),
                picture.place.left, picture.place.top);
   }
+  if (marked_ != nullptr && IsWindowVisible(marked_)) {
+    RECT mark{};
+    GetWindowRect(marked_, &mark);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&mark), 2);
+    const int gap = MulDiv(3, look_.dpi(), 96);
+    InflateRect(&mark, gap, gap);
+    const HBRUSH brush = CreateSolidBrush(colours.status);
+    for (int i = 0; i < MulDiv(2, look_.dpi(), 96); ++i) {
+      FrameRect(dc, &mark, brush);
+      InflateRect(&mark, -1, -1);
+    }
+    DeleteObject(brush);
+  }
   if (!caption_.empty()) {
     SetBkColor(dc, colours.window);
     SetTextColor(dc, colours.text);
@@ -518,6 +719,16 @@ LRESULT FrameView::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_NOTIFY:
       return OnNotify(*reinterpret_cast<NMHDR*>(lp));
+    case WM_TIMER:
+      if (wp == kMarkTimer) {
+        KillTimer(hwnd_, kMarkTimer);
+        marked_ = nullptr;
+        Redraw();
+      }
+      return 0;
+    case kLeftTextBox:
+      LeftTextBox(reinterpret_cast<HWND>(lp));
+      return 0;
     case WM_CONTEXTMENU:
       if (OnContextMenu(reinterpret_cast<HWND>(wp), lp)) return 0;
       return DefWindowProcW(hwnd_, msg, wp, lp);

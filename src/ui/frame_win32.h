@@ -55,6 +55,15 @@ class FrameView {
   // The marks' grey: a text that is there but says less than the rest.
   static constexpr COLORREF kMarkGrey = RGB(118, 118, 118);
 
+  // What assistive technology reads of the frame itself: its caption (or `name` for a frame
+  // without one) and a role (accessible_win32.h).
+  void SetAccessibleName(std::wstring name, long role);
+  // A mark of a page control's setting (the shield's "needs an administrator"), said first in
+  // the control's accessible description, before its tool tip.
+  void AddAccessibleMark(HWND control, const std::wstring& note);
+  // Marks a page control for a moment (a setting the find box shows): a frame around it.
+  void Mark(HWND control);
+
   // Every control made from a page's layout row, with its row, in tab order.
   void ForEachPageControl(
       const std::function<void(HWND control, const tweaks::ControlSpec& spec)>& visit) const;
@@ -89,6 +98,7 @@ class FrameView {
     COLORREF text = RGB(0, 0, 0);               // the layout's own colour
     bool page_label = false;  // a label of a page, not of the window's own regions
     bool status = false;      // the status line
+    std::wstring marks;       // said first in its accessible description
   };
 
   template <class T>
@@ -101,6 +111,16 @@ class FrameView {
   HWND AddChild(std::unique_ptr<Child> child, const wchar_t* window_class, const std::wstring& text,
                 DWORD style, const tweaks::Rect& rect, int id, int hundredths_of_point);
   Child* Find(HWND hwnd);
+  // A scroll bar that steps a number box sits against the box's right edge, as tall as the
+  // box, and a label it would overlap (the "%") moves right of it.
+  void SeatSpinArrows();
+  // The push button right after a text box in the tab order (the "Set" of its row), and
+  // the text box right before a push button; null when there is none.
+  Child* ButtonAfter(HWND text_box);
+  Child* TextBoxBefore(HWND button);
+  // A text box the focus left shows what is stored, unless the focus went to the box's own
+  // "Set" button or out of the window (it comes back to the box).
+  void LeftTextBox(HWND text_box);
   void Mirror(Child& child);
   void OnCommand(HWND control, UINT code);
   void OnScroll(HWND control, UINT code);
@@ -118,6 +138,8 @@ class FrameView {
   };
 
   void AttachToolTip(const Tip& tip);
+  [[nodiscard]] std::wstring ToolTipOf(HWND control) const;
+  void MakePageControlAccessible(Child& child);
 
   HWND hwnd_ = nullptr;
   std::wstring caption_;
@@ -129,6 +151,10 @@ class FrameView {
   std::vector<std::unique_ptr<NavItem>> nav_items_;
   std::vector<std::unique_ptr<Child>> children_;
   int mirroring_ = 0;  // >0 while the view copies a model change into a window
+  std::wstring accessible_name_;
+  long accessible_role_ = 0;
+  HWND marked_ = nullptr;         // a control marked for a moment, or null
+  tweaks::Page* page_ = nullptr;  // the page whose controls this frame holds, if any
 };
 
 }  // namespace mf::ui

@@ -1,5 +1,6 @@
 #include "ui/hand_over.h"
 
+#include <algorithm>
 #include <array>
 
 namespace mf::ui {
@@ -9,26 +10,35 @@ constexpr std::array<Frame, 5> kPageFrames{Frame::CompSettings, Frame::CompMisc,
                                            Frame::IE, Frame::IECP};
 
 bool IsPage(Frame frame) {
-  for (const Frame page : kPageFrames) {
-    if (page == frame) return true;
-  }
-  return false;
+  return std::find(kPageFrames.begin(), kPageFrames.end(), frame) != kPageFrames.end();
+}
+
+bool IsToken(std::wstring_view token) {
+  return token.size() == kHandOverTokenDigits &&
+         std::all_of(token.begin(), token.end(), [](wchar_t c) {
+           return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f');
+         });
 }
 
 }  // namespace
 
-std::wstring HandOverArgument(Frame page) {
-  if (!IsPage(page)) return {};
-  return std::wstring(kHandOverPrefix) + std::wstring(FrameName(page));
+std::wstring HandOverArgument(Frame page, std::wstring_view token) {
+  if (!IsPage(page) || !IsToken(token)) return {};
+  return std::wstring(kHandOverPrefix) + std::wstring(FrameName(page)) + L":" + std::wstring(token);
 }
 
-std::optional<Frame> ParseHandOver(std::span<const std::wstring> arguments) {
+std::optional<HandOver> ParseHandOver(std::span<const std::wstring> arguments) {
   if (arguments.size() != 1) return std::nullopt;
   const std::wstring_view argument = arguments[0];
   if (!argument.starts_with(kHandOverPrefix)) return std::nullopt;
-  const std::wstring_view name = argument.substr(kHandOverPrefix.size());
+  const std::wstring_view rest = argument.substr(kHandOverPrefix.size());
+  const auto colon = rest.find(L':');
+  if (colon == std::wstring_view::npos) return std::nullopt;
+  const std::wstring_view name = rest.substr(0, colon);
+  const std::wstring_view token = rest.substr(colon + 1);
+  if (!IsToken(token)) return std::nullopt;
   for (const Frame page : kPageFrames) {
-    if (FrameName(page) == name) return page;
+    if (FrameName(page) == name) return HandOver{page, std::wstring(token)};
   }
   return std::nullopt;
 }

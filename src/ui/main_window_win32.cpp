@@ -1,12 +1,15 @@
 #include "ui/main_window_win32.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <array>
 #include <string>
 
 #include "tweaks/pages.h"
+#include "ui/accessible_win32.h"
 #include "ui/setting_menu_win32.h"
+#include "ui/status_fit_win32.h"
 #include "ui/top_level_win32.h"
 #include "ui/units.h"
 #include "ui/window_class_win32.h"
@@ -79,7 +82,21 @@ bool MainWindow::Create() {
   title_ = std::make_unique<FrameView>(hwnd_, kTitleStrip, L"", *look_, true);
   for (const auto& picture : kTitlePictures) title_->AddPicture(picture);
   status_ = title_->AddText(kStatusLine, kStatusFont, kStatusLineId);
+  // The status line is read as a live text: its name is what it says now, and a screen
+  // reader is told of each change (Show).
+  MakeAccessible(status_, [this] {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(status_)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(status_, text.data(), static_cast<int>(text.size()))));
+    return Facts(text.empty() ? std::wstring(L"Status line") : text, ROLE_SYSTEM_STATICTEXT,
+                 L"Status line");
+  });
+  title_->SetAccessibleName(L"Marrowfen: title and status", ROLE_SYSTEM_PANE);
+  status_text_.fits = [this](const std::wstring& text) {
+    return FitsStatusLine(look_->fonts, text);
+  };
   side_ = std::make_unique<FrameView>(hwnd_, kSidePanel, L"", *look_, true);
+  side_->SetAccessibleName(L"Groups", ROLE_SYSTEM_PAGETABLIST);
   AddNavItems(*side_, kSideItems);
 
   for (auto& page : pages_) {
@@ -101,8 +118,10 @@ bool MainWindow::Create() {
 void MainWindow::AddNavItems(FrameView& frame, std::span<const NavItemLayout> items) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     NavItem& item = frame.AddNavItem(items[i], i == 0);
-    const auto choice = Navigation::ChoiceOf(items[i].picture_name);
-    item.is_current = [this, choice] { return choice && navigation_.visible(*choice); };
+    if (const auto choice = Navigation::ChoiceOf(items[i].picture_name)) {
+      item.is_current = [this, choice] { return navigation_.visible(*choice); };
+      if (PageOfFrame(*choice)) item.accessible_name = LayoutOf(*choice).caption;
+    }
   }
   frame.on_click = [this](std::wstring_view name) { OnClick(name); };
 }
@@ -125,6 +144,8 @@ void MainWindow::MakeFrame(Frame f) {
   const FrameLayout& layout = LayoutOf(f);
   slot = std::make_unique<FrameView>(hwnd_, layout.rect, layout.caption, *look_,
                                      navigation_.visible(f));
+  if (!PageOfFrame(f))
+    slot->SetAccessibleName(std::wstring(layout.caption) + L" pages", ROLE_SYSTEM_PAGETABLIST);
   HWND before = side_->hwnd();
   for (const auto& other : kFrameLayouts) {
     if (other.frame == f) break;
@@ -171,6 +192,12 @@ void MainWindow::AfterFirstPaint() {
         title_->AddButton(kRestartButton, explain::RestartAsAdministratorCaption(facts_->texts()),
                           kRestartName, kRestartId);
     Button_SetElevationRequiredState(button, TRUE);
+    const std::wstring caption = explain::RestartAsAdministratorCaption(facts_->texts());
+    MakeAccessible(button, [caption] {
+      return Facts(caption, ROLE_SYSTEM_PUSHBUTTON,
+                   L"Starts this program again with an "
+                   L"administrator's rights");
+    });
     title_->on_click = [this](std::wstring_view name) {
       if (name == kRestartName) RestartAsAdministrator();
     };
@@ -220,8 +247,24 @@ void MainWindow::RestartAsAdministrator() {
 void MainWindow::Show(const std::wstring& text, const std::wstring& details) {
   if (status_ == nullptr) return;
   SetWindowTextW(status_, text.c_str());
-  title_->SetToolTip(status_, details);
   status_details_ = details;
+  TellLiveChange(status_);
+  ShowToolTip();
+}
+
+void MainWindow::ShowToolTip() {
+  if (backup_place_.empty()) {
+    title_->SetToolTip(status_, status_details_);
+  } else if (status_details_.empty()) {
+    title_->SetToolTip(status_, backup_place_);
+  } else {
+    title_->SetToolTip(status_, status_details_ + L"\n\n" + backup_place_);
+  }
+}
+
+void MainWindow::SetBackupPlace(std::wstring place) {
+  backup_place_ = std::move(place);
+  if (status_ != nullptr) ShowToolTip();
 }
 
 void MainWindow::Report(const std::wstring& message) {
@@ -234,19 +277,15 @@ void MainWindow::Report(const std::wstring& message, const std::wstring& details
   Show(status_text_.Report(message), details);
 }
 
-// News joins what the line says; on a line that shows nothing but a change's hint, the news
-// comes first and the hint stays under it.
-void MainWindow::AddNote(const std::wstring& note) {
+// News joins the tool tip of what the line says; an empty line says it.
+void MainWindow::AddNote(const std::wstring& line, const std::wstring& details) {
   if (status_ == nullptr) return;
-  const int length = GetWindowTextLengthW(status_);
-  std::wstring line(static_cast<std::size_t>(length) + 1, L'\0');
-  line.resize(static_cast<std::size_t>(GetWindowTextW(status_, line.data(), length + 1)));
-  if (line.empty() || line == status_text_.shown_hint()) {
-    const std::wstring news = status_text_.News(note);
-    Show(news, news);
+  if (GetWindowTextLengthW(status_) == 0) {
+    Report(line, details);
     return;
   }
-  Show(line + L"; " + note, status_details_ + L"\n" + note);
+  status_details_ += (status_details_.empty() ? L"" : L"\n") + details;
+  ShowToolTip();
 }
 
 // The page shown is read again with writes held when a hold is given: its loader must not
@@ -258,6 +297,55 @@ void MainWindow::ReloadShownPage() {
     tweaks::Page* page = pages_by_frame_[static_cast<std::size_t>(layout.frame)];
     if (page != nullptr && navigation_.visible(layout.frame)) (void)tweaks::ReloadPage(*page, this);
   }
+}
+
+std::optional<tweaks::PageId> MainWindow::ShownPage() const noexcept {
+  const auto frame = navigation_.VisiblePage();
+  return frame ? PageOfFrame(*frame) : std::nullopt;
+}
+
+void MainWindow::OpenFind() {
+  if (facts_ == nullptr) return;  // the texts are read after the first paint
+  if (find_ == nullptr) {
+    find_ = std::make_unique<FindBox>(hwnd_, facts_->texts(), *look_);
+    find_->on_show = [this](const tweaks::Setting& setting) { ShowSetting(setting); };
+  }
+  find_->Open();
+}
+
+void MainWindow::ShowSetting(const tweaks::Setting& setting) {
+  navigation_.OpenPage(FrameOfPage(setting.page));
+  AfterNavigation();
+  FrameView* page = VisibleFrame(true);
+  if (page == nullptr) return;
+  HWND target = nullptr;
+  page->ForEachPageControl([&](HWND control, const tweaks::ControlSpec& spec) {
+    if (target != nullptr || !IsWindowVisible(control)) return;
+    if (setting.button != nullptr && spec.type == tweaks::ControlType::CheckedList) {
+      LVFINDINFOW find{};
+      find.flags = LVFI_STRING;
+      const std::wstring item(setting.button->name);
+      find.psz = item.c_str();
+      const int index = ListView_FindItem(control, -1, &find);
+      if (index < 0) return;
+      ListView_SetItemState(control, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+      ListView_SetItemState(control, index, LVIS_SELECTED | LVIS_FOCUSED,
+                            LVIS_SELECTED | LVIS_FOCUSED);
+      ListView_EnsureVisible(control, index, FALSE);
+      target = control;
+      return;
+    }
+    // A text's box (or the percentage's) comes before its button and label in the tab order.
+    if (spec.type != tweaks::ControlType::Label && SettingOfName(spec.name) == &setting) {
+      target = control;
+    }
+  });
+  if (target == nullptr) return;
+  // Activation may come after this (it does under X): it gives the focus to last_focus_.
+  last_focus_ = target;
+  SetActiveWindow(hwnd_);
+  SetFocus(target);
+  page->Mark(target);
 }
 
 void MainWindow::Clear() {
@@ -335,6 +423,7 @@ void MainWindow::MovePane(int step) {
 }
 
 bool MainWindow::PreTranslate(const MSG& msg) {
+  if (find_ != nullptr && find_->PreTranslate(msg)) return true;
   if ((msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) || hwnd_ == nullptr ||
       (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd))) {
     return false;
@@ -347,6 +436,18 @@ bool MainWindow::PreTranslate(const MSG& msg) {
   if (msg.message != WM_KEYDOWN) return false;
   int cycle = 0;
   switch (msg.wParam) {
+    case 'F':
+      if (!ctrl || shift) return false;
+      OpenFind();
+      return true;
+    case VK_F3:
+      if (ctrl || shift) return false;
+      if (const tweaks::Setting* next = find_ != nullptr ? find_->Next() : nullptr) {
+        ShowSetting(*next);
+      } else {
+        OpenFind();
+      }
+      return true;
     case VK_F6:
       if (ctrl) return false;
       MovePane(shift ? -1 : 1);

@@ -18,6 +18,7 @@
 #include "tweaks/page.h"
 #include "ui/frame_win32.h"
 #include "ui/elevated_restart_win32.h"
+#include "ui/find_box_win32.h"
 #include "ui/navigation.h"
 #include "ui/setting_facts_win32.h"
 #include "ui/status_text.h"
@@ -53,7 +54,8 @@ class MainWindow final : public tweaks::StatusSink {
   void ShowCentred();
   // The window's own keys, looked at before the dialog manager sees them: F6 and Shift+F6
   // between the panes, Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown and Ctrl+PageUp between the
-  // pages, Enter in a page's text box. Returns true for a key it handled.
+  // pages, Enter in a page's text box, Ctrl+F (the find box) and F3 (the next setting found),
+  // and the find box's own keys. Returns true for a key it handled.
   bool PreTranslate(const MSG& msg);
   [[nodiscard]] HWND hwnd() const noexcept { return hwnd_; }
 
@@ -61,11 +63,22 @@ class MainWindow final : public tweaks::StatusSink {
   void Clear() override;
   // A message whose tool tip tells more than the line: `details` in full.
   void Report(const std::wstring& message, const std::wstring& details);
-  // Adds a note after what the status line says now (or says it alone when the line is empty).
-  void AddNote(const std::wstring& note);
+  // Adds a note to the status line's tool tip (`details`), or says `line` on the line when
+  // the line is empty.
+  void AddNote(const std::wstring& line, const std::wstring& details);
+  // Where the clicks' run is backed up: said in the status line's tool tip from now on,
+  // under whatever the line says, so that the line keeps its room for outcomes and hints.
+  void SetBackupPlace(std::wstring place);
   // Reads the page shown again as when it is first opened (tweaks::ReloadPage): only with
   // writes held.
   void ReloadShownPage();
+  // The page on screen.
+  [[nodiscard]] std::optional<tweaks::PageId> ShownPage() const noexcept;
+  // Opens the find box (once the window has painted: it searches the settings' texts).
+  void OpenFind();
+  // Shows a setting's page, with the focus on its control (on its item, for an item of the
+  // checked list), and marks the control for a moment.
+  void ShowSetting(const tweaks::Setting& setting);
 
   // Called for a command of the window menu or of an accelerator; true for one it ran.
   std::function<bool(UINT id)> on_command;
@@ -95,6 +108,7 @@ class MainWindow final : public tweaks::StatusSink {
   void OnSettingMenu(HWND control, const tweaks::ControlSpec& spec, POINT screen);
   void RestartAsAdministrator();
   void Show(const std::wstring& text, const std::wstring& details);
+  void ShowToolTip();
 
   HINSTANCE instance_;
   registry::Gateway& gateway_;
@@ -105,7 +119,8 @@ class MainWindow final : public tweaks::StatusSink {
   std::unique_ptr<Look> look_;
   HWND hwnd_ = nullptr;
   HWND status_ = nullptr;
-  std::wstring status_details_;  // the status line's tool tip
+  std::wstring status_details_;  // the status line's tool tip, without the backup's place
+  std::wstring backup_place_;    // where the clicks' run is backed up, once known
   std::unique_ptr<FrameView> title_;
   std::unique_ptr<FrameView> side_;
   std::array<std::unique_ptr<FrameView>, kFrameCount> frames_;  // null until first shown
@@ -118,6 +133,7 @@ class MainWindow final : public tweaks::StatusSink {
   std::unique_ptr<SettingFacts> facts_;  // from the first paint on
   StatusText status_text_;
   std::unique_ptr<ElevatedRestart> restart_;
+  std::unique_ptr<FindBox> find_;  // from the first Ctrl+F on
 };
 
 }  // namespace mf::ui

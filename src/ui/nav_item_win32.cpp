@@ -1,11 +1,13 @@
 #include "ui/nav_item_win32.h"
 
+#include <oleacc.h>
 #include <windowsx.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "ui/accessible_win32.h"
 #include "ui/units.h"
 #include "ui/window_class_win32.h"
 
@@ -71,6 +73,15 @@ NavItem::NavItem(HWND parent, const NavItemLayout& layout, Look& look, bool tab_
   CombineRgn(region, region, second, RGN_OR);
   DeleteObject(second);
   SetWindowRgn(hwnd_, region, FALSE);  // the window owns the region now
+  MakeAccessible(hwnd_, [this] {
+    AccessibleFacts facts = Facts(
+        accessible_name.empty() ? std::wstring(layout_.caption) : accessible_name,
+        ROLE_SYSTEM_PUSHBUTTON);
+    if (!is_current) return facts;
+    facts.role = ROLE_SYSTEM_PAGETAB;
+    facts.add_state = STATE_SYSTEM_SELECTABLE | (is_current() ? STATE_SYSTEM_SELECTED : 0);
+    return facts;
+  });
 }
 
 void NavItem::Paint() {
@@ -82,12 +93,16 @@ void NavItem::Paint() {
   const HBRUSH back = CreateSolidBrush(current ? colours.current : colours.window);
   FillRect(dc, &label_, back);
   DeleteObject(back);
-  // The picture over the caption's background, which may overlap its last row.
+  // The picture may overlap the caption's first rows: over a tinted caption it would leave
+  // a notch of its white margin, so a current item's caption keeps its rows.
   const PictureLayout& picture = layout_.picture;
+  const int saved = SaveDC(dc);
+  if (current) ExcludeClipRect(dc, label_.left, label_.top, label_.right, label_.bottom);
   DrawBitmap(dc,
              look_.pictures.Get(picture.bitmap, TwipsToPixels(picture.rect.width, 96),
                                 TwipsToPixels(picture.rect.height, 96)),
              picture_.left, picture_.top);
+  RestoreDC(dc, saved);
   const HGDIOBJ old_font = SelectObject(dc, look_.fonts.Get(layout_.font, true));
   SetTextColor(dc, current ? colours.current_text : colours.text);
   SetBkMode(dc, TRANSPARENT);

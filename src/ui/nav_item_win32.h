@@ -7,11 +7,15 @@
 // last had the focus), the arrow keys, Home and End move among them, and Enter or Space
 // opens one. The focused item shows a focus rectangle; the current choice (the group or the
 // page on screen) has a highlight behind its caption.
+//
+// Assistive technology reads an item that chooses a group or a page as a tab (selected while
+// it is the current choice), and About and Donate as buttons, each named by its caption.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "ui/look_win32.h"
@@ -33,8 +37,12 @@ class NavItem {
   // Called with the name of the part clicked (the picture's or the caption's); the keys
   // open the picture's.
   std::function<void(std::wstring_view name)> on_click;
-  // Whether the item is the current choice; asked at every paint.
+  // Whether the item is the current choice; asked at every paint. Set for the items that
+  // choose a group or a page, and for no other.
   std::function<bool()> is_current;
+  // What assistive technology reads as the item's name, when not its caption: a page's item
+  // in a tool strip ("Misc") is read by the page's caption ("Computer Miscellaneous").
+  std::wstring accessible_name;
 
  private:
   template <class T>

@@ -105,6 +105,17 @@ std::wstring_view FrameName(Frame frame) noexcept {
   return kFrameNames[static_cast<std::size_t>(frame)];
 }
 
+// The pages' frames come in the pages' order.
+Frame FrameOfPage(tweaks::PageId page) noexcept {
+  return static_cast<Frame>(static_cast<int>(Frame::CompSettings) + static_cast<int>(page));
+}
+
+std::optional<tweaks::PageId> PageOfFrame(Frame frame) noexcept {
+  const int index = static_cast<int>(frame) - static_cast<int>(Frame::CompSettings);
+  if (index < 0) return std::nullopt;
+  return static_cast<tweaks::PageId>(index);
+}
+
 void Navigation::Set(Frame frame, bool visible) {
   auto& slot = visible_[static_cast<std::size_t>(frame)];
   if (slot == visible) return;

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "tweaks/settings_index.h"
+
 namespace mf::ui {
 
 // The three tool strips and the five page frames.
@@ -15,6 +17,11 @@ enum class Frame { Comp, SAL, IETB, CompSettings, CompMisc, UserAccess, IE, IECP
 inline constexpr std::size_t kFrameCount = 8;
 
 [[nodiscard]] std::wstring_view FrameName(Frame frame) noexcept;
+
+// The page frame that shows a page's settings, and the page a frame shows (none for a tool
+// strip).
+[[nodiscard]] Frame FrameOfPage(tweaks::PageId page) noexcept;
+[[nodiscard]] std::optional<tweaks::PageId> PageOfFrame(Frame frame) noexcept;
 
 class Navigation {
  public:

@@ -55,7 +55,8 @@ HWND CreatePageControl(HWND parent, const tweaks::ControlSpec& spec, Fonts& font
       break;
     case tweaks::ControlType::Button:
       cls = L"BUTTON";
-      style |= WS_TABSTOP | BS_PUSHBUTTON;
+      // BS_NOTIFY: the frame hears when the focus leaves a "Set" button (BN_KILLFOCUS).
+      style |= WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY;
       break;
     case tweaks::ControlType::Label:
       style |= SS_LEFT;

@@ -5,12 +5,13 @@
 #include <cstring>
 #include <vector>
 
+#include "ui/default_reset.h"
 #include "ui/setting_menu.h"
 
 namespace mf::ui {
 namespace {
 
-enum Command : UINT { kCopyPath = 1, kRestore, kExplain };
+enum Command : UINT { kCopyPath = 1, kRestore, kDefault, kExplain };
 
 bool CopyToClipboard(HWND owner, const std::wstring& text) {
   const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
@@ -69,11 +70,15 @@ std::optional<MenuOutcome> RunSettingMenu(HWND owner, const SettingMenuTarget& t
   const std::vector<registry::EarlierValue> earlier =
       journal != nullptr ? EarlierValuesOf(setting, gateway, *journal)
                          : std::vector<registry::EarlierValue>{};
+  const tweaks::Setting* const one = &setting;
+  const DefaultReset to_default = PlanDefaults({&one, 1}, gateway);
   const HMENU menu = CreatePopupMenu();
   if (menu == nullptr) return std::nullopt;
   AppendMenuW(menu, MF_STRING, kCopyPath, L"&Copy registry path");
   AppendMenuW(menu, MF_STRING | (earlier.empty() ? MF_GRAYED : 0), kRestore,
               L"&Restore previous value");
+  AppendMenuW(menu, MF_STRING | (to_default.changes.empty() ? MF_GRAYED : 0), kDefault,
+              L"Restore &Windows default");
   AppendMenuW(menu, MF_STRING, kExplain, L"&Explain");
   const UINT chosen = static_cast<UINT>(
       TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, owner, nullptr));
@@ -87,6 +92,9 @@ std::optional<MenuOutcome> RunSettingMenu(HWND owner, const SettingMenuTarget& t
     case kRestore:
       if (journal == nullptr || earlier.empty()) return std::nullopt;
       return MenuOutcome{RestoreEarlierValues(setting.caption, earlier, *journal), true};
+    case kDefault:
+      if (to_default.changes.empty()) return std::nullopt;
+      return MenuOutcome{ApplyDefaults(setting.caption, to_default, gateway).message, true};
     case kExplain: {
       const std::wstring text = facts.FullTextOf(setting, target.own_tip, gateway);
       const std::wstring title(setting.caption);

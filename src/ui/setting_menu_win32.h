@@ -1,5 +1,6 @@
 // The menu of a setting's control: "Copy registry path", "Restore previous value" (greyed
-// when this run has not changed the setting) and "Explain".
+// when this run has not changed the setting), "Restore Windows default" (greyed when the
+// setting has it, or when what a clean Windows holds for it is not known) and "Explain".
 #pragma once
 
 #include <windows.h>

@@ -8,14 +8,16 @@ void StatusText::BeginChange(std::wstring hint) {
 }
 
 std::wstring StatusText::Report(const std::wstring& message) {
-  // The hint was about the change before: a refusal or another command's outcome ends it.
-  shown_hint_.clear();
-  return message;
-}
-
-std::wstring StatusText::News(const std::wstring& note) {
-  if (changing_ || note.empty() || shown_hint_.empty()) return Report(note);
-  return note + L"\r\n" + shown_hint_;
+  if (changing_ || message.empty() || shown_hint_.empty()) {
+    shown_hint_.clear();
+    return message;
+  }
+  std::wstring both = message + L"\r\n" + shown_hint_;
+  if (fits && !fits(both)) {
+    shown_hint_.clear();
+    return message;
+  }
+  return both;
 }
 
 std::wstring StatusText::Clear() {

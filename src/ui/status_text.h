@@ -1,10 +1,10 @@
 // What the status line shows, given the window's reports and the changes the user makes:
 // after a change that took effect but works only later, the line says when
-// ("Takes effect at the next sign-in"), or that this Windows does not read it. A refusal or
-// the outcome of another command replaces the hint; news that comes after the change (the
-// first backup of the run) is shown with the hint under it.
+// ("Takes effect at the next sign-in"). A refusal replaces the hint; news that comes after
+// the change is shown with the hint under it when both fit the line, and alone otherwise.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace mf::ui {
@@ -16,11 +16,12 @@ class StatusText {
   void BeginChange(std::wstring hint);
   void EndChange() noexcept { changing_ = false; }
 
-  // The line's text after a report (a refusal, an outcome), after news, or after the line is
-  // cleared (a change took effect).
+  // The line's text after a report, or after the line is cleared (a change took effect).
   [[nodiscard]] std::wstring Report(const std::wstring& message);
-  [[nodiscard]] std::wstring News(const std::wstring& note);
   [[nodiscard]] std::wstring Clear();
+
+  // Whether a text fits the line whole; without it every text is taken to fit.
+  std::function<bool(const std::wstring&)> fits;
 
   // The hint the line shows now, empty when it shows none.
   [[nodiscard]] const std::wstring& shown_hint() const noexcept { return shown_hint_; }

@@ -1,16 +1,19 @@
 #include "ui/undo_commands_win32.h"
 
 #include <commdlg.h>
+#include <shellapi.h>
 
 #include <array>
 #include <optional>
 
+#include "browser/system_library_win32.h"
 #include "operations/export_settings.h"
 #include "operations/import_settings.h"
 #include "operations/outcome_details.h"
 #include "operations/run_log.h"
 #include "operations/undo_run.h"
 #include "operations/value_owners.h"
+#include "ui/default_reset.h"
 #include "ui/run_list_dialog_win32.h"
 
 namespace mf::ui {
@@ -23,9 +26,11 @@ struct MenuEntry {
   const wchar_t* text;
 };
 // The most used last, where the menu ends: easy to reach with the mouse.
-constexpr std::array<MenuEntry, 4> kMenu{{
+constexpr std::array<MenuEntry, 6> kMenu{{
     {kExportCommand, L"&Export settings\u2026"},
     {kImportCommand, L"&Import settings\u2026"},
+    {kDefaultsCommand, L"Restore &Windows defaults on this page\u2026"},
+    {kOpenBackupsCommand, L"Open the backups' &folder"},
     {kRestoreCommand, L"Restore a &backup\u2026"},
     {kUndoCommand, L"&Undo changes\tCtrl+Z"},
 }};
@@ -53,7 +58,15 @@ std::optional<std::wstring> ChooseFile(HWND owner, bool save, const wchar_t* tit
   ofn.lpstrDefExt = L"reg";
   ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
               (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
-  const BOOL chosen = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
+  // The common dialogs' library is loaded when a file is to be chosen, not with the program:
+  // under Wine it brings several more libraries, which would cost every start.
+  const HMODULE dialogs = browser::LoadSystemLibrary(L"comdlg32.dll");
+  if (dialogs == nullptr) return std::nullopt;
+  using Chooser = BOOL(WINAPI*)(LPOPENFILENAMEW);
+  const auto choose = reinterpret_cast<Chooser>(reinterpret_cast<void*>(
+      GetProcAddress(dialogs, save ? "GetSaveFileNameW" : "GetOpenFileNameW")));
+  const BOOL chosen = choose != nullptr ? choose(&ofn) : FALSE;
+  FreeLibrary(dialogs);
   if (chosen == FALSE) return std::nullopt;
   return std::wstring(path.data());
 }
@@ -123,6 +136,12 @@ bool UndoCommands::Run(UINT id) {
     case kImportCommand:
       Import();
       return true;
+    case kDefaultsCommand:
+      RestoreDefaults();
+      return true;
+    case kOpenBackupsCommand:
+      OpenBackups();
+      return true;
     default:
       return false;
   }
@@ -142,10 +161,7 @@ std::wstring UndoCommands::ListRuns(std::vector<RunRow>& rows) {
   const operations::RunStore& store = recorder_.store();
   const auto prepared = operations::PrepareStore(recorder_.files(), store, false);
   if (prepared == operations::file_error::kNotFound) return {};
-  if (prepared != operations::file_error::kSuccess) {
-    return L"The backups in " + store.folder + L" are not used: " +
-           operations::DescribeFileError(prepared);
-  }
+  if (prepared != operations::file_error::kSuccess) return operations::DescribeFileError(prepared);
   const operations::RunLog log = operations::RunLog::Read(recorder_.files(), store.folder);
   const operations::ValueOwners owners({tweaks::AllSettings()}, gateway_);
   const auto runs = log.runs();
@@ -177,7 +193,9 @@ void UndoCommands::RestoreBackup() {
   EndRun();
   std::vector<RunRow> rows;
   if (const std::wstring fault = ListRuns(rows); !fault.empty()) {
-    window_.Report(fault, fault);
+    // The folder's name, long with the user's, is in the tool tip.
+    window_.Report(L"The backups are not used: " + fault,
+                   L"The backups in " + recorder_.store().folder + L" are not used: " + fault);
     return;
   }
   const auto choice = ChooseRun(window_.hwnd(), rows);
@@ -217,6 +235,61 @@ void UndoCommands::Import() {
   journal_.Forget();
   ReloadPage();
   window_.Report(result.message, operations::Details(result));
+}
+
+// Every setting of the page shown whose Windows default is known, after a confirmation that
+// lists each change: all of them or none, as a run of the run log like an import.
+void UndoCommands::RestoreDefaults() {
+  const auto page = window_.ShownPage();
+  if (!page) return;
+  const std::wstring caption(tweaks::PageCaption(*page));
+  const DefaultReset reset = PlanPageDefaults(*page, gateway_);
+  const std::wstring text = ConfirmationText(caption, reset);
+  constexpr wchar_t kDefaultsTitle[] = L"Restore Windows defaults";
+  if (reset.changes.empty()) {
+    MessageBoxW(window_.hwnd(), text.c_str(), kDefaultsTitle, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  if (MessageBoxW(window_.hwnd(), text.c_str(), kDefaultsTitle, MB_YESNO | MB_ICONQUESTION) !=
+      IDYES) {
+    return;
+  }
+  // A run of its own, which Undo changes takes back whole.
+  EndRun();
+  recorder_.Begin(operations::RunKind::Reset);
+  const DefaultsOutcome outcome = ApplyDefaults(caption, reset, gateway_);
+  recorder_.Finish(outcome.made      ? operations::RunEnd::Finished
+                   : outcome.partial ? operations::RunEnd::Partial
+                                     : operations::RunEnd::RolledBack);
+  journal_.Forget();
+  ReloadPage();
+  window_.Report(outcome.message);
+}
+
+// The folder is checked as the run log is before it is read (a link or a folder others may
+// write is not used), and opened with the shell's "explore" verb, which opens folders only.
+void UndoCommands::OpenBackups() {
+  const operations::RunStore& store = recorder_.store();
+  const auto prepared = operations::PrepareStore(recorder_.files(), store, false);
+  const DWORD attributes = GetFileAttributesW(store.folder.c_str());
+  if (prepared == operations::file_error::kNotFound || attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    window_.Report(L"No backup has been made yet", L"The backups are kept in " + store.folder);
+    return;
+  }
+  if (prepared != operations::file_error::kSuccess) {
+    window_.Report(L"The backups' folder is not opened: " + operations::DescribeFileError(prepared),
+                   L"The backups' folder " + store.folder + L" is not opened: " +
+                       operations::DescribeFileError(prepared));
+    return;
+  }
+  const auto opened = reinterpret_cast<INT_PTR>(
+      ShellExecuteW(window_.hwnd(), L"explore", store.folder.c_str(), nullptr, nullptr, SW_SHOW));
+  if (opened <= 32) {
+    window_.Report(
+        L"The backups' folder could not be opened (error " + std::to_wstring(opened) + L")",
+        L"The backups are kept in " + store.folder);
+  }
 }
 
 }  // namespace mf::ui

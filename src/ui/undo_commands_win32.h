@@ -1,13 +1,15 @@
 // The window's commands over the run log and its files: Undo changes (Ctrl+Z), Restore a
-// backup..., Export settings... and Import settings.... They sit in the window (system) menu,
+// backup..., Export settings..., Import settings... and Restore Windows defaults on this page...
+// (after a confirmation that lists what will change). They sit in the window (system) menu,
 // which every window has and a mouse user opens from the window's icon or title bar, with
 // Ctrl+Z as an accelerator wherever the focus is in the window, except in a text box, where
-// Ctrl+Z is the box's own undo. Each tells its outcome on the status line, with the whole
-// story in the line's tool tip, and reloads the page shown after a change.
+// Ctrl+Z is the box's own undo. Open the backups' folder shows where the run files are kept. Each
+// tells its outcome on the status line, with the whole story in the line's tool tip, and reloads
+// the page shown after a change.
 //
 // The window's clicks make one run from its start, or from its last command, to its next
-// command; each command that changes values (an undo, a restore, an import) is a run of its
-// own (see run_log.h). Undo changes puts back the newest of the window's own runs that still
+// command; each command that changes values (an undo, a restore, an import, a reset) is a run of
+// its own (see run_log.h). Undo changes puts back the newest of the window's own runs that still
 // stands, one further back each time; Restore a backup... lists every run and undoes the one
 // chosen, or puts back another backup file.
 #pragma once
@@ -29,6 +31,8 @@ inline constexpr UINT kUndoCommand = 0x0110;
 inline constexpr UINT kRestoreCommand = 0x0120;
 inline constexpr UINT kExportCommand = 0x0130;
 inline constexpr UINT kImportCommand = 0x0140;
+inline constexpr UINT kDefaultsCommand = 0x0150;
+inline constexpr UINT kOpenBackupsCommand = 0x0160;
 
 class UndoCommands {
  public:
@@ -50,6 +54,9 @@ class UndoCommands {
   void RestoreBackup();
   void Export();
   void Import();
+  void RestoreDefaults();
+  // Opens the folder of this process's run files in the shell, once it is there and sound.
+  void OpenBackups();
 
  private:
   // The page shown, read again with writes held: its boxes show the values as they now

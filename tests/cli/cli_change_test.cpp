@@ -510,6 +510,33 @@ TEST_F(Change, EachUndoGoesOneRunFurtherBack) {
   EXPECT_EQ(Show(Value(kTaskmgr)), "absent");
 }
 
+// A run's file holds what a value held, of whatever type: undo puts it back exactly, and so
+// does `undo FILE` of that run's file. A .reg file the programs did not make may come from
+// anywhere, and is checked as an import is.
+TEST_F(Change, UndoPutsBackAValueOfAnyTypeButAnotherFileIsCheckedAsAnImport) {
+  Put(kTaskmgr, Sz(L"1"));
+  ASSERT_EQ(RunCli({L"set", L"user.disable-task-manager=on"}).exit, exit_code::kSuccess);
+  ASSERT_EQ(Backups().size(), 1u);
+  PutText(
+      L"typed.reg",
+      Utf16File(
+          u"Windows Registry Editor Version 5.00\r\n\r\n"
+          u"[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System]\r\n"
+          u"\"DisableTaskmgr\"=\"1\"\r\n"));
+  const Ran named = RunCli({L"undo", L"typed.reg"});
+  EXPECT_EQ(named.exit, exit_code::kBadInput);
+  EXPECT_NE(named.err.find(L"DisableTaskmgr is given as REG_SZ"), std::wstring::npos)
+      << Narrow(named.err);
+  EXPECT_EQ(Show(Value(kTaskmgr)), Show(Dword(1)));
+  Ran ran = RunCli({L"undo", std::wstring(kBackups) + L"\\" + Backups()[0]});
+  EXPECT_EQ(ran.exit, exit_code::kSuccess) << Narrow(ran.err);
+  EXPECT_EQ(Show(Value(kTaskmgr)), Show(Sz(L"1")));
+  ASSERT_EQ(RunCli({L"set", L"user.disable-task-manager=on"}).exit, exit_code::kSuccess);
+  ran = RunCli({L"undo"});
+  EXPECT_EQ(ran.exit, exit_code::kSuccess) << Narrow(ran.err);
+  EXPECT_EQ(Show(Value(kTaskmgr)), Show(Sz(L"1")));
+}
+
 TEST_F(Change, UndoListShowsEveryRunNewestFirst) {
   Put(kNoClose, Dword(0));
   ASSERT_EQ(RunCli({L"set", L"computer.disable-shutdown=on", L"ie.start-page=x"}).exit,

@@ -106,6 +106,44 @@ TEST_F(Deploy, UsageFaultsWriteNothing) {
   EXPECT_TRUE(store.journal().empty());
 }
 
+// The files are written under temporary names first: one that cannot be written leaves the
+// folder as it was (exit 2); one that cannot be put in place stops the export with the files
+// already changed listed, and "nothing changed" is not claimed (exit 3).
+TEST_F(Deploy, AnExportThatFailsPartWaySaysWhichFilesChanged) {
+  PutText(L"C:\\p.json", R"({"marrowfen": 1, "settings": {"computer.disable-shutdown": "on"}})");
+  using Call = operations::MemoryFiles::Call;
+  const std::vector<std::wstring> gpo{L"--json",  L"export",    L"--gpo",
+                                      L"C:\\gpo", L"--profile", L"C:\\p.json"};
+  const std::vector<std::wstring> admx{L"--json", L"export", L"--admx", L"C:\\admx"};
+  const struct {
+    std::vector<std::wstring> args;
+    Call call;
+    int exit;
+    const wchar_t* says;
+  } cases[] = {
+      {gpo, Call::CreateTemporary, exit_code::kBadInput,
+       L"Registry.pol: cannot be written (error 112); nothing was changed"},
+      {gpo, Call::Publish, exit_code::kRefused,
+       L"Registry.pol: cannot be put in place (error 112); nothing was changed"},
+      {admx, Call::CreateTemporary, exit_code::kBadInput,
+       L"Marrowfen.admx: cannot be written (the disk is full)"},
+      {admx, Call::Publish, exit_code::kRefused,
+       L"Marrowfen.admx: cannot be put in place (the disk is full)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Narrow(c.args[3]));
+    const auto before = env.memory_files.all();
+    env.memory_files.Fail(c.call, operations::file_error::kDiskFull);
+    const Ran ran = RunCli(c.args);
+    env.memory_files.Heal();
+    EXPECT_EQ(ran.exit, c.exit) << Narrow(ran.out);
+    EXPECT_NE(ran.out.find(c.says), std::wstring::npos) << Narrow(ran.out);
+    EXPECT_EQ(ran.out.find(L"\"changed\": []") != std::wstring::npos, c.exit == exit_code::kRefused)
+        << Narrow(ran.out);
+    EXPECT_EQ(env.memory_files.all(), before);
+  }
+}
+
 TEST_F(Deploy, AnExportedPolicyFileIsCheckedAndAppliedLikeAProfile) {
   PutText(L"C:\\p.json",
           R"({"marrowfen": 1, "settings": {"user.disable-registry-tools": "on",

@@ -20,6 +20,27 @@ namespace exit_code = cli::exit_code;
 
 struct Cli : CliFixture, ::testing::Test {};
 
+// A Group Policy file of the user half that sets the browser's window title to 70,000 bytes.
+std::string BigPolicyFile() {
+  const auto units = [](std::u16string_view text) {
+    std::string out;
+    for (const char16_t c : text) {
+      out.push_back(static_cast<char>(c & 0xFF));
+      out.push_back(static_cast<char>(c >> 8));
+    }
+    return out;
+  };
+  const auto number = [](std::uint32_t n) {
+    return std::string{static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16),
+                       static_cast<char>(n >> 24)};
+  };
+  std::string data(70000, 'x');
+  data[69998] = data[69999] = '\0';
+  return "PReg" + number(1) + units(u"[Software\\Microsoft\\Internet Explorer\\Main") +
+         units(std::u16string_view(u"\0;Window Title\0;", 16)) + number(1) + units(u";") +
+         number(static_cast<std::uint32_t>(data.size())) + units(u";") + data + units(u"]");
+}
+
 // ---- bad input: a clear message, exit 2, and no change at all
 
 struct BadInput {
@@ -57,6 +78,32 @@ TEST_P(BadInputTest, IsRefusedWithAMessageAndChangesNothing) {
   PutText(L"bad-line.reg",
           "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software]\r\n\"x\"=dword:123456789\r\n");
   PutText(L"profile.txt", R"({"marrowfen": 1, "settings": {}})");
+  // Values the programs could not read back, a profile nested far too deep, and files whose
+  // text or types are not what they say.
+  const std::string title(32769, 'x');
+  PutText(L"long-title.json",
+          R"({"marrowfen": 1, "settings": {"ie.window-title": ")" + title + "\"}}");
+  std::u16string big_reg =
+      u"Windows Registry Editor Version 5.00\r\n\r\n"
+      u"[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main]\r\n"
+      u"\"Window Title\"=\"";
+  big_reg.append(32769, u'x');
+  PutText(L"big-value.reg", Utf16File(big_reg + u"\"\r\n"));
+  PutText(L"User\\Registry.pol", BigPolicyFile());
+  PutText(L"deep.json", R"({"marrowfen": 1, "settings": {"ie.window-title": )" +
+                            std::string(20000, '[') + std::string(20000, ']') + "}}");
+  PutText(L"odd.json", std::string_view("\xFF\xFE{\0}\0 ", 7));
+  PutText(L"type.reg",
+          Utf16File(u"Windows Registry Editor Version 5.00\r\n\r\n"
+                    u"[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
+                    u"System]\r\n\"DisableTaskmgr\"=hex(ffffffff):01,00,00,00\r\n"));
+  PutText(L"latin1.reg",
+          "Windows Registry Editor Version 5.00\r\n\r\n"
+          "[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main]\r\n"
+          "\"Window Title\"=\"Caf\xe9\"\r\n");
+  PutText(L"fake-line.reg",
+          "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Elsewhere]\r\n"
+          "\"x]\\r\\n[HKEY_LOCAL_MACHINE\\\\Software\\\\Fake]\"=dword:1\r\n");
 
   const Ran ran = RunCli(GetParam().args);
   EXPECT_EQ(ran.exit, exit_code::kBadInput) << Narrow(ran.out) << Narrow(ran.err);
@@ -108,15 +155,33 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{{L"undo", L"bad-line.reg"}, L"bad-line.reg: The file was not read: line 4"},
         BadInput{{L"apply", L"profile.txt"}, L".json"},
         BadInput{{L"undo", L"profile.txt"}, L".reg"},
-        BadInput{{L"export", L"settings.txt"}, L".json"}, BadInput{{L"undo"}, L"nothing to undo"}));
+        BadInput{{L"export", L"settings.txt"}, L".json"}, BadInput{{L"undo"}, L"nothing to undo"},
+        // what the programs could not read back, from every input
+        BadInput{{L"set", L"ie.window-title=" + std::wstring(32769, L'x')},
+                 L"ie.window-title takes a text of at most 32,768 characters"},
+        BadInput{{L"apply", L"long-title.json"}, L"65,540 bytes, more than the 65,538 bytes"},
+        BadInput{{L"apply", L"big-value.reg"}, L"Window Title is given 65,540 bytes"},
+        BadInput{{L"apply", L"User\\Registry.pol"}, L"Window Title is given 70,000 bytes"},
+        // bounded and well-formed input
+        BadInput{{L"apply", L"deep.json"}, L"deep.json:1:64: the JSON nests deeper than 16"},
+        BadInput{{L"check", L"deep.json"}, L"nests deeper than 16"},
+        BadInput{{L"apply", L"odd.json"}, L"half a character"},
+        BadInput{{L"apply", L"type.reg"}, L"DisableTaskmgr is given as type 4294967295"},
+        BadInput{{L"apply", L"latin1.reg"}, L"line 4: a version 5 file is UTF-16"},
+        // names from a file or the command line stay on their line
+        BadInput{{L"apply", L"fake-line.reg"},
+                 L"Elsewhere\\x<U+005D><U+000D><U+000A><U+005B>HKEY_LOCAL_MACHINE\\Software\\Fake<"
+                 L"U+005D>"},
+        BadInput{{L"get", L"bad\r\n[id]"}, L"unknown setting \"bad<U+000D><U+000A>[id]\""}));
 
 // ---- the help, the version, and what --json and --quiet do
 
 TEST_F(Cli, HelpListsTheVerbsAndExitCodes) {
   const Ran ran = RunCli({L"--help"});
   EXPECT_EQ(ran.exit, exit_code::kSuccess);
-  for (const wchar_t* word : {L"list", L"get", L"describe", L"set", L"export", L"apply", L"check",
-                              L"undo", L"--json", L"--quiet", L"3010", L"administrator"}) {
+  for (const wchar_t* word :
+       {L"list", L"get", L"describe", L"set", L"export", L"apply", L"check", L"undo", L"--json",
+        L"--quiet", L"3010", L"70    ", L"administrator"}) {
     EXPECT_NE(ran.out.find(word), std::wstring::npos) << Narrow(word);
   }
   EXPECT_NE(RunCli({L"apply", L"--help"}).out.find(L"--dry-run"), std::wstring::npos);

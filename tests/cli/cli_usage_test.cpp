@@ -3,6 +3,8 @@
 // the line, and /? taken for the help as Windows programs take it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "cli/command_line.h"
@@ -48,17 +50,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // the verb
         BadLine{{},
-                L"no verb given; the verbs are list, get, describe, set, export, apply, check "
-                L"and undo (marrowfen-cli VERB [OPERANDS] [OPTIONS])"},
+                L"no verb given; the verbs are list, get, describe, set, export, apply, check, "
+                L"undo, find and reset (marrowfen-cli VERB [OPERANDS] [OPTIONS])"},
         BadLine{{L"lst"},
                 L"unknown verb \"lst\"; did you mean list? The verbs are list, get, describe, "
-                L"set, export, apply, check and undo."},
+                L"set, export, apply, check, undo, find and reset."},
         BadLine{{L"List"},
                 L"unknown verb \"List\"; did you mean list? The verbs are list, get, describe, "
-                L"set, export, apply, check and undo."},
+                L"set, export, apply, check, undo, find and reset."},
         BadLine{{L"frobnicate"},
                 L"unknown verb \"frobnicate\"; the verbs are list, get, "
-                L"describe, set, export, apply, check and undo"},
+                L"describe, set, export, apply, check, undo, find and reset"},
         BadLine{{L"--", L"list"}, L"\"--\" comes after the verb: it ends the options"},
         // operands: too few, too many
         BadLine{{L"get"}, L"get needs at least one operand, a setting id"},
@@ -71,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                 L"apply takes one operand, a file, not 2: \"a.json\" \"b.json\""},
         BadLine{{L"check"}, L"check needs one operand, a file"},
         BadLine{{L"undo", L"a.reg", L"b.reg"},
-                L"undo takes at most one operand, a run's number or a backup file, not 2: \"a.reg\" \"b.reg\""},
+                L"undo takes at most one operand, a run's number or a backup file, not 2: "
+                L"\"a.reg\" \"b.reg\""},
         BadLine{{L"list", L"extra"},
                 L"list takes no operands, not \"extra\" (one verb a run: the verb is the first "
                 L"word)"},
@@ -88,9 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{L"get", L"-qv", L"ie.start-page"},
                 L"unknown option \"-qv\"; the options of get are --help, --version, --json and "
                 L"--quiet"},
-        BadLine{{L"list", L"--dry-run"}, L"--dry-run goes with set and apply, not list"},
+        BadLine{{L"list", L"--dry-run"}, L"--dry-run goes with set, apply and reset, not list"},
         BadLine{{L"--dry-run", L"set", L"ie.start-page=x"},
-                L"--dry-run goes with set and apply, after the verb"},
+                L"--dry-run goes with set, apply and reset, after the verb"},
         BadLine{{L"export", L"--gpo"}, L"--gpo needs a folder: --gpo DIR"},
         BadLine{{L"export", L"--gpo", L"--json"}, L"--gpo needs a folder: --gpo DIR"},
         BadLine{{L"export", L"--gpo="}, L"--gpo needs a folder: --gpo DIR"},
@@ -166,6 +169,96 @@ TEST_F(Usage, HelpAndVersionWithJsonAreDocumentsToo) {
   const auto help = nlohmann::json::parse(formats::ToUtf8(RunCli({L"/?", L"--json"}).out));
   EXPECT_EQ(help["exit_code"], 0);
   EXPECT_EQ(formats::FromUtf8(help["help"].get<std::string>()) + L"\n", RunCli({L"--help"}).out);
+}
+
+// A sound line read into its command: options before and after the verb, a value after "="
+// or as the next word, and "--" making the rest operands, options or not.
+TEST(CommandLine, ASoundLineIsReadIntoItsCommand) {
+  struct Case {
+    std::vector<std::wstring> line;
+    cli::Verb verb;
+    std::vector<std::wstring> operands;
+    std::wstring flags;  // j json, q quiet, d dry run, s skip absent, l list
+    std::wstring gpo, profile, admx;
+  };
+  const std::vector<Case> cases = {
+      {{L"list"}, cli::Verb::List, {}, L"", L"", L"", L""},
+      {{L"--json", L"get", L"a", L"b", L"-q"}, cli::Verb::Get, {L"a", L"b"}, L"jq", L"", L"", L""},
+      {{L"set", L"--dry-run", L"x=on", L"--quiet"},
+       cli::Verb::Set,
+       {L"x=on"},
+       L"dq",
+       L"",
+       L"",
+       L""},
+      {{L"export", L"--gpo", L"out dir", L"--profile=p.json"},
+       cli::Verb::Export,
+       {},
+       L"",
+       L"out dir",
+       L"p.json",
+       L""},
+      {{L"export", L"--admx=d", L"--json"}, cli::Verb::Export, {}, L"j", L"", L"", L"d"},
+      {{L"export", L"f.reg", L"--skip-absent"}, cli::Verb::Export, {L"f.reg"}, L"s", L"", L"", L""},
+      {{L"undo", L"--list"}, cli::Verb::Undo, {}, L"l", L"", L"", L""},
+      {{L"get", L"--", L"-x", L"--json"}, cli::Verb::Get, {L"-x", L"--json"}, L"", L"", L"", L""},
+      {{L"get", L"a", L"--", L"b", L"--json"},
+       cli::Verb::Get,
+       {L"a", L"b", L"--json"},
+       L"",
+       L"",
+       L"",
+       L""},
+      {{L"apply", L"-"}, cli::Verb::Apply, {L"-"}, L"", L"", L"", L""},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const auto& word : c.line) shown += Narrow(word) + " ";
+    const cli::ParsedLine parsed = cli::ParseCommandLine(c.line, L"1.0");
+    ASSERT_TRUE(parsed.command.has_value()) << shown;
+    const cli::Command& command = *parsed.command;
+    EXPECT_EQ(command.verb, c.verb) << shown;
+    EXPECT_EQ(command.operands, c.operands) << shown;
+    std::wstring flags;
+    for (const auto& [on, letter] : {std::pair{command.json, L'j'},
+                                     {command.quiet, L'q'},
+                                     {command.dry_run, L'd'},
+                                     {command.skip_absent, L's'},
+                                     {command.list, L'l'}}) {
+      if (on) flags += letter;
+    }
+    std::wstring wanted = c.flags;
+    std::sort(wanted.begin(), wanted.end());
+    std::sort(flags.begin(), flags.end());
+    EXPECT_EQ(flags, wanted) << shown;
+    EXPECT_EQ(command.gpo_dir, c.gpo) << shown;
+    EXPECT_EQ(command.profile, c.profile) << shown;
+    EXPECT_EQ(command.admx_dir, c.admx) << shown;
+  }
+}
+
+// Each verb's help says how it is used, by the kind of operand it takes.
+TEST_F(Usage, EachVerbsHelpShowsItsOperands) {
+  const std::vector<std::pair<std::wstring, std::wstring>> usages = {
+      {L"list", L"Usage: marrowfen-cli list [OPTIONS]\n\nOptions:\n"},
+      {L"get", L"Usage: marrowfen-cli get [OPTIONS] ID...\n\nPositionals:\n  ID TEXT ... REQUIRED"},
+      {L"describe",
+       L"Usage: marrowfen-cli describe [OPTIONS] ID\n\nPositionals:\n  ID TEXT REQUIRED"},
+      {L"undo",
+       L"Usage: marrowfen-cli undo [OPTIONS] [RUN|FILE]\n\nPositionals:\n  RUN|FILE TEXT "},
+  };
+  for (const auto& [verb, usage] : usages) {
+    const Ran ran = RunCli({verb, L"--help"});
+    EXPECT_NE(ran.out.find(usage), std::wstring::npos) << Narrow(ran.out);
+    EXPECT_NE(ran.out.find(L"Exit codes:"), std::wstring::npos) << Narrow(verb);
+    EXPECT_TRUE(ran.out.ends_with(L"restart\n")) << Narrow(verb);
+  }
+  const std::wstring program = RunCli({L"--help"}).out;
+  EXPECT_NE(program.find(L"Usage: marrowfen-cli [OPTIONS] SUBCOMMAND\n\nOptions:\n  -h,--help  "),
+            std::wstring::npos);
+  EXPECT_NE(program.find(L"\n  -q,--quiet                  Print nothing"), std::wstring::npos);
+  EXPECT_NE(program.find(L"\nSubcommands:\n  list                        Every setting"),
+            std::wstring::npos);
 }
 
 // Every line of up to three words from these: a line is either a command or refused in the

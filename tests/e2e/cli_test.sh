@@ -2,8 +2,9 @@
 # The console program under Wine, on the real registry: export a profile, change values behind
 # its back, check (exit 1), apply (exit 0), check (exit 0), undo, each read back with Wine's
 # own reg; the same from cmd.exe with the output redirected to a file, read as UTF-8; rights
-# missing for a machine-wide key (exit 4, nothing written); nothing waits for input; and the
-# program's manifest asks for its starter's rights.
+# missing for a machine-wide key (exit 4, nothing written); input it could not read back or
+# nested too deep (exit 2, nothing written); nothing waits for input; and the program's
+# manifest asks for its starter's rights.
 source "$(dirname "$0")/lib.sh"
 e2e_init
 
@@ -114,6 +115,28 @@ check "$(cli set user.disable-task-manager=on computer.disable-shutdown=on)" 4 "
 check "$(err | grep -c 'computer.disable-shutdown (HKEY_LOCAL_MACHINE')" 1 "the setting is named"
 check "$(reg_get "HKLM\\$EXPLORER" NoClose)" absent "nothing written under HKLM"
 check "$(reg_get "HKCU\\$SYS" DisableTaskmgr)" "REG_DWORD 0x0" "nor the user's value"
+
+# --- input the programs could not read back, or nested far too deep: exit 2, nothing written,
+# and never exit 0 for a run that did not finish
+reg_add "HKCU\\$MAIN" 'Window Title' REG_SZ kept
+mkdir -p "$E2E_TMP/User"
+python3 - "$E2E_TMP" <<'PY'
+import struct, sys
+d = sys.argv[1]
+u = lambda t: t.encode('utf-16-le')
+open(d + '/long.json', 'w').write('{"marrowfen": 1, "settings": {"ie.window-title": "%s"}}' % ('x' * 40000))
+open(d + '/deep.json', 'w').write('{"marrowfen": 1, "settings": {"ie.window-title": %s%s}}' % ('[' * 20000, ']' * 20000))
+data = u('x' * 299999 + '\0')
+open(d + '/User/Registry.pol', 'wb').write(b'PReg' + struct.pack('<I', 1) + u('[Software\\Microsoft\\Internet Explorer\\Main\0;Window Title\0;') + struct.pack('<I', 1) + u(';') + struct.pack('<I', len(data)) + u(';') + data + u(']'))
+PY
+check "$(cli apply "$WTMP\\long.json")" 2 "a 40,000-character text is refused"
+check "$(err | grep -c 'takes a text of at most 32,768 characters')" 1 "saying how long a text may be"
+check "$(cli apply "$WTMP\\User\\Registry.pol")" 2 "a 600,000-byte value of a policy file is refused"
+check "$(err | grep -c 'Window Title is given 600,000 bytes')" 1 "naming the value and its size"
+check "$(cli apply "$WTMP\\deep.json")" 2 "a profile nested 20,000 deep is refused"
+check "$(err | grep -o 'deep.json:1:64: the JSON nests deeper than 16 levels')" \
+  "deep.json:1:64: the JSON nests deeper than 16 levels" "with the place of the bracket too deep"
+check "$(reg_get "HKCU\\$MAIN" 'Window Title')" "REG_SZ kept" "the value is as it was"
 
 # --- the version of the resources, and the list
 version=$(sed -n 's/^project(Marrowfen VERSION \([0-9.]*\).*/\1/p' "$MF_ROOT/CMakeLists.txt")

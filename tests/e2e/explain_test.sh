@@ -4,9 +4,12 @@
 # a setting (copy its registry path, put back its value from before the run, from the mouse
 # and from the keyboard), the note on a value that local Group Policy sets, no administrator
 # marks where the process has the rights (as under
-# Wine), and the hand-over start that an elevated copy makes.
+# Wine), and the hand-over start that an elevated copy makes, taken only with the live token
+# of the copy that asked for it.
 source "$(dirname "$0")/lib.sh"
 e2e_init
+E2E_TMP_HAND=$(mktemp)
+on_exit "rm -f '$E2E_TMP_HAND'"
 
 KEYS='HKCU\Software\Microsoft\Windows\CurrentVersion\Policies\Explorer'
 reg_delete_value "$KEYS" NoWinKeys
@@ -102,20 +105,35 @@ managed=$(wine "$CLI" set --json computer.disable-run-once=on </dev/null 2>/dev/
   python3 -c 'import json, sys; print([c["managed_by_policy"] for c in json.load(sys.stdin)["changes"]])')
 check "$managed" "[True]" "its JSON marks the change managed_by_policy"
 
-# A copy started with the hand-over argument takes over with that page open, beside the
-# running one; any other argument is ignored and the running copy is activated as ever.
-wine "$EXE" --marrowfen-hand-over=FraCompMisc </dev/null >/dev/null 2>&1 &
+# The hand-over argument opens a second window only with the live token of the copy that asked
+# for it (here the probe, as "Restart as administrator" would): that copy takes over beside
+# the running one. Typed by hand, with a token nobody holds, or used a second time, it only
+# activates the running copy, as any other start does.
+wine "$PROBE" handover FraCompMisc </dev/null >"$E2E_TMP_HAND" 2>/dev/null &
+asker=$!
+on_exit "kill $asker 2>/dev/null; wait $asker 2>/dev/null"
+asked() { tr -d '\r' <"$E2E_TMP_HAND"; }
+argument=""
+for _ in $(seq 1 50); do
+  argument=$(asked)
+  [ -n "$argument" ] && break
+  sleep 0.2
+done
+check "${argument%%:*}" "--marrowfen-hand-over=FraCompMisc" "the asking copy's argument"
+wine "$EXE" "$argument" </dev/null >/dev/null 2>&1 &
 taker=$!
-check "$(poll 2 probe count MarrowfenMain Marrowfen)" 2 "the copy that takes over starts"
+check "$(poll 2 probe count MarrowfenMain Marrowfen)" 2 "the copy with the live token takes over"
 kill "$taker" 2>/dev/null || true
 wait "$taker" 2>/dev/null || true
 check "$(poll 1 probe count MarrowfenMain Marrowfen)" 1 "back to one window"
-for args in "--marrowfen-hand-over=fraNothing" "--marrowfen-hand-over=FraCompMisc extra" \
+for args in "$argument" "--marrowfen-hand-over=fraIECP" \
+  "--marrowfen-hand-over=fraIECP:0123456789abcdef0123456789abcdef" \
+  "--marrowfen-hand-over=fraNothing" "--marrowfen-hand-over=FraCompMisc extra" \
   "/marrowfen-hand-over=FraCompMisc"; do
   # shellcheck disable=SC2086
   wine "$EXE" $args </dev/null >/dev/null 2>&1 &
   other=$!
-  check "$(wait_gone $other)" ended "a start with [$args] hands over to the running copy"
+  check "$(wait_gone $other)" ended "a start with [${args:0:40}] hands over to the running copy"
 done
 check "$(probe count MarrowfenMain Marrowfen)" 1 "one window remains"
 

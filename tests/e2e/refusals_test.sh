@@ -34,7 +34,8 @@ click_box 240 5640  # Disable Windows Task Execution
 check "$(probe check 'Disable Windows Task Execution')" 0 "the box is unchecked again"
 check "$(probe status)" "Not saved: Disable Windows Task Execution needs administrator rights" \
   "box refusal reported"
-check "$(probe tip "Not saved: Disable Windows Task Execution needs administrator rights")" \
+# Under it, once a change of the run was saved, where the run's backup is.
+check "$(probe tip "Not saved: Disable Windows Task Execution needs administrator rights" | head -1)" \
   "Not saved: Disable Windows Task Execution needs administrator rights" \
   "the whole message is also the status line's tool tip"
 after=$(reg_snapshot "HKLM\\$BIN"; reg_snapshot "HKLM\\$TASKS")

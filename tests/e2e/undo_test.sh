@@ -68,14 +68,17 @@ menu_command() {  # LETTER TITLE FILE
 
 app_start
 # Start-up rewrote NoClose and Execution is not on the first page: the first change of the
-# run started the backup, and the status line says where it is.
-status=$(poll "The values this run changes are backed up in " status_head 45)
+# run started the backup, and the status line's tool tip says where it is, leaving the line
+# itself to outcomes and hints.
+status_tip() { probe tip "$(probe status)" | grep '^The values this run changes are backed up in ' | cut -c1-"$1"; }
+status=$(poll "The values this run changes are backed up in " status_tip 45)
 check "$status" "The values this run changes are backed up in " "the backup's note"
+check "$(probe status | grep -c 'backed up')" 0 "the line itself has its room"
 # Under Wine every process is an administrator's: the runs are kept under ProgramData, in a
 # folder of the user's SID.
 BACKUPS=$(ls -d "$DRIVE_C"/ProgramData/Marrowfen/Backups/S-* 2>/dev/null | head -1)
 backup=$(ls "$BACKUPS" 2>/dev/null | grep '^run-' | sort | tail -1)
-check "$(probe status)" "The values this run changes are backed up in C:\\ProgramData\\Marrowfen\\Backups\\${BACKUPS##*/}\\$backup" \
+check "$(status_tip 500)" "The values this run changes are backed up in C:\\ProgramData\\Marrowfen\\Backups\\${BACKUPS##*/}\\$backup" \
   "the note names the backup file"
 keep_screenshot undo-backup-note
 
@@ -107,7 +110,11 @@ read -r left _ right bottom <<<"$(probe popup)"
 xdotool mousemove $((left + 30)) $((bottom - 9)) click 1
 check "$(poll "$BEFORE" values)" "$BEFORE" "Undo changes from the window menu"
 
-# Export, wipe, Import: every value back.
+# Export, wipe, Import: every value back. An import takes only the types the settings write,
+# so the two values held as text before the run are given as the settings write them first.
+reg_add "$POL\\Explorer" NoClose REG_DWORD 1
+reg_add "$TASKS" Execution REG_DWORD 1
+EXPORTED_STATE=$(values)
 menu_command e "Export settings" 'C:\mf-undo-export.reg'
 check "$(poll yes written "$EXPORTED")" yes "the export was written"
 check "$(probe status | sed 's/ [0-9]* / N /')" 'Exported N values to C:\mf-undo-export.reg' \
@@ -118,7 +125,7 @@ reg_add "$WINLOGON" SFCScan REG_SZ x
 reg_delete_value "$TASKS" Execution
 reg_add "$TASKS" 'Task Deletion' REG_DWORD 1
 menu_command i "Import settings" 'C:\mf-undo-export.reg'
-check "$(poll "$BEFORE" values)" "$BEFORE" "the import put every value back"
+check "$(poll "$EXPORTED_STATE" values)" "$EXPORTED_STATE" "the import put every value back"
 menu_command e "Export settings" 'C:\mf-undo-export2.reg'
 check "$(poll yes written "$AGAIN")" yes "the second export was written"
 check "$(cmp -s "$EXPORTED" "$AGAIN" && echo same)" same "every setting's value as exported"
@@ -130,7 +137,7 @@ printf 'REGEDIT4\r\n\r\n[%s]\r\n"NoLogoff"=dword:00000001\r\n\r\n[%s]\r\n"X"=dwo
 menu_command i "Import settings" 'C:\mf-undo-foreign.reg'
 status=$(poll "Nothing was imported: the file names " status_head 37)
 check "$status" "Nothing was imported: the file names " "the refusal"
-check "$(values)" "$BEFORE" "a refused import changed nothing"
+check "$(values)" "$EXPORTED_STATE" "a refused import changed nothing"
 check "$(reg_key_exists "$FOREIGN")" no "nor made the foreign key"
 check "$(probe tip "$(probe status)" | grep -c '^  HKEY_CURRENT_USER\\Software\\MarrowfenForeignTest')" 1 \
   "the tool tip names the foreign key"
@@ -142,7 +149,7 @@ check "$(poll "REG_DWORD 0x1" reg_get "$TASKS" 'Task Deletion')" "REG_DWORD 0x1"
 open_run_list
 mkdir -p "$E2E_SHOTS" && import -window root "$E2E_SHOTS/undo-restore-list.png" 2>/dev/null || true
 xdotool key Return
-check "$(poll "$BEFORE" values)" "$BEFORE" "Enter in the list undid the newest run"
+check "$(poll "$EXPORTED_STATE" values)" "$EXPORTED_STATE" "Enter in the list undid the newest run"
 check "$(status_head 49)" "Undone: 1 values are back as they were before run" "the list's undo"
 
 # Its Other backup file button opens the backups' folder: the file's name alone is enough.

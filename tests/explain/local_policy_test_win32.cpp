@@ -68,7 +68,7 @@ class LocalPolicyFiles : public ::testing::Test {
 };
 
 TEST_F(LocalPolicyFiles, TheSystemFoldersFilesSayWhichSettingsPolicyOwns) {
-  EXPECT_EQ(LocalGroupPolicyFolder().filename(), L"GroupPolicy");
+  EXPECT_TRUE(LocalGroupPolicyFolder().ends_with(L"\\GroupPolicy"));
   {
     const LocalPolicy none = ReadLocalPolicy();
     EXPECT_TRUE(none.owned.empty());

@@ -151,7 +151,7 @@ class PolicyFolder : public ::testing::Test {
 };
 
 TEST_F(PolicyFolder, MissingFilesOwnNothingAndAreNoProblem) {
-  const LocalPolicy policy = ReadPolicyFolder(folder_);
+  const LocalPolicy policy = ReadPolicyFolder(folder_.native());
   EXPECT_TRUE(policy.owned.empty());
   EXPECT_TRUE(policy.problems.empty());
 }
@@ -162,7 +162,7 @@ TEST_F(PolicyFolder, EachFileCountsForItsHiveAndABrokenOneIsNamed) {
   broken.resize(broken.size() - 3);  // the last record cut short
   Put("User", broken);
   Machine f;
-  const LocalPolicy policy = ReadPolicyFolder(folder_);
+  const LocalPolicy policy = ReadPolicyFolder(folder_.native());
   ASSERT_EQ(policy.problems.size(), 1u);
   EXPECT_NE(policy.problems[0].find(L"Registry.pol"), std::wstring::npos);
   EXPECT_NE(policy.problems[0].find(L"User"), std::wstring::npos);
@@ -172,7 +172,7 @@ TEST_F(PolicyFolder, EachFileCountsForItsHiveAndABrokenOneIsNamed) {
   EXPECT_FALSE(owned.contains(L"user.disable-task-manager"));
 
   Put("User", UserFile());
-  EXPECT_EQ(f.OwnedSettings(ReadPolicyFolder(folder_).owned), kOwnedByTheFiles);
+  EXPECT_EQ(f.OwnedSettings(ReadPolicyFolder(folder_.native()).owned), kOwnedByTheFiles);
 }
 
 }  // namespace

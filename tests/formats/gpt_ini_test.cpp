@@ -14,8 +14,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 std::string Update(std::string_view current, GptChanges changed) {
   const Bytes in(current.begin(), current.end());
-  const Bytes out = UpdateGptIni(in, changed);
-  return {out.begin(), out.end()};
+  const auto out = UpdateGptIni(in, changed);
+  if (!out) return "refused: " + std::string(out.error().begin(), out.error().end());
+  return {out->begin(), out->end()};
 }
 
 constexpr GptChanges kMachine{true, false};
@@ -186,7 +187,20 @@ TEST(GptIni, Utf16FilesStayUtf16) {
   const Bytes expected = test::Utf16(
       u"[General]\r\ndisplayName=\u65e5\u672c\r\nVersion=65537\r\ngPCMachineExtensionNames="
       u"[{35378EAC-683F-11D2-A89A-00C04FBBCFA2}{D02B1F72-3407-48AE-BA88-E8213C6761F1}]\r\n");
-  EXPECT_EQ(UpdateGptIni(in, kMachine), expected);
+  const auto out = UpdateGptIni(in, kMachine);
+  ASSERT_TRUE(out.ok());
+  EXPECT_EQ(*out, expected);
+}
+
+// A UTF-16 file of an odd number of bytes ends in half a character: it is refused rather than
+// written back a byte short. The same odd byte in an 8-bit file is only a character.
+TEST(GptIni, Utf16CutInHalfIsRefused) {
+  Bytes odd = test::Utf16(u"[General]\r\nVersion=3\r\n");
+  odd.push_back(0x41);
+  const auto refused = UpdateGptIni(odd, kMachine);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.error().find(L"half a character"), std::wstring::npos);
+  EXPECT_EQ(Update("[General]\r\nVersion=3\r\nA", kNeither), "[General]\r\nVersion=3\r\nA");
 }
 
 }  // namespace

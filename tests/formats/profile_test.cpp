@@ -139,6 +139,60 @@ INSTANTIATE_TEST_SUITE_P(
               L"too large"},
         Fault{"{\"marrowfen\": 1, \"settings\": {\"a\": 1e999}}", 0, 0, L"number overflow"}));
 
+// Nesting is counted before anything is parsed: a document nested far deeper than a profile
+// ever is (the 20,000 levels of a crafted file, closed again so that a whole tree would be
+// built) is refused at the first bracket past the limit, with its place. Brackets inside
+// strings are text, not nesting.
+TEST(Profile, NestingPastTheLimitIsRefusedAtItsBracket) {
+  const std::string head = "{\"marrowfen\": 1, \"settings\": {\"a\": ";  // two levels open
+  const auto nested = [&head](std::size_t levels) {
+    return head + std::string(levels, '[') + std::string(levels, ']') + "}}";
+  };
+  const std::size_t past = kMaxProfileDepth - 2 + 1;  // the first '[' one level too deep
+  const std::string second_line_head = "\"settings\": ";
+  const struct {
+    std::string text;
+    std::size_t line;  // 0: not refused for its depth
+    std::size_t column;
+  } cases[] = {
+      {nested(kMaxProfileDepth - 2), 0, 0},  // at the limit: refused, but as a value of no kind
+      {nested(past), 1, head.size() + past},
+      {nested(20000), 1, head.size() + past},
+      {"{\"marrowfen\": 1,\n" + second_line_head + std::string(40, '{'), 2,
+       second_line_head.size() + kMaxProfileDepth},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 80));
+    const auto read = ParseProfile(Of(c.text));
+    ASSERT_FALSE(read);
+    const bool too_deep = read.error().message.find(L"nests deeper than 16") != std::wstring::npos;
+    EXPECT_EQ(too_deep, c.line != 0) << Narrow(read.error().message);
+    EXPECT_EQ(read.error().line, c.line);
+    EXPECT_EQ(read.error().column, c.column);
+  }
+  // Brackets within a string, after an escaped quote too, are text, not nesting.
+  const std::string brackets = std::string(40, '[') + "\\\"" + std::string(40, '{');
+  const auto text = ParseProfile(Of(head + "\"" + brackets + "\"}}"));
+  ASSERT_TRUE(text) << Narrow(text.error().message);
+  EXPECT_EQ(text->settings.at(0).value.text,
+            std::wstring(40, L'[') + L"\"" + std::wstring(40, L'{'));
+}
+
+// UTF-16 is whole units: a file with an odd byte at its end is cut short, not read without it.
+TEST(Profile, Utf16WithAnOddByteIsRefused) {
+  Bytes utf16{0xFF, 0xFE};
+  for (const char c : std::string_view("{\"marrowfen\": 1, \"settings\": {}}")) {
+    utf16.push_back(static_cast<std::uint8_t>(c));
+    utf16.push_back(0);
+  }
+  ASSERT_TRUE(ParseProfile(utf16));
+  utf16.push_back(0x20);
+  const auto read = ParseProfile(utf16);
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.error().line, 0u);
+  EXPECT_NE(read.error().message.find(L"half a character"), std::wstring::npos);
+}
+
 TEST(Profile, DeepNestingIsRefusedWithoutExhaustingTheStack) {
   const std::string deep = "{\"marrowfen\": 1, \"settings\": " + std::string(200000, '[') + "}";
   const auto read = ParseProfile(Of(deep));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formats/text_units.h"
+#include "formats/utf8.h"
 #include "registry/value_text.h"
 #include "test_text.h"
 
@@ -148,6 +149,7 @@ TEST(RegFileRead, KeysInOrderWhateverTheLineEndsAndByteOrderMark) {
       {"UTF-16 BOM, CR LF, final line end", Utf16(WithCrLf(kLayout) + u"\r\n")},
       {"UTF-16 without BOM, CR LF", Utf16(WithCrLf(kLayout), false)},
       {"UTF-16 without BOM, LF", Utf16(kLayout, false)},
+      {"UTF-8 without BOM, CR LF", Ansi(ToUtf8(FromUnits(WithCrLf(kLayout))))},
   };
   for (const auto& [label, bytes] : files) {
     SCOPED_TRACE(label);
@@ -181,6 +183,25 @@ TEST(RegFileRead, TextBeyondLatinAndBeyondU16KeepsEveryUnit) {
   // Where wchar_t is 16-bit or 32-bit, the name holds the same character.
   EXPECT_EQ(key.values.at(0).name.back(),
             static_cast<wchar_t>(sizeof(wchar_t) == 4 ? 0x1F600 : 0xDE00));
+}
+
+// A version 5 file saved as 8-bit text is UTF-8 (what editors save by default now), never
+// read as a code page: "Caf\xc3\xa9" is "Café", not "CafÃ©". The same bytes under a REGEDIT4
+// header are Windows-1252, as that format always was.
+TEST(RegFileRead, Version5WithoutAMarkIsUtf8) {
+  const std::string body =
+      "\r\n\r\n[HKEY_CURRENT_USER\\Software\\Caf\xc3\xa9]\r\n\"\xe2\x82\xac\"="
+      "\"\xf0\x9f\x98\x80\"\r\n";
+  const auto v5 = ParseRegFile(Ansi("Windows Registry Editor Version 5.00" + body));
+  ASSERT_TRUE(v5.ok()) << v5.error().line << ": " << Narrow(v5.error().message);
+  ASSERT_EQ(v5->keys.size(), 1u);
+  EXPECT_EQ(v5->keys[0].key, L"Software\\Caf\u00e9");
+  const std::vector<RegValue> expected = {
+      {L"\u20ac", false, Raw(ValueType::String, Utf16(u"\U0001F600\0"sv, false))}};
+  EXPECT_EQ(v5->keys[0].values, expected);
+  const auto regedit4 = ParseRegFile(Ansi("REGEDIT4" + body));
+  ASSERT_TRUE(regedit4.ok());
+  EXPECT_EQ(regedit4->keys[0].key, L"Software\\Caf\u00c3\u00a9");
 }
 
 TEST(RegFileRead, Regedit4IsWindows1252TextAndItsStringTypesBecomeUtf16) {
@@ -269,6 +290,12 @@ TEST(RegFileRead, BadFilesAreRefusedWithTheLineOfTheFault) {
       {"REGEDIT4 fault", Ansi("REGEDIT4\n[HKEY_CURRENT_USER\\a]\n\"d\"=dword:123456789\n"), 3,
        L"more than 8"},
       {"UTF-8 byte-order mark", Ansi("\xEF\xBB\xBFREGEDIT4\r\n"), 0, L"UTF-8"},
+      {"version 5 in 8-bit text that is not UTF-8",
+       Ansi("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Caf\xe9]\r\n"), 3,
+       L"byte 62 of the file is not UTF-8"},
+      {"version 5 in UTF-8 cut in a character",
+       Ansi("Windows Registry Editor Version 5.00\n\"\xe2\x82"), 2, L"not UTF-8"},
+      {"a line that holds a CR", V5(key + u"rub\rbish\r\n"), 4, L"\"rub<U+000D>bish\""},
       {"big-endian UTF-16", Bytes{0xFE, 0xFF, 0, 'R'}, 0, L"big-endian"},
       {"UTF-16 cut in half a character", Concat(V5(key), {0x41}), 0, L"half a character"},
   };
@@ -364,7 +391,7 @@ TEST(RegFileWrite, WritesWhatRegistryEditorWritesByteForByte) {
   EXPECT_TRUE(std::equal(start.begin(), start.end(), written->begin()));
   const Bytes end = {0x0D, 0x00, 0x0A, 0x00, 0x0D, 0x00, 0x0A, 0x00};
   EXPECT_TRUE(std::equal(end.rbegin(), end.rend(), written->rbegin()));
-  EXPECT_EQ(FromUnits(UnitsFromLittleEndian(*written)), L"\uFEFF" + FromUnits(expected));
+  EXPECT_EQ(FromUnits(UnitsFromLittleEndian(*written).value()), L"\uFEFF" + FromUnits(expected));
   EXPECT_EQ(*written, Utf16(expected));
 }
 
@@ -470,7 +497,7 @@ TEST(RegFileWrite, HexListsWrapBefore80ColumnsAndReadBack) {
                     {{std::wstring(name_length, L'n'), false, Raw(ValueType::Binary, data)}}}};
       const auto written = WriteRegFile(file);
       ASSERT_TRUE(written.ok());
-      const std::wstring text = FromUnits(UnitsFromLittleEndian(*written));
+      const std::wstring text = FromUnits(UnitsFromLittleEndian(*written).value());
       std::size_t start = 0;
       for (std::size_t end = text.find(L"\r\n"); end != std::wstring::npos;
            start = end + 2, end = text.find(L"\r\n", start)) {

@@ -45,8 +45,9 @@ TEST(TextUnits, WideTextAndUtf16UnitsConvertBothWays) {
   std::vector<std::uint8_t> bytes;
   AppendLittleEndian(bytes, u"A\u20AC");
   EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0x41, 0x00, 0xAC, 0x20}));
-  bytes.push_back(0x7F);  // an odd last byte is dropped
   EXPECT_EQ(UnitsFromLittleEndian(bytes), u"A\u20AC");
+  bytes.push_back(0x7F);  // half a unit: no text at all, rather than one a byte short
+  EXPECT_EQ(UnitsFromLittleEndian(bytes), std::nullopt);
 }
 
 }  // namespace

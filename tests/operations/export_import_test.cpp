@@ -14,6 +14,7 @@
 #include "registry/journal.h"
 #include "registry/memory_store.h"
 #include "registry/value_text.h"
+#include "tweaks/setting_access.h"
 #include "tweaks/settings_index.h"
 
 namespace mf {
@@ -66,6 +67,34 @@ void SeedVaried(registry::MemoryStore& store) {
   }
 }
 
+// A registry as the settings leave it: every setting given a state in turn (on, off, or
+// absent for a check box; a text; a number) through its own handlers, so that every value
+// present has a type its setting writes.
+void SeedWritten(registry::MemoryStore& store) {
+  store.PutString(Hive::LocalMachine,
+                  L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\NetworkCards\\2",
+                  L"ServiceName", L"{ADAPTER}");
+  registry::Gateway gateway(store);
+  int n = 0;
+  for (const auto& s : tweaks::AllSettings()) {
+    tweaks::SettingState state;
+    switch (s.kind) {
+      case tweaks::SettingKind::Text:
+        state = tweaks::SettingState::OfText(L"text \"quoted\" \\ \x4E2D");
+        break;
+      case tweaks::SettingKind::Percent:
+        state = tweaks::SettingState::OfNumber(42);
+        break;
+      case tweaks::SettingKind::Toggle:
+        if (n++ % 3 == 2) continue;  // absent
+        state = n % 3 == 1 ? tweaks::SettingState::On() : tweaks::SettingState::Off();
+        break;
+    }
+    ASSERT_TRUE(tweaks::ApplySetting(s, state, gateway).ok())
+        << std::string(s.id.begin(), s.id.end());
+  }
+}
+
 void ExpectSame(const std::vector<std::optional<RawValue>>& a,
                 const std::vector<std::optional<RawValue>>& b) {
   ASSERT_EQ(a.size(), b.size());
@@ -84,7 +113,7 @@ std::vector<std::uint8_t> Ansi(std::string_view text) {
 
 TEST(ExportImport, ARoundTripGivesBackEveryValueAbsentOnesAbsent) {
   registry::MemoryStore original;
-  SeedVaried(original);
+  SeedWritten(original);
   registry::Gateway source(original);
   const auto exported = operations::ExportSettings(source);
   ASSERT_TRUE(exported.ok()) << std::string(exported.message.begin(), exported.message.end());
@@ -106,6 +135,7 @@ TEST(ExportImport, ARoundTripGivesBackEveryValueAbsentOnesAbsent) {
   // Another machine: everything present holds something else before the import.
   registry::MemoryStore other;
   SeedVaried(other);
+  ASSERT_NE(AllValues(other).size(), 0u);
   for (auto& k : parsed->keys) {
     for (auto& v : k.values) {
       if (!v.remove) other.PutDword(*k.hive(), k.key, v.name, 99);
@@ -121,6 +151,60 @@ TEST(ExportImport, ARoundTripGivesBackEveryValueAbsentOnesAbsent) {
   // The import went through the journal: an undo takes it back.
   EXPECT_TRUE(journal.Undo().failures.empty());
   ExpectSame(AllValues(other), other_before);
+}
+
+// A known value given a type its setting never writes, or more bytes than can be read back, is
+// refused as a whole before anything is written: from a file that came from anywhere. (A run's
+// own file holds what a value held, of whatever type: see run_log_test.cpp.)
+TEST(ExportImport, AValueOfAnotherTypeOrTooLargeToReadBackIsRefused) {
+  const std::string ie_main =
+      "[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main]\r\n";
+  const std::string taskmgr =
+      "[HKEY_CURRENT_USER\\" + std::string(kTaskmgrKey.begin(), kTaskmgrKey.end()) + "]\r\n";
+  const auto text_of = [](std::size_t units) {
+    std::string hex = "hex(1):";
+    for (std::size_t i = 0; i < units; ++i) hex += "41,00,";
+    return hex + "00,00";
+  };
+  const struct {
+    const char* label;
+    std::string lines;
+    std::wstring says;  // empty: taken
+  } cases[] = {
+      {"a DWORD value as type ffffffff",
+       taskmgr + "\"DisableTaskmgr\"=hex(ffffffff):01,00,00,00\r\n",
+       L"DisableTaskmgr is given as type 4294967295, a type Marrowfen does not write there (it "
+       L"writes REG_DWORD)"},
+      {"a DWORD value as text", taskmgr + "\"DisableTaskmgr\"=\"1\"\r\n", L"given as REG_SZ"},
+      {"a DWORD value as binary", taskmgr + "\"DisableTaskmgr\"=hex:01,00,00,00\r\n",
+       L"given as REG_BINARY"},
+      {"a text value as a DWORD", ie_main + "\"Window Title\"=dword:00000001\r\n",
+       L"Title is given as REG_DWORD, a type Marrowfen does not write there (it writes REG_SZ)"},
+      {"a text value as REG_EXPAND_SZ", ie_main + "\"Window Title\"=hex(2):41,00,00,00\r\n",
+       L"given as REG_EXPAND_SZ"},
+      {"a text of 32,769 characters", ie_main + "\"Window Title\"=" + text_of(32769) + "\r\n",
+       L"Title is given 65,540 bytes, more than the 65,538 bytes"},
+      {"a text of 32,768 characters", ie_main + "\"Window Title\"=" + text_of(32768) + "\r\n", {}},
+      {"the types the settings write",
+       taskmgr + "\"DisableTaskmgr\"=dword:00000001\r\n" + ie_main +
+           "\"Window Title\"=\"x\"\r\n\"Start Page\"=-\r\n",
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const auto file = Ansi("Windows Registry Editor Version 5.00\r\n\r\n" + c.lines);
+    registry::MemoryStore store;
+    registry::Gateway gateway(store);
+    const auto imported = operations::ImportRegFile(file, gateway);
+    if (c.says.empty()) {
+      EXPECT_TRUE(imported.ok()) << std::string(imported.message.begin(), imported.message.end());
+      continue;
+    }
+    EXPECT_EQ(imported.status, ImportResult::Status::BadFile);
+    EXPECT_NE(imported.message.find(c.says), std::wstring::npos)
+        << std::string(imported.message.begin(), imported.message.end());
+    EXPECT_TRUE(store.journal().empty());
+  }
 }
 
 // Two paths fold to the same text exactly when they name the same value; a .reg file made of
@@ -200,6 +284,13 @@ TEST(ExportImport, ImportRefusesForeignKeysAndValuesAndWritesNothing) {
       {"the default value of one of our keys",
        ours + "@=\"x\"\r\n",
        {L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System\\@"}},
+      // Listed escaped: a name cannot start a line of its own or pass for a key line.
+      {"names that would break the list's lines",
+       ours + "[HKEY_CURRENT_USER\\Software\\c\rd]\r\n[HKEY_CURRENT_USER\\Software\\a]b]\r\n"
+              "\"x]\\r\\n[HKEY_LOCAL_MACHINE\\\\Fake]\"=dword:1\r\n",
+       {L"[HKEY_CURRENT_USER\\Software\\c<U+000D>d]",
+        L"HKEY_CURRENT_USER\\Software\\a<U+005D>b\\x<U+005D><U+000D><U+000A><U+005B>"
+        L"HKEY_LOCAL_MACHINE\\Fake<U+005D>"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

@@ -114,6 +114,19 @@ TEST(RunFile, ACutShortFileGivesTheRecordsCompleteBeforeTheCut) {
   }
 }
 
+// A value more than can be read back was never read, so no run recorded it: a file giving one
+// (planted, or made by hand) is no run at all; the largest value that reads back is taken.
+TEST(RunFile, AValueLargerThanCanBeReadBackIsNoRun) {
+  const operations::RunHeader header{RunKind::Set, {2026, 1, 1, 0, 0, 0}, 0};
+  for (const std::size_t size : {registry::kMaxValueBytes, registry::kMaxValueBytes + 2}) {
+    SCOPED_TRACE(size);
+    EarlierValue big{{Hive::CurrentUser, kKey, L"Big"}, true, {3, std::vector<std::uint8_t>(size)}};
+    const auto run =
+        operations::ReadRunFile(RunBytes(header, {{Was(L"A", 1), big}}, RunEnd::Finished));
+    EXPECT_EQ(run.has_value(), size == registry::kMaxValueBytes);
+  }
+}
+
 // A changed byte fails its record's checksum: that record and all after it are not taken.
 TEST(RunFile, ARecordThatFailsItsChecksumEndsWhatIsTaken) {
   const operations::RunHeader header{RunKind::Set, {2026, 1, 1, 0, 0, 0}, 0};

@@ -109,6 +109,40 @@ TEST(RunRecorder, EachValueIsBackedUpBeforeItsFirstChange) {
   EXPECT_EQ(run.files.folders().at(kFolder).admin_only, true);
 }
 
+// Where runs are kept (rights, folders, the user's SID) is asked once, at the first change
+// that needs a backup: a window's start, which changes nothing, never asks.
+TEST(RunRecorder, WhereRunsAreKeptIsFoundAtTheFirstChange) {
+  registry::MemoryStore store;
+  store.PutDword(Hive::CurrentUser, kKey, L"Held", 3);
+  MemoryFiles files;
+  int asked = 0;
+  operations::RunRecorder recorder(
+      files,
+      [&asked] {
+        ++asked;
+        return operations::RunStore{kFolder, kBase, true};
+      },
+      [] { return operations::UtcTime{2026, 3, 4, 5, 6, 7}; });
+  recorder.SetDefaultKind(RunKind::Window);
+  registry::Journal journal(store);
+  journal.SetListener(&recorder);
+  const auto write = [&journal](std::wstring_view name, std::uint32_t v) {
+    const auto bytes = registry::DwordBytes(v);
+    return journal.SetValue(Hive::CurrentUser, kKey, name, registry::ValueType::Dword,
+                            bytes.data(), bytes.size());
+  };
+  EXPECT_TRUE(write(L"Held", 3).ok());
+  EXPECT_EQ(asked, 0) << "a write that changes nothing needs no backup";
+  EXPECT_TRUE(write(L"Held", 4).ok());
+  EXPECT_TRUE(write(L"New", 1).ok());
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(recorder.store().folder, kFolder);
+  EXPECT_EQ(asked, 1);
+  const auto log = operations::RunLog::Read(files, kFolder);
+  ASSERT_EQ(log.runs().size(), 1u);
+  EXPECT_EQ(log.runs()[0].file.values.size(), 2u);
+}
+
 // A file planted at a temporary name is passed over, not written; a run number another run
 // took meanwhile is passed over too; a leftover temporary file is swept, one held open stays.
 TEST(RunRecorder, TemporaryNamesAndRunNumbersAreNeverTakenFromAnother) {

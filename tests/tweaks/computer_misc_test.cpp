@@ -417,6 +417,43 @@ TEST_F(ComputerMiscTest, RefusedPercentWritePutsTheBarBackAndSaysWhy) {
   EXPECT_EQ(Attempts(), (std::vector<std::wstring>{Dword(kPercent, 11)}));
 }
 
+// Leaving the number box: it shows the stored number again, writing nothing, and says so
+// when what it held was not stored. Typing 1, 5, 0 stores 1, then 15; 150 is not taken.
+TEST(ComputerMiscLeave, TheNumberBoxShowsTheStoredNumber) {
+  struct Case {
+    std::vector<std::wstring> keys;  // the box's text after each keystroke
+    bool refuse;
+    std::wstring shown;
+    std::wstring_view why;  // empty: nothing said
+  };
+  const std::vector<Case> cases = {
+      {{L"1", L"15", L"150"}, false, L"15", tweaks::kNotAPercent},
+      {{L"", L"x"}, false, L"10", tweaks::kNotAPercent},
+      {{L""}, false, L"10", tweaks::kNotAPercent},
+      {{L"-", L"-5"}, false, L"10", tweaks::kNotAPercent},
+      {{L"0", L"00", L"007"}, false, L"7", {}},
+      {{L"2", L"25"}, false, L"25", {}},
+      {{L"2", L"25"}, true, L"10", tweaks::kNotStored},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.keys.back().begin(), c.keys.back().end()));
+    MiscBench f;
+    f.LoadPercent(10);
+    if (c.refuse) f.RefuseWritesTo(kPercent);
+    for (const auto& text : c.keys) f.page.percent_text().Type(text);
+    f.status.line.clear();
+    (void)f.Attempts();
+    f.page.ShowStored(f.page.percent_text());
+    EXPECT_EQ(f.page.percent_text().text(), c.shown);
+    EXPECT_EQ(f.page.percent_bar().position(), std::stoi(c.shown));
+    EXPECT_EQ(registry::ValueText(*f.Stored(kPercent)), c.shown);
+    EXPECT_EQ(f.Attempts(), std::vector<std::wstring>{}) << "nothing is written";
+    EXPECT_EQ(f.status.line, c.why.empty()
+                                 ? L""
+                                 : L"Not saved: Maximum Recycle Bin Space: " + std::wstring(c.why));
+  }
+}
+
 TEST_F(ComputerMiscTest, RefusedWriteBackDuringLoadShowsWhatWasReadAndSaysNothing) {
   SeedString(kPercent, L"30");
   RefuseWritesTo(kPercent);

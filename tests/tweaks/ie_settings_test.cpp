@@ -497,6 +497,7 @@ TEST(IESettingsSet, WritesTheTextAsItStands) {
       L"\x0421\x0442\x0430\x0440\x0442 \x8D77\x59CB\x9875 \x03B1\x03B2",
       L"http://x/?a=1&b='2'",
       big,
+      std::wstring(32768, L'm'),  // the longest text that can be read back
   };
   for (const TextRow& t : kTexts) {
     for (const std::wstring& text : texts) {
@@ -524,6 +525,26 @@ TEST(IESettingsSet, WritesTheTextAsItStands) {
   }
 }
 
+// A text longer than can be read back (32,768 characters and the NUL: 65,538 bytes) would
+// be lost to the page, the console program and undo once written: it is refused whole.
+TEST(IESettingsSet, ATextLongerThanCanBeReadBackIsRefused) {
+  for (const TextRow& t : kTexts) {
+    SCOPED_TRACE(Narrow(t.button));
+    test::PageFixture f;
+    IESettingsPage page{f.context};
+    for (const auto& path : t.written) f.SeedString(path, L"old");
+    page.text(t.box).Type(std::wstring(32769, L'm'));
+    f.store.ClearJournal();
+    page.button(t.button).Press();
+    EXPECT_TRUE(f.Writes().empty());
+    for (const auto& path : t.written) EXPECT_EQ(registry::ValueText(*f.Stored(path)), L"old");
+    EXPECT_EQ(page.text(t.box).text().size(), 32769u);
+    EXPECT_EQ(f.status.line, L"Not saved: " + std::wstring(t.setting) +
+                                 L": the text is longer than 32,768 characters, more than can "
+                                 L"be read back");
+  }
+}
+
 TEST(IESettingsSet, RefusedSetKeepsTheTypedTextAndNamesTheSetting) {
   for (const TextRow& t : kTexts) {
     SCOPED_TRACE(Narrow(t.button));
@@ -539,6 +560,45 @@ TEST(IESettingsSet, RefusedSetKeepsTheTypedTextAndNamesTheSetting) {
     for (const auto& path : t.written) EXPECT_EQ(registry::ValueText(*f.Stored(path)), L"old");
     EXPECT_EQ(f.status.line, L"Not saved: " + std::wstring(t.setting) +
                                  L": the registry refused the change (error 1234)");
+  }
+}
+
+// Leaving a text box: text typed but not set, or set and refused, gives way to what is
+// stored and is named; set text, or text as stored, stays and nothing is said or written.
+TEST(IESettingsLeave, TheBoxShowsWhatIsStored) {
+  struct Case {
+    const char* what;
+    bool press;
+    bool refuse;
+    std::wstring shown;
+    bool told;
+  };
+  const std::vector<Case> cases = {
+      {"typed, not set", false, false, L"old", true},
+      {"set", true, false, L"new", false},
+      {"set and refused", true, true, L"old", true},
+  };
+  for (const TextRow& t : kTexts) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(Narrow(t.box) + ": " + c.what);
+      test::PageFixture f;
+      IESettingsPage page{f.context};
+      for (const auto& path : t.written) f.SeedString(path, L"old");
+      page.Load();
+      page.text(t.box).Type(L"new");
+      if (c.refuse) {
+        for (const auto& path : t.written) f.RefuseWritesTo(path, 1234);
+      }
+      if (c.press) page.button(t.button).Press();
+      f.status.line.clear();
+      f.store.ClearJournal();
+      page.ShowStored(page.text(t.box));
+      EXPECT_EQ(page.text(t.box).text(), c.shown);
+      EXPECT_EQ(f.Writes(), std::vector<std::wstring>{});
+      EXPECT_EQ(f.status.line, c.told ? L"Not saved: " + std::wstring(t.setting) + L": " +
+                                            std::wstring(tweaks::kNotStored)
+                                      : L"");
+    }
   }
 }
 

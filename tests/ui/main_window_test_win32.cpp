@@ -240,6 +240,19 @@ TEST(MainWindow, HighlightsTheCurrentGroupAndShowsTheFocusedItem) {
   EXPECT_TRUE(only(after, white, bottom_row(computer)));
   EXPECT_FALSE(only(after, current, bottom_row(ie)));
   EXPECT_EQ(GetFocus(), ie_item);
+
+  // With the focus elsewhere, the tinted caption is whole where the picture above it ends:
+  // its top rows under the picture hold no white of the picture's margin.
+  SetFocus(NavItemOf(window.hwnd(), L"Settings"));
+  Pump(300);
+  const Capture unfocused = CaptureClient(window.hwnd());
+  for (int row = 0; row < 2; ++row) {
+    const int y = px(kSidePanel.top + ie.label.top) + row;
+    const RECT under_picture{px(kSidePanel.left + ie.picture.rect.left), y,
+                             px(kSidePanel.left + ie.picture.rect.left + ie.picture.rect.width),
+                             y + 1};
+    EXPECT_TRUE(only(unfocused, current, under_picture)) << "row " << row;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "tweaks/computer_settings_catalogue.h"
+#include "tweaks/user_access_catalogue.h"
+
 namespace mf::ui {
 namespace {
 
@@ -188,6 +191,27 @@ TEST(Navigation, EachNavigatingControlIsTheChoiceOfTheFrameItShows) {
   for (const auto& [control, frame] : cases) {
     SCOPED_TRACE(std::string(control.begin(), control.end()));
     EXPECT_EQ(Navigation::ChoiceOf(control), frame);
+  }
+}
+
+}  // namespace
+}  // namespace mf::ui
+
+namespace mf::ui {
+namespace {
+
+// The find box opens a setting's page by its frame; the window's menu resets the page shown.
+TEST(Navigation, EveryPageHasTheFrameItsCatalogueNamesAndNoStripIsAPage) {
+  const std::array<const tweaks::PageInfo*, 5> infos{
+      &tweaks::computer_settings::kInfo, &tweaks::computer_misc::kInfo, &tweaks::user_access::kInfo,
+      &tweaks::ie_settings::kInfo, &tweaks::ie_control_panel::kInfo};
+  for (std::size_t i = 0; i < infos.size(); ++i) {
+    const auto page = static_cast<tweaks::PageId>(i);
+    EXPECT_EQ(FrameName(FrameOfPage(page)), infos[i]->frame);
+    EXPECT_EQ(PageOfFrame(FrameOfPage(page)), page);
+  }
+  for (const Frame strip : {Frame::Comp, Frame::SAL, Frame::IETB}) {
+    EXPECT_FALSE(PageOfFrame(strip).has_value());
   }
 }
 

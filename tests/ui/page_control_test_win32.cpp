@@ -9,7 +9,9 @@
 #include "registry/gateway.h"
 #include "registry/memory_store.h"
 #include "tweaks/computer_misc.h"
+#include "ui/frame_win32.h"
 #include "ui/page_control_win32.h"
+#include "ui/window_layout.h"
 
 namespace mf::ui {
 namespace {
@@ -23,6 +25,15 @@ const tweaks::ControlSpec& SpecOf(const tweaks::Page& page, std::wstring_view na
   throw std::runtime_error("no such control");
 }
 
+// The Computer Miscellaneous page over an empty in-memory registry.
+struct MiscPage {
+  registry::MemoryStore store;
+  registry::Gateway gateway{store};
+  tweaks::Probes probes;
+  tweaks::PageContext context{gateway, nullptr, probes};
+  tweaks::ComputerMiscPage page{context};
+};
+
 // A hidden window to hold the controls.
 struct Holder {
   HWND hwnd = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1200, 900, nullptr, nullptr,
@@ -33,11 +44,8 @@ struct Holder {
 // The recycle bin's number box keeps its size in twips; every percentage from 0 to 100 must
 // be readable whole in it, with the caret after the last digit as typing leaves it.
 TEST(PercentBox, ShowsEveryPercentageWholeAtEachDpi) {
-  registry::MemoryStore store;
-  registry::Gateway gateway(store);
-  tweaks::Probes probes;
-  tweaks::PageContext context{gateway, nullptr, probes};
-  tweaks::ComputerMiscPage page(context);
+  MiscPage misc;
+  tweaks::ComputerMiscPage& page = misc.page;
   const tweaks::ControlSpec& spec = SpecOf(page, L"txtRBSpace");
   Holder holder;
   ASSERT_NE(holder.hwnd, nullptr);
@@ -70,6 +78,38 @@ TEST(PercentBox, ShowsEveryPercentageWholeAtEachDpi) {
     SelectObject(dc, old);
     ReleaseDC(box, dc);
     DestroyWindow(box);
+  }
+}
+
+// The spin arrows of the number box sit against its right edge, no taller than it and no
+// lower, and the "%" after them, untouched, at each DPI.
+TEST(PercentBox, SpinArrowsSitBesideTheBoxAndBeforeThePercentSign) {
+  MiscPage misc;
+  tweaks::ComputerMiscPage& page = misc.page;
+  FrameView::Register(GetModuleHandleW(nullptr));
+  Holder holder;
+  ASSERT_NE(holder.hwnd, nullptr);
+  for (const int dpi : kDpis) {
+    SCOPED_TRACE(std::to_string(dpi) + " DPI");
+    Look look(GetModuleHandleW(nullptr), dpi);
+    FrameView frame(holder.hwnd, kPageArea, L"Computer Miscellaneous", look, true);
+    frame.AddPage(page);
+    RECT box{};
+    RECT bar{};
+    RECT percent{};
+    frame.ForEachPageControl([&](HWND control, const tweaks::ControlSpec& spec) {
+      RECT* place = spec.name == L"txtRBSpace"           ? &box
+                    : spec.name == L"vscCompRB"          ? &bar
+                    : spec.name == L"lblMiscRBSpacePerc" ? &percent
+                                                         : nullptr;
+      if (place != nullptr) GetWindowRect(control, place);
+    });
+    ASSERT_GT(box.right, box.left);
+    EXPECT_EQ(bar.left, box.right) << "the arrows touch the box, inside neither it nor the sign";
+    EXPECT_EQ(bar.top, box.top);
+    EXPECT_EQ(bar.bottom, box.bottom) << "the arrows hang below the box or stop short of it";
+    EXPECT_GT(bar.right, bar.left);
+    EXPECT_GT(percent.left, bar.right) << "the \"%\" is overlapped by the arrows";
   }
 }
 

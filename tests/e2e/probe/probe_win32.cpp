@@ -16,6 +16,9 @@
 //   probe tip CAPTION              the tool tip of the control with that caption (of the
 //                                  first that has one, when several share the caption)
 //   probe count CLASS TITLE        how many top-level windows have that class and title
+//   probe handover FRAME           makes a hand-over token as "Restart as administrator" does,
+//                                  prints the argument that hands FRAME over with it, and
+//                                  holds the token for 60 s (or until ended)
 //   probe edit FRAME N             the text of the N-th edit box of a frame
 //   probe scroll FRAME             the position of a frame's scroll bar (top end = 100)
 //   probe listcheck N              1 if item N of the checked list is checked
@@ -31,6 +34,8 @@
 //                                  "none" when no control of that window has the focus
 //   probe answers TITLE            1 when the window answers a message within 3 s, else 0
 //   probe window TITLE             "client WxH minimize M maximize M owner O centred C"
+//   probe a11y TITLE               the window and each visible control in it as assistive
+//                                  technology reads them, "CLASS|ROLE|NAME|STATE|DESCRIPTION"
 //   probe place TITLE              "window L T R B work L T R B": its place on the screen
 //                                  and the work area's
 // Of the screen:
@@ -58,8 +63,17 @@
 #include <cstdlib>
 #include <cwchar>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "accessible_probe.h"
+#include "window_tree.h"
+
+using mf::probe::ClassOf;
+using mf::probe::Descendants;
+#include "ui/hand_over.h"
+#include "ui/hand_over_token_win32.h"
 
 namespace {
 
@@ -71,23 +85,6 @@ std::wstring TextOf(HWND h) {
   std::wstring t(static_cast<std::size_t>(GetWindowTextLengthW(h)) + 1, L'\0');
   t.resize(static_cast<std::size_t>(GetWindowTextW(h, t.data(), static_cast<int>(t.size()))));
   return t;
-}
-
-std::wstring ClassOf(HWND h) {
-  wchar_t name[64] = {};
-  GetClassNameW(h, name, 64);
-  return name;
-}
-
-BOOL CALLBACK Collect(HWND h, LPARAM lp) {
-  reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
-  return TRUE;
-}
-
-std::vector<HWND> Descendants(HWND root) {
-  std::vector<HWND> out;
-  EnumChildWindows(root, &Collect, reinterpret_cast<LPARAM>(&out));
-  return out;
 }
 
 HWND FindChild(HWND root, const std::wstring& cls, const std::wstring& text) {
@@ -322,6 +319,7 @@ int InWindow(const std::wstring& cmd, HWND top) {
     SendMessageW(top, WM_SYSCOMMAND, SC_CLOSE, 0);
     return 0;
   }
+  if (cmd == L"a11y") return mf::probe::PrintAccessible(top);
   if (cmd == L"focus" || cmd == L"focused") {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
@@ -389,6 +387,22 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (cmd == L"version" && argc == 3) return Version(argv[2]);
   if (cmd == L"manifest" && argc == 3) return Manifest(argv[2]);
+  if (cmd == L"handover" && argc == 3) {
+    mf::ui::HandOverToken token;
+    const std::wstring frame = argv[2];
+    std::optional<mf::ui::Frame> page;
+    for (const mf::ui::Frame f :
+         {mf::ui::Frame::CompSettings, mf::ui::Frame::CompMisc, mf::ui::Frame::UserAccess,
+          mf::ui::Frame::IE, mf::ui::Frame::IECP}) {
+      if (mf::ui::FrameName(f) == frame) page = f;
+    }
+    if (!page || !token.Make()) return Fail("no page of that name, or no token");
+    const std::wstring argument = mf::ui::HandOverArgument(*page, token.text());
+    std::printf("%ls\n", argument.c_str());
+    std::fflush(stdout);
+    Sleep(60000);
+    return 0;
+  }
   if (cmd == L"holdmutex" && argc == 3) {
     if (CreateMutexW(nullptr, TRUE, argv[2]) == nullptr) return Fail("cannot create the mutex");
     std::printf("held\n");
@@ -414,8 +428,8 @@ int wmain(int argc, wchar_t** argv) {
     ReleaseDC(nullptr, screen);
     return 0;
   }
-  if ((cmd == L"close" || cmd == L"focus" || cmd == L"focused" || cmd == L"answers" ||
-       cmd == L"window" || cmd == L"place") &&
+  if ((cmd == L"close" || cmd == L"a11y" || cmd == L"focus" || cmd == L"focused" ||
+       cmd == L"answers" || cmd == L"window" || cmd == L"place") &&
       argc == 3) {
     const HWND top = FindWindowW(nullptr, argv[2]);
     if (top == nullptr) return Fail("no window with that title");
