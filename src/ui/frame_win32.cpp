@@ -435,6 +435,8 @@ HWND FrameView::AddMark(const RECT& place, const std::wstring& text, HICON icon)
     // An icon static sizes itself to the picture: keep the place given.
     SetWindowPos(child->hwnd, nullptr, place.left, place.top, place.right - place.left,
                  place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // The picture has no text of its own: assistive technology reads it by the mark's text.
+    MakeAccessible(child->hwnd, [text] { return Facts(text, ROLE_SYSTEM_GRAPHIC); });
   } else {
     SendMessageW(child->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(MarkFont()), FALSE);
   }

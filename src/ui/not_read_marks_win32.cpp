@@ -144,12 +144,16 @@ struct Anchor {
 
 std::size_t MarkNotRead(FrameView& frame, const SettingFacts& facts) {
   std::map<const tweaks::Setting*, Anchor> anchors;
+  const std::wstring text = explain::NotReadMark(facts.texts());
   frame.ForEachPageControl([&](HWND control, const tweaks::ControlSpec& spec) {
+    const tweaks::Setting* setting = SettingOfName(spec.name);
+    if (setting == nullptr || facts.ReadHere(*setting)) return;
+    // Every control of the setting says the mark to assistive technology, whichever carries it.
+    frame.AddAccessibleMark(control, text);
     if (spec.type != tweaks::ControlType::CheckBox && spec.type != tweaks::ControlType::Label) {
       return;
     }
-    const tweaks::Setting* setting = SettingOfName(spec.name);
-    if (setting == nullptr || facts.ReadHere(*setting) || !Shown(control)) return;
+    if (!Shown(control)) return;
     const int right = PlaceInFrame(control, frame.hwnd()).right;
     Anchor& anchor = anchors[setting];
     if (anchor.control == nullptr || right > anchor.right) anchor = {control, &spec, right};
@@ -159,7 +163,6 @@ std::size_t MarkNotRead(FrameView& frame, const SettingFacts& facts) {
     return setting != nullptr && !facts.ReadHere(*setting);
   };
 
-  const std::wstring text = explain::NotReadMark(facts.texts());
   std::size_t greyed = 0;
   for (const auto& [setting, anchor] : anchors) {
     SIZE text_size{};

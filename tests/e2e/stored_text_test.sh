@@ -74,7 +74,8 @@ xdotool key ctrl+a
 xdotool type --delay 50 42
 xdotool key Tab
 check "$(poll "box 42 bar 42 REG_DWORD 0x2a" shown)" "box 42 bar 42 REG_DWORD 0x2a" "42 stored"
-check "$(status_head 10)" "Takes effe" "no complaint about a stored number"
+# (Wine reports a Windows that no longer reads the recycle bin's size: the line says so.)
+check "$(status_head 10)" "Saved; thi" "no complaint about a stored number"
 
 # --- An IE Settings text box.
 click_at 847 3637  # the IE item of the side panel

@@ -178,5 +178,20 @@ TEST(Accessible, TheShieldsNoteComesFirstInTheDescription) {
   EXPECT_EQ(pictures, 1);
 }
 
+// On a Windows that does not read a setting, its control's description says the mark shown
+// beside its caption; a setting that Windows reads says nothing of the kind.
+TEST(Accessible, TheNoEffectMarkIsInTheDescription) {
+  // A Windows this far ahead reads none of the settings that stop being read.
+  const SettingFacts ahead(explain::Rights{false, false}, explain::PolicyOwnership{}, {99, 0, 0});
+  const std::wstring mark = explain::NotReadMark(ahead.texts());
+  ASSERT_FALSE(mark.empty());
+  PageUnderTest page(tweaks::PageId::ComputerMisc);
+  (void)MarkNotRead(*page.frame, ahead);
+  const Read ignored = ReadOf(page.Control(L"chkCompDisableTaskDeletion"));
+  EXPECT_NE(ignored.description.find(mark), std::wstring::npos) << Narrow(ignored.description);
+  const Read read = ReadOf(page.Control(L"chkCompWIIWEP"));
+  EXPECT_EQ(read.description.find(mark), std::wstring::npos) << Narrow(read.description);
+}
+
 }  // namespace
 }  // namespace mf::ui
