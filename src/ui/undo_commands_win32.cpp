@@ -21,6 +21,15 @@ namespace {
 
 constexpr wchar_t kRegFilter[] = L"Registration files (*.reg)\0*.reg\0All files (*.*)\0*.*\0";
 
+// The status line names a file the user chose by its name alone, so that a long folder never
+// pushes the outcome off the line; the tool tip (the outcome's details) keeps the whole path.
+std::wstring NamedByFileName(const std::wstring& message, const std::wstring& path) {
+  const std::size_t at = message.find(path);
+  const std::size_t slash = path.find_last_of(L"\\/");
+  if (at == std::wstring::npos || slash == std::wstring::npos) return message;
+  return message.substr(0, at) + path.substr(slash + 1) + message.substr(at + path.size());
+}
+
 struct MenuEntry {
   UINT id;
   const wchar_t* text;
@@ -215,7 +224,7 @@ void UndoCommands::RestoreBackup() {
       operations::RestoreFile(recorder_, gateway_, journal_.target(), *path);
   journal_.Forget();
   ReloadPage();
-  window_.Report(result.message, operations::Details(result));
+  window_.Report(NamedByFileName(result.message, *path), operations::Details(result));
 }
 
 void UndoCommands::Export() {
@@ -224,7 +233,7 @@ void UndoCommands::Export() {
   if (!path) return;
   const operations::ExportResult result =
       operations::ExportSettingsTo(gateway_, recorder_.files(), *path);
-  window_.Report(result.message, operations::Details(result));
+  window_.Report(NamedByFileName(result.message, *path), operations::Details(result));
 }
 
 void UndoCommands::Import() {
@@ -234,7 +243,7 @@ void UndoCommands::Import() {
   const operations::ImportResult result = operations::ImportFile(recorder_, gateway_, *path);
   journal_.Forget();
   ReloadPage();
-  window_.Report(result.message, operations::Details(result));
+  window_.Report(NamedByFileName(result.message, *path), operations::Details(result));
 }
 
 // Every setting of the page shown whose Windows default is known, after a confirmation that

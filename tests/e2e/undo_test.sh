@@ -117,8 +117,10 @@ reg_add "$TASKS" Execution REG_DWORD 1
 EXPORTED_STATE=$(values)
 menu_command e "Export settings" 'C:\mf-undo-export.reg'
 check "$(poll yes written "$EXPORTED")" yes "the export was written"
-check "$(probe status | sed 's/ [0-9]* / N /')" 'Exported N values to C:\mf-undo-export.reg' \
-  "export's outcome"
+check "$(probe status | sed 's/ [0-9]* / N /')" 'Exported N values to mf-undo-export.reg' \
+  "export's outcome, the file by its name"
+check "$(probe tip "$(probe status)" | head -1 | sed 's/ [0-9]* / N /')" \
+  'Exported N values to C:\mf-undo-export.reg' "the whole path in the line's tool tip"
 reg_add "$POL\\Explorer" NoLogoff REG_DWORD 7
 reg_add "$POL\\Explorer" NoClose REG_DWORD 0
 reg_add "$WINLOGON" SFCScan REG_SZ x
