@@ -62,19 +62,27 @@ constexpr const SettingNotes& NotesOf(const Setting& s) {
 }
 
 // Every setting says what is known of the Windows versions that read it, "not known"
-// included; a release it stops at has a name and a version.
-constexpr bool EveryReadersStated() {
-  for (const Setting& s : kSettings) {
-    const WindowsReaders& r = NotesOf(s).readers;
-    if (r.reach == Reach::Unstated) return false;
-    if (r.reach == Reach::Until && (r.ignored_from.name.empty() || r.ignored_from.before.empty() ||
-                                    !r.ignored_from.from.known())) {
-      return false;
-    }
+// included; a release it stops at has a name and a version. Checked over the catalogues' own
+// rows: comparing the index's pointers is no constant expression under AddressSanitizer.
+constexpr bool Stated(const WindowsReaders& r) {
+  if (r.reach == Reach::Unstated) return false;
+  return r.reach != Reach::Until || (!r.ignored_from.name.empty() &&
+                                     !r.ignored_from.before.empty() && r.ignored_from.from.known());
+}
+template <typename Rows>
+constexpr bool EveryReadersStated(const Rows& rows) {
+  for (const auto& row : rows) {
+    if (!Stated(row.notes.readers)) return false;
   }
   return true;
 }
-static_assert(EveryReadersStated());
+static_assert(EveryReadersStated(computer_settings::kRows) &&
+              EveryReadersStated(computer_misc::kRows) &&
+              Stated(computer_misc::kPercent.notes.readers) &&
+              EveryReadersStated(user_access::kRows) && EveryReadersStated(ie_settings::kTexts) &&
+              EveryReadersStated(ie_settings::kRows) &&
+              EveryReadersStated(ie_control_panel::kRows) &&
+              EveryReadersStated(ie_control_panel::kButtons));
 
 constexpr std::array<std::wstring_view, 5> kPrefixes{L"computer.", L"misc.", L"user.", L"ie.",
                                                      L"iecp."};
