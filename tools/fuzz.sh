@@ -42,7 +42,7 @@ declare -A sources=(
   [profile]="src/formats/profile.cpp src/formats/utf8.cpp $formats_text"
   [policy_file]="src/formats/policy_file.cpp src/registry/value_text.cpp $formats_text"
   [gpt_ini]="src/formats/gpt_ini.cpp $formats_text"
-  [string_table]="src/explain/string_table.cpp src/explain/file_bytes.cpp $formats_text"
+  [string_table]="src/explain/string_table.cpp src/explain/file_bytes.cpp src/explain/file_bytes_posix.cpp src/formats/utf8.cpp $formats_text"
   [admx]="src/formats/admx.cpp src/formats/xml.cpp src/formats/utf8.cpp $formats_text"
 )
 targets=(registry_path percent command_line manifest_path reg_file profile policy_file gpt_ini string_table admx)

@@ -38,12 +38,16 @@ picture_file() {  # NAME: the picture drawn for the DPI in use
   esac
 }
 # Whether the window shows picture NAME with its top-left corner at pixel X,Y, pixel for pixel.
-shows_picture() {  # SHOT NAME X Y
-  local file size
+# Compares the picture's rows above ROWS (all of them when ROWS is not less): a current item's
+# tinted caption keeps the rows the picture's white margin would overlap.
+shows_picture() {  # SHOT NAME X Y ROWS
+  local file width height
   file=$(picture_file "$2")
-  size=$(identify -format '%wx%h' "$file")
-  convert "$1" -crop "${size}+$3+$4" +repage "$E2E_TMP/crop.png"
-  compare -metric AE "$E2E_TMP/crop.png" "$file" null: 2>&1 | tr -d '\n'
+  read -r width height < <(identify -format '%w %h' "$file")
+  [ "${5:-$height}" -lt "$height" ] && height=$5
+  convert "$1" -crop "${width}x${height}+$3+$4" +repage "$E2E_TMP/crop.png"
+  convert "$file" -crop "${width}x${height}+0+0" +repage "$E2E_TMP/want.png"
+  compare -metric AE "$E2E_TMP/crop.png" "$E2E_TMP/want.png" null: 2>&1 | tr -d '\n'
 }
 # An item's window covers its picture and its caption: its place in the client area.
 check_items() {  # SHOT ITEM...
@@ -59,7 +63,8 @@ check_items() {  # SHOT ITEM...
     check "$(probe rect "$caption")" \
       "$left $top $(($(px "$fl") + $(max $(($(px "$pl") + $(px "$pw"))) $(($(px "$ll") + $(px "$lw")))))) $(($(px "$ft") + $(max $(($(px "$pt") + $(px "$ph"))) $(($(px "$lt") + $(px "$lh"))))))" \
       "$DPI DPI: the place of \"$caption\""
-    check "$(shows_picture "$shot" "$file" $(($(px "$fl") + $(px "$pl"))) $(($(px "$ft") + $(px "$pt"))))" 0 \
+    check "$(shows_picture "$shot" "$file" $(($(px "$fl") + $(px "$pl"))) $(($(px "$ft") + $(px "$pt"))) \
+      $(($(px "$lt") > $(px "$pt") ? $(px "$lt") - $(px "$pt") : 100000)))" 0 \
       "$DPI DPI: the picture of \"$caption\""
   done
 }
