@@ -1,7 +1,7 @@
 #include "cli/dsc_instance.h"
 
 #include <algorithm>
-#include <span>
+#include <vector>
 #include <string>
 
 #include "cli/dsc_resource.h"
@@ -16,8 +16,7 @@ std::optional<formats::Profile> ReadInstance(Context& context, Report& report) {
     return std::nullopt;
   }
   if (input.find_first_not_of(" \t\r\n") == std::string::npos) return formats::Profile{};
-  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(input.data()),
-                                            input.size());
+  const std::vector<std::uint8_t> bytes(input.begin(), input.end());
   auto parsed = formats::ParseProfileSettings(bytes);
   if (!parsed) {
     const formats::ProfileError& e = parsed.error();
