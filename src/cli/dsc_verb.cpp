@@ -144,13 +144,14 @@ int Set(Context& context, Report& report) {
   const auto wanted = WantedOf(context, report);
   if (!wanted) return exit_code::kBadInput;
   const std::vector<const tweaks::Setting*> settings = SettingsOf(*wanted);
-  const Read before = ReadStates(settings, context.store, report);
+  // The run's cache keeps what is read here for the plan, which reads the same values.
+  if (!wanted->empty()) context.env.ExpectChanges();
+  RunCache cache(context.store);
+  const Read before = ReadStates(settings, cache, report);
   if (!before.ok) return exit_code::kRefused;
 
   int made = exit_code::kSuccess;
   if (!wanted->empty()) {
-    context.env.ExpectChanges();
-    RunCache cache(context.store);
     ToErrors errors(context.console);
     Context cached{cache, errors, context.env, context.settings};
     Report change_report(errors, false, false);
