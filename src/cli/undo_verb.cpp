@@ -80,7 +80,7 @@ int PutBack(std::span<const registry::EarlierValue> values, const RunIntent& int
             Report& report) {
   outer.env.ExpectChanges();
   RunCache cache(outer.store);
-  Context context{cache, outer.console, outer.env, outer.settings};
+  Context context = outer.WithStore(cache);
   const auto plan = PlanPutBack(values, context);
   if (!plan) return Fail(plan.error(), report);
   return Carry(*plan, false, context, report, intent);
@@ -121,7 +121,7 @@ int RestoreFile(const std::wstring& path, Context& context, Report& report) {
   }
   context.env.ExpectChanges();
   RunCache cache(context.store);
-  Context cached{cache, context.console, context.env, context.settings};
+  Context cached = context.WithStore(cache);
   const auto plan = PlanRegFile(*bytes, cached);
   if (!plan) {
     for (const std::wstring& message : plan.error().messages) {

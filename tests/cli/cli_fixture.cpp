@@ -36,6 +36,46 @@ void TestEnvironment::Deny(registry::Hive hive, std::wstring_view key) {
   denied.emplace_back(hive, cli::FoldedAscii(key));
 }
 
+formats::Result<cli::Account, std::uint32_t> TestAccounts::Lookup(std::wstring_view name) {
+  for (const cli::Account& account : known) {
+    const std::wstring_view short_name =
+        std::wstring_view(account.name).substr(account.name.find(L'\\') + 1);
+    if (cli::EqualsIgnoringCase(account.name, name) || cli::EqualsIgnoringCase(short_name, name)) {
+      return account;
+    }
+  }
+  return std::uint32_t{1332};  // ERROR_NONE_MAPPED
+}
+
+std::wstring TestAccounts::NameOf(std::wstring_view sid) {
+  for (const cli::Account& account : known) {
+    if (account.sid == sid) return account.name;
+  }
+  return {};
+}
+
+namespace {
+
+// Counts itself out when the run lets the hive go.
+class CountedHive final : public cli::LoadedHive {
+ public:
+  explicit CountedHive(int& count) : count_(count) { ++count_; }
+  CountedHive(const CountedHive&) = delete;
+  CountedHive& operator=(const CountedHive&) = delete;
+  ~CountedHive() override { --count_; }
+
+ private:
+  int& count_;
+};
+
+}  // namespace
+
+formats::Result<std::shared_ptr<cli::LoadedHive>, cli::HiveFault>
+TestAccounts::LoadDefaultProfile() {
+  if (default_fault) return *default_fault;
+  return std::shared_ptr<cli::LoadedHive>(std::make_shared<CountedHive>(default_loads));
+}
+
 Ran CliFixture::RunCli(std::vector<std::wstring> args, registry::Store* through) {
   return RunCli(std::move(args), tweaks::AllSettings(), through);
 }
