@@ -7,10 +7,10 @@
 #include "cli/setting_json.h"
 #include "cli/setting_text.h"
 #include "cli/verbs.h"
+#include "cli/user_reads.h"
 #include "cli/wanted_settings.h"
 #include "explain/setting_search.h"
 #include "registry/gateway.h"
-#include "registry/user_hive.h"
 #include "tweaks/setting_access.h"
 
 namespace mf::cli {
@@ -28,7 +28,6 @@ constexpr std::wstring_view kNotReadHere = L"no effect on this Windows";
 // Policy sets it. With users chosen, a per-user setting has a line for each user, which ends
 // in the user's name.
 int Show(std::span<const tweaks::Setting* const> settings, Context& context, Report& report) {
-  registry::Gateway gateway(context.store);
   const explain::PolicyOwnership& policy = GroupPolicy(context, report);
   const tweaks::WindowsVersion running = context.env.RunningWindows();
   std::size_t width = 0;
@@ -56,15 +55,9 @@ int Show(std::span<const tweaks::Setting* const> settings, Context& context, Rep
     report.Line(line);
   };
   for (const tweaks::Setting* s : settings) {
-    if (context.users.OwnOnly() || tweaks::ScopeOf(*s) == tweaks::Scope::Machine) {
-      show(*s, gateway, TargetUser{});
-      continue;
-    }
-    for (const TargetUser& user : context.users.targets) {
-      registry::UserHiveStore hive(context.store, user.key);
-      registry::Gateway of_user(hive);
-      show(*s, of_user, user);
-    }
+    ForEachUserOf(*s, context, [&](registry::Gateway& through, const TargetUser& user) {
+      show(*s, through, user);
+    });
   }
   report.document()["settings"] = std::move(rows);
   return exit_code::kSuccess;

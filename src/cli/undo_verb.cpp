@@ -81,6 +81,13 @@ int PutBack(std::span<const registry::EarlierValue> values, const RunIntent& int
   outer.env.ExpectChanges();
   RunCache cache(outer.store);
   Context context = outer.WithStore(cache);
+  // A run that gave the default profile settings put them in its hive, loaded for the run:
+  // it is loaded again to take them back.
+  if (const auto fault = LoadHivesNamed(values, context.users, context.env.accounts())) {
+    report.Error(fault->message);
+    report.Note(L"Nothing was changed.");
+    return fault->exit_code;
+  }
   const auto plan = PlanPutBack(values, context);
   if (!plan) return Fail(plan.error(), report);
   return Carry(*plan, false, context, report, intent);

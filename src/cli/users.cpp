@@ -116,15 +116,6 @@ formats::Result<UserChoice, UserFault> ChooseUsers(std::wstring_view text, Accou
   return Named(text, std::move(choice), accounts);
 }
 
-bool OfChosenUser(const registry::ValuePath& path, const UserChoice& choice) {
-  const std::wstring_view key = registry::UserKeyOf(path);
-  return std::any_of(choice.targets.begin(), choice.targets.end(), [&](const TargetUser& user) {
-    if (!user.key.empty()) return !key.empty() && EqualsIgnoringCase(key, user.key);
-    return path.hive == registry::Hive::CurrentUser ||
-           (!key.empty() && EqualsIgnoringCase(key, choice.process_sid));
-  });
-}
-
 std::optional<UserFault> LoadHivesNamed(std::span<const registry::EarlierValue> values,
                                         UserChoice& choice, Accounts& accounts) {
   const bool named = std::any_of(values.begin(), values.end(), [](const auto& v) {

@@ -64,10 +64,6 @@ struct UserFault {
 [[nodiscard]] formats::Result<UserChoice, UserFault> ChooseUsers(std::wstring_view text,
                                                                  Accounts& accounts);
 
-// Whether a value, as a backup records it, is a per-user value of one of the chosen users:
-// under HKEY_USERS\<their key>, or, for the running user, under HKEY_CURRENT_USER too.
-[[nodiscard]] bool OfChosenUser(const registry::ValuePath& path, const UserChoice& choice);
-
 // Loads the default profile's hive when these values name it and the choice has not loaded it
 // yet (an undo of a run that gave it settings).
 [[nodiscard]] std::optional<UserFault> LoadHivesNamed(

@@ -56,16 +56,22 @@ std::wstring TestAccounts::NameOf(std::wstring_view sid) {
 
 namespace {
 
-// Counts itself out when the run lets the hive go.
-class CountedHive final : public cli::LoadedHive {
+// The default profile's hive, listed under HKEY_USERS while the run holds it.
+class ListedHive final : public cli::LoadedHive {
  public:
-  explicit CountedHive(int& count) : count_(count) { ++count_; }
-  CountedHive(const CountedHive&) = delete;
-  CountedHive& operator=(const CountedHive&) = delete;
-  ~CountedHive() override { --count_; }
+  explicit ListedHive(TestAccounts& accounts) : accounts_(accounts) {
+    ++accounts_.default_loads;
+    accounts_.loaded.emplace_back(cli::kDefaultProfileKey);
+  }
+  ListedHive(const ListedHive&) = delete;
+  ListedHive& operator=(const ListedHive&) = delete;
+  ~ListedHive() override {
+    --accounts_.default_loads;
+    std::erase(accounts_.loaded, std::wstring(cli::kDefaultProfileKey));
+  }
 
  private:
-  int& count_;
+  TestAccounts& accounts_;
 };
 
 }  // namespace
@@ -73,7 +79,7 @@ class CountedHive final : public cli::LoadedHive {
 formats::Result<std::shared_ptr<cli::LoadedHive>, cli::HiveFault>
 TestAccounts::LoadDefaultProfile() {
   if (default_fault) return *default_fault;
-  return std::shared_ptr<cli::LoadedHive>(std::make_shared<CountedHive>(default_loads));
+  return std::shared_ptr<cli::LoadedHive>(std::make_shared<ListedHive>(*this));
 }
 
 Ran CliFixture::RunCli(std::vector<std::wstring> args, registry::Store* through) {
