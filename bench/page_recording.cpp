@@ -49,6 +49,9 @@ std::wstring TextPath(const RecordedOp& op) {
     case registry::Hive::LocalMachine:
       path = L"HKEY_LOCAL_MACHINE";
       break;
+    case registry::Hive::Users:
+      path = L"HKEY_USERS";
+      break;
   }
   if (!op.key.empty()) path += L"\\" + op.key;
   return path + L"\\" + op.name;

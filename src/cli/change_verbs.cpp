@@ -30,7 +30,7 @@ int ChangeSettings(std::span<const WantedSetting> wanted, bool dry_run, Context&
 int ApplyFile(const std::wstring& path, bool dry_run, Context& outer, Report& report) {
   outer.env.ExpectChanges();
   RunCache cache(outer.store);
-  Context context{cache, outer.console, outer.env, outer.settings};
+  Context context = outer.WithStore(cache);
   const auto wants = ReadSettingsFile(path, context, report);
   if (!wants) return exit_code::kBadInput;
   report.document()["file"] = JsonText(path);
@@ -54,7 +54,7 @@ int Set(const Command& command, Context& context, Report& report) {
   }
   context.env.ExpectChanges();
   RunCache cache(context.store);
-  Context cached{cache, context.console, context.env, context.settings};
+  Context cached = context.WithStore(cache);
   return ChangeSettings(*wanted, command.dry_run, cached, report, {operations::RunKind::Set});
 }
 

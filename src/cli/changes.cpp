@@ -17,6 +17,7 @@
 #include "operations/value_owners.h"
 #include "registry/gateway.h"
 #include "registry/journal.h"
+#include "registry/user_hive.h"
 #include "tweaks/setting_access.h"
 #include "tweaks/setting_group.h"
 #include "tweaks/status.h"
@@ -32,6 +33,63 @@ constexpr std::size_t kMostNamesListed = 20;
 std::wstring Unreadable(const std::pair<registry::ValuePath, registry::Outcome>& value) {
   return ValuePathText(value.first) + L" cannot be read (error " +
          std::to_wstring(value.second.error) + L"), so its change could not be taken back";
+}
+
+// Gives the settings their states through `gateway`, whose writes land in `preview`: runs of
+// settings with states go to the handlers together, and the changes keep the order in which
+// the settings were given.
+std::optional<PlanFault> GiveStates(std::span<const WantedSetting> wanted,
+                                    registry::Gateway& gateway, const PreviewStore& preview) {
+  std::vector<tweaks::SettingChange> handled;
+  const auto hand_over = [&]() -> std::optional<PlanFault> {
+    const tweaks::GroupResult result = tweaks::ApplyAll(handled, gateway);
+    handled.clear();
+    if (result.ok()) return std::nullopt;
+    return PlanFault{exit_code::kRefused, {result.message}};
+  };
+  for (const WantedSetting& w : wanted) {
+    if (w.state.kind != tweaks::StateKind::Absent) {
+      handled.push_back({w.setting, w.state});
+      continue;
+    }
+    if (auto fault = hand_over()) return fault;
+    // Deletions go one setting at a time, so that a value the preview cannot read is named.
+    const tweaks::HandlerResult removed = tweaks::ApplySetting(*w.setting, w.state, gateway);
+    if (const auto& unreadable = preview.unreadable()) {
+      return PlanFault{exit_code::kRefused,
+                       {std::wstring(w.setting->id) + L": " + Unreadable(*unreadable)}};
+    }
+    if (!removed.ok()) {
+      return PlanFault{exit_code::kRefused, {tweaks::RefusalMessage(w.setting->caption, removed)}};
+    }
+  }
+  return hand_over();
+}
+
+// The changes of importing the file through `gateway`, whose writes land in `preview`.
+std::optional<PlanFault> Import(std::span<const std::uint8_t> bytes, registry::Gateway& gateway,
+                                const PreviewStore& preview) {
+  const operations::ImportResult imported = operations::ImportRegFile(bytes, gateway);
+  using Status = operations::ImportResult::Status;
+  if (imported.status == Status::BadFile)
+    return PlanFault{exit_code::kBadInput, {imported.message}};
+  if (imported.status == Status::Foreign) {
+    std::wstring text = L"the file names " + std::to_wstring(imported.foreign.size()) +
+                        L" key(s) or value(s) that no Marrowfen setting writes, so none of it is "
+                        L"used:";
+    for (std::size_t i = 0; i < imported.foreign.size() && i < kMostNamesListed; ++i) {
+      text += L"\n  " + imported.foreign[i];
+    }
+    if (imported.foreign.size() > kMostNamesListed) {
+      text += L"\n  and " + std::to_wstring(imported.foreign.size() - kMostNamesListed) + L" more";
+    }
+    return PlanFault{exit_code::kBadInput, {text}};
+  }
+  if (const auto& unreadable = preview.unreadable()) {
+    return PlanFault{exit_code::kRefused, {Unreadable(*unreadable)}};
+  }
+  if (!imported.ok()) return PlanFault{exit_code::kRefused, {imported.message}};
+  return std::nullopt;
 }
 
 // The plan of a preview's changes, each with the setting that writes its value: the first of
@@ -53,6 +111,7 @@ formats::Result<Plan, PlanFault> PlanOf(const PreviewStore& preview, const Conte
     }
     plan.changes.push_back({std::move(change), owner});
   }
+  plan.writes_own_hive = preview.Touched(registry::Hive::CurrentUser);
   return plan;
 }
 
@@ -64,7 +123,9 @@ std::vector<bool> ManagedByPolicy(const Plan& plan, Context& context, Report& re
   const explain::PolicyOwnership& policy = GroupPolicy(context, report);
   managed.reserve(plan.changes.size());
   for (const PlannedChange& planned : plan.changes) {
-    managed.push_back(policy.Owns(planned.value.path));
+    // Local Group Policy's user half applies to every user alike.
+    const registry::ValuePath& path = planned.value.path;
+    managed.push_back(policy.Owns(registry::AsCurrentUser(path).value_or(path)));
   }
   return managed;
 }
@@ -114,19 +175,52 @@ void Print(const Plan& plan, Report& report, bool dry_run, const std::vector<boo
   }
 }
 
-// The settings whose machine-wide values this process may not change, found by opening
-// their keys (never by writing).
+// The settings whose machine-wide values, or values in another user's hive, this process may
+// not change, found by opening their keys (never by writing).
 std::vector<std::wstring> NeedingAdmin(const Plan& plan, Environment& env) {
   std::set<std::wstring> checked;
   std::vector<std::wstring> needing;
   for (const PlannedChange& planned : plan.changes) {
     const registry::ValuePath& p = planned.value.path;
-    if (p.hive != registry::Hive::LocalMachine) continue;
-    if (!checked.insert(FoldedAscii(p.key)).second) continue;
+    if (p.hive != registry::Hive::LocalMachine && p.hive != registry::Hive::Users) continue;
+    if (!checked
+             .insert(std::to_wstring(static_cast<std::uint32_t>(p.hive)) + L":" +
+                     FoldedAscii(p.key))
+             .second) {
+      continue;
+    }
     if (!env.CheckWritable(p.hive, p.key).access_denied()) continue;
     needing.push_back(std::wstring(planned.setting->id) + L" (" + ValuePathText(p) + L")");
   }
   return needing;
+}
+
+// The users' hives under HKEY_USERS that the plan changes and that are not loaded (the user
+// signed out since): a value written there would not reach the user.
+std::vector<std::wstring> UnloadedHives(const Plan& plan, Accounts& accounts) {
+  std::vector<std::wstring> keys;
+  for (const PlannedChange& planned : plan.changes) {
+    const std::wstring_view key = registry::UserKeyOf(planned.value.path);
+    if (key.empty()) continue;
+    if (std::none_of(keys.begin(), keys.end(),
+                     [key](const std::wstring& k) { return EqualsIgnoringCase(k, key); })) {
+      keys.emplace_back(key);
+    }
+  }
+  if (keys.empty()) return keys;
+  const std::vector<std::wstring> loaded = accounts.LoadedHives();
+  std::erase_if(keys, [&loaded](const std::wstring& key) {
+    return std::any_of(loaded.begin(), loaded.end(),
+                       [&key](const std::wstring& l) { return EqualsIgnoringCase(l, key); });
+  });
+  return keys;
+}
+
+std::wstring OwnHiveRefusal(const std::wstring& account) {
+  return L"the program runs as " + account +
+         L", an account that is not a person's: per-user settings would be changed in its own "
+         L"hive, where no one who signs in sees them. Name the users with --user (a SID, "
+         L"DOMAIN\\name, name, all or default), or give --user self to mean this account";
 }
 
 // A change that this Windows does not read waits for no restart.
@@ -170,60 +264,45 @@ std::wstring NotPutBack(const std::vector<registry::RestoreFailure>& failures) {
 formats::Result<Plan, PlanFault> PlanSettings(std::span<const WantedSetting> wanted,
                                               const Context& context) {
   PreviewStore preview(context.store);
-  registry::Gateway gateway(preview);
-  // Runs of settings with states go to the handlers together; the changes keep the order in
-  // which the settings were given.
-  std::vector<tweaks::SettingChange> handled;
-  const auto hand_over = [&]() -> std::optional<PlanFault> {
-    const tweaks::GroupResult result = tweaks::ApplyAll(handled, gateway);
-    handled.clear();
-    if (result.ok()) return std::nullopt;
-    return PlanFault{exit_code::kRefused, {result.message}};
-  };
+  if (context.users.OwnOnly()) {
+    registry::Gateway gateway(preview);
+    if (auto fault = GiveStates(wanted, gateway, preview)) return std::move(*fault);
+    return PlanOf(preview, context);
+  }
+  std::vector<WantedSetting> machine;
+  std::vector<WantedSetting> per_user;
   for (const WantedSetting& w : wanted) {
-    if (w.state.kind != tweaks::StateKind::Absent) {
-      handled.push_back({w.setting, w.state});
-      continue;
-    }
-    if (auto fault = hand_over()) return std::move(*fault);
-    // Deletions go one setting at a time, so that a value the preview cannot read is named.
-    const tweaks::HandlerResult removed = tweaks::ApplySetting(*w.setting, w.state, gateway);
-    if (const auto& unreadable = preview.unreadable()) {
-      return PlanFault{exit_code::kRefused,
-                       {std::wstring(w.setting->id) + L": " + Unreadable(*unreadable)}};
-    }
-    if (!removed.ok()) {
-      return PlanFault{exit_code::kRefused, {tweaks::RefusalMessage(w.setting->caption, removed)}};
+    (tweaks::ScopeOf(*w.setting) == tweaks::Scope::Machine ? machine : per_user).push_back(w);
+  }
+  registry::Gateway gateway(preview);
+  if (auto fault = GiveStates(machine, gateway, preview)) return std::move(*fault);
+  if (!per_user.empty()) {
+    for (const TargetUser& user : context.users.targets) {
+      registry::UserHiveStore hive(preview, user.key);
+      registry::Gateway of_user(hive);
+      if (auto fault = GiveStates(per_user, of_user, preview)) {
+        for (std::wstring& message : fault->messages) message += L" (for " + user.name + L")";
+        return std::move(*fault);
+      }
     }
   }
-  if (auto fault = hand_over()) return std::move(*fault);
   return PlanOf(preview, context);
 }
 
 formats::Result<Plan, PlanFault> PlanRegFile(std::span<const std::uint8_t> bytes,
                                              const Context& context) {
   PreviewStore preview(context.store);
-  registry::Gateway gateway(preview);
-  const operations::ImportResult imported = operations::ImportRegFile(bytes, gateway);
-  using Status = operations::ImportResult::Status;
-  if (imported.status == Status::BadFile)
-    return PlanFault{exit_code::kBadInput, {imported.message}};
-  if (imported.status == Status::Foreign) {
-    std::wstring text = L"the file names " + std::to_wstring(imported.foreign.size()) +
-                        L" key(s) or value(s) that no Marrowfen setting writes, so none of it is "
-                        L"used:";
-    for (std::size_t i = 0; i < imported.foreign.size() && i < kMostNamesListed; ++i) {
-      text += L"\n  " + imported.foreign[i];
+  for (const TargetUser& user : context.users.targets) {
+    // The file's machine-wide values are the same in each pass: the preview keeps them once.
+    registry::UserHiveStore hive(preview, user.key);
+    registry::Gateway gateway(user.key.empty() ? static_cast<registry::Store&>(preview) : hive);
+    if (auto fault = Import(bytes, gateway, preview)) {
+      if (!user.key.empty() && fault->exit_code == exit_code::kRefused) {
+        for (std::wstring& message : fault->messages) message += L" (for " + user.name + L")";
+      }
+      return std::move(*fault);
     }
-    if (imported.foreign.size() > kMostNamesListed) {
-      text += L"\n  and " + std::to_wstring(imported.foreign.size() - kMostNamesListed) + L" more";
-    }
-    return PlanFault{exit_code::kBadInput, {text}};
   }
-  if (const auto& unreadable = preview.unreadable()) {
-    return PlanFault{exit_code::kRefused, {Unreadable(*unreadable)}};
-  }
-  if (!imported.ok()) return PlanFault{exit_code::kRefused, {imported.message}};
   return PlanOf(preview, context);
 }
 
@@ -317,6 +396,11 @@ int Carry(const Plan& plan, bool dry_run, Context& context, Report& report,
   operations::RunRecorder recorder(context.env.files(), context.env.RunStore(),
                                    [&context] { return context.env.Now(); });
   const tweaks::WindowsVersion running = context.env.RunningWindows();
+  if (plan.writes_own_hive && !context.users.refused_account.empty()) {
+    report.Error(OwnHiveRefusal(context.users.refused_account));
+    report.Note(L"Nothing was changed.");
+    return exit_code::kNeedsUser;
+  }
   if (plan.changes.empty()) {
     Print(plan, report, dry_run, {}, running);
     report.Line(L"Nothing to change: every value already holds what was asked for.");
@@ -324,11 +408,21 @@ int Carry(const Plan& plan, bool dry_run, Context& context, Report& report,
       RecordEmptyUndo(recorder, intent, report);
     return exit_code::kSuccess;
   }
+  const std::vector<std::wstring> unloaded = UnloadedHives(plan, context.env.accounts());
   const std::vector<std::wstring> needing = NeedingAdmin(plan, context.env);
   const std::vector<bool> managed = ManagedByPolicy(plan, context, report);
   if (dry_run) {
     Print(plan, report, true, managed, running);
     report.Note(L"Dry run: nothing was changed.");
+  }
+  if (!unloaded.empty()) {
+    std::wstring text =
+        L"these hives are not loaded (their users are not signed in), so no value "
+        L"in them can be changed:";
+    for (const std::wstring& key : unloaded) text += L"\n  HKEY_USERS\\" + key;
+    report.Error(text);
+    if (!dry_run) report.Note(L"Nothing was changed.");
+    return exit_code::kRefused;
   }
   if (!needing.empty()) {
     std::wstring text = L"administrator rights are needed to change";

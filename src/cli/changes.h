@@ -28,6 +28,9 @@ struct PlannedChange {
 
 struct Plan {
   std::vector<PlannedChange> changes;  // in the order of their first change
+  // Whether the run writes a value under HKEY_CURRENT_USER, changed or not: a per-user
+  // setting of the account running the program.
+  bool writes_own_hive = false;
 };
 
 struct PlanFault {
@@ -44,15 +47,18 @@ struct Made {
 
 // The changes of giving each setting its wanted state: the settings given all at once to the
 // window's own handlers (ApplyAll; for Absent, deletions of the setting's values) over a
-// preview, which keeps what they write. A handler that refuses (no network adapter for the
-// DHCP box, say) or a value whose state cannot be read stops the plan with exit 3.
+// preview, which keeps what they write. With users chosen (--user), the machine-wide settings
+// are given once and the per-user ones to each user's hive in turn, all in one plan. A
+// handler that refuses (no network adapter for the DHCP box, say) or a value whose state
+// cannot be read stops the plan with exit 3.
 [[nodiscard]] formats::Result<Plan, PlanFault> PlanSettings(std::span<const WantedSetting> wanted,
                                                             const Context& context);
 
-// The changes of importing a .reg file, as the window's Import makes them, over a preview. A
-// file that does not parse, names values no setting writes, or gives one a value that could
-// not be read back or of a type its setting never writes stops the plan with exit 2, one
-// whose values cannot be read first with exit 3.
+// The changes of importing a .reg file, as the window's Import makes them, over a preview
+// (with users chosen, its HKEY_CURRENT_USER values into each user's hive). A file that does
+// not parse, names values no setting writes, or gives one a value that could not be read back
+// or of a type its setting never writes stops the plan with exit 2, one whose values cannot be
+// read first with exit 3.
 [[nodiscard]] formats::Result<Plan, PlanFault> PlanRegFile(std::span<const std::uint8_t> bytes,
                                                            const Context& context);
 
@@ -73,10 +79,13 @@ struct RunIntent {
   const operations::RunEntry* resume = nullptr;  // the undo of it that was cut off, to finish
 };
 
-// Lists the plan's changes, one line per value, each marked where local Group Policy sets the
-// value (with a warning that policy puts its own back), and with `dry_run` stops there (exit 0,
-// or 4 when administrator rights would be needed). Otherwise checks that every machine-wide key
-// may be changed (exit 4 when one may not, before anything is written), writes the run's backup
+// Refuses a plan that writes under HKEY_CURRENT_USER when the program runs as an account that
+// is not a person's and no --user was given (exit 5, nothing written). Lists the plan's
+// changes, one line per value, each marked where local Group Policy sets the value (with a
+// warning that policy puts its own back), and with `dry_run` stops there (exit 0, or 4 when
+// administrator rights would be needed). Otherwise checks that every user's hive it changes
+// is loaded (exit 3) and that every machine-wide key and other user's key may be changed
+// (exit 4 when one may not, before anything is written), writes the run's backup
 // of the values to change, complete on disk (exit 3 when it cannot be: nothing is changed
 // without one), makes the changes through the run's journal (exit 3 when one is refused) and
 // returns 3010 when a setting changed takes effect only after a restart, 0 otherwise. A

@@ -6,6 +6,7 @@
 #include "cli/setting_json.h"
 #include "cli/setting_text.h"
 #include "cli/settings_file.h"
+#include "cli/user_reads.h"
 #include "cli/value_json.h"
 #include "cli/verbs.h"
 #include "formats/reg_file.h"
@@ -32,24 +33,28 @@ int Check(const Command& command, Context& context, Report& report) {
   const auto wants = ReadSettingsFile(path, context, report);
   if (!wants) return exit_code::kBadInput;
 
-  registry::Gateway gateway(context.store);
   Json differences = Json::array();
   std::size_t compared = 0;
   for (const WantedSetting& wanted : wants->settings) {
-    ++compared;
-    const tweaks::SettingState state = tweaks::ReadSetting(*wanted.setting, gateway);
-    if (state.SameAs(wanted.state)) continue;
-    report.Line(std::wstring(wanted.setting->id) + L": is " + StateText(state) +
-                L"; the profile has " + StateText(wanted.state));
-    Json difference = Json::object();
-    difference["id"] = JsonText(wanted.setting->id);
-    Json found = Json::object();
-    AddState(found, state);
-    Json asked = Json::object();
-    AddState(asked, wanted.state);
-    difference["found"] = std::move(found);
-    difference["wanted"] = std::move(asked);
-    differences.push_back(std::move(difference));
+    // A per-user setting is compared in each chosen user's hive.
+    ForEachUserOf(
+        *wanted.setting, context, [&](registry::Gateway& gateway, const TargetUser& user) {
+          ++compared;
+          const tweaks::SettingState state = tweaks::ReadSetting(*wanted.setting, gateway);
+          if (state.SameAs(wanted.state)) return;
+          report.Line(std::wstring(wanted.setting->id) + L": is " + StateText(state) +
+                      L"; the profile has " + StateText(wanted.state) + ForUser(user));
+          Json difference = Json::object();
+          difference["id"] = JsonText(wanted.setting->id);
+          if (!user.key.empty()) difference["user"] = JsonText(user.name);
+          Json found = Json::object();
+          AddState(found, state);
+          Json asked = Json::object();
+          AddState(asked, wanted.state);
+          difference["found"] = std::move(found);
+          difference["wanted"] = std::move(asked);
+          differences.push_back(std::move(difference));
+        });
   }
   if (wants->kind != FileKind::Profile) {
     // The file's values that an import would change are the ones that differ.

@@ -94,7 +94,8 @@ enum class OptionId : std::uint8_t {
   List,
   Page,
   All,
-  Find
+  Find,
+  User
 };
 
 struct OptionSpec {
@@ -111,7 +112,7 @@ struct OptionSpec {
   return 1U << static_cast<unsigned>(verb);
 }
 
-inline constexpr std::array<OptionSpec, 13> kOptions{{
+inline constexpr std::array<OptionSpec, 14> kOptions{{
     {OptionId::Help, "--help", "-h", "", "", "Print this help and exit (/? does the same)", 0},
     {OptionId::Version, "--version", "", "", "", "Print the program's version and exit", 0},
     {OptionId::Json, "--json", "", "", "", "Print one JSON document instead of text", 0},
@@ -142,6 +143,13 @@ inline constexpr std::array<OptionSpec, 13> kOptions{{
     {OptionId::All, "--all", "", "", "", "Every setting of every page", VerbBit(Verb::Reset)},
     {OptionId::Find, "--find", "", "WORDS", "words to look for",
      "Only the settings that hold every word, as find has them", VerbBit(Verb::List)},
+    {OptionId::User, "--user", "", "USER", "a user",
+     "Whose per-user settings: a user's SID, DOMAIN\\name or name, all (every user whose hive "
+     "is loaded: those signed in), default (the default profile, which new accounts copy) or "
+     "self (this account's own, as without --user). Machine-wide settings are everyone's. "
+     "Run as SYSTEM or a service, a command that changes per-user settings needs it",
+     VerbBit(Verb::List) | VerbBit(Verb::Get) | VerbBit(Verb::Set) | VerbBit(Verb::Apply) |
+         VerbBit(Verb::Check) | VerbBit(Verb::Export) | VerbBit(Verb::Undo) | VerbBit(Verb::Reset)},
 }};
 
 [[nodiscard]] constexpr const VerbSpec& SpecOf(Verb verb) noexcept {

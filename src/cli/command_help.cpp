@@ -24,7 +24,10 @@ constexpr std::string_view kFooter =
     "  3     a change was refused, or no backup could be written; what had been written was\n"
     "        put back (export --gpo/--admx: a file could not be put in place; those changed\n"
     "        already are named)\n"
-    "  4     administrator rights are needed for a machine-wide setting; nothing was changed\n"
+    "  4     administrator rights are needed for a machine-wide setting, another user's hive\n"
+    "        or the default profile's; nothing was changed\n"
+    "  5     run as SYSTEM or a service without --user, the command would change per-user\n"
+    "        settings in that account's own hive; nothing was changed\n"
     "  70    the program stopped on a fault of its own; the run did not finish\n"
     "  3010  done; a change takes effect after a restart\n";
 

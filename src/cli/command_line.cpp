@@ -55,12 +55,13 @@ constexpr std::array<std::pair<OptionId, bool Command::*>, 6> kFlags{{
     {OptionId::List, &Command::list},
     {OptionId::All, &Command::all},
 }};
-constexpr std::array<std::pair<OptionId, std::wstring Command::*>, 5> kTexts{{
+constexpr std::array<std::pair<OptionId, std::wstring Command::*>, 6> kTexts{{
     {OptionId::Gpo, &Command::gpo_dir},
     {OptionId::Profile, &Command::profile},
     {OptionId::Admx, &Command::admx_dir},
     {OptionId::Page, &Command::page},
     {OptionId::Find, &Command::find},
+    {OptionId::User, &Command::user},
 }};
 
 // Sets the option's flag or keeps its value. --help and --version are answered before the

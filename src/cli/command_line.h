@@ -28,6 +28,9 @@ struct Command {
   std::wstring page;
   bool all = false;
   std::wstring find;
+  // --user: a user's SID, DOMAIN\name or name, all, default or self; empty without it (see
+  // users.h).
+  std::wstring user;
 };
 
 // A command to run, or what to print instead and the exit code: the help or the version

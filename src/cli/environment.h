@@ -1,13 +1,14 @@
 // What the console program needs from the machine besides the registry: files, where runs are
 // kept and the time, the rights to change a machine-wide key, the resource strings, the
-// program's version, the version of Windows and the local Group Policy. The Win32 main passes
-// the real one; tests pass their own.
+// program's version, the version of Windows, the local Group Policy and the machine's accounts.
+// The Win32 main passes the real one; tests pass their own.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "cli/accounts.h"
 #include "explain/local_policy.h"
 #include "explain/texts.h"
 #include "operations/files.h"
@@ -47,6 +48,9 @@ class Environment {
   // The local Group Policy files: the values policy sets on this machine and for this user,
   // and the files that are there but could not be read.
   [[nodiscard]] virtual const explain::LocalPolicy& LocalGroupPolicy() = 0;
+
+  // The machine's accounts and the users' hives (--user).
+  [[nodiscard]] virtual Accounts& accounts() = 0;
 };
 
 // The program's string table, as the environment loads it.

@@ -13,6 +13,7 @@
 #include "operations/export_settings.h"
 #include "operations/files.h"
 #include "registry/gateway.h"
+#include "registry/user_hive.h"
 #include "tweaks/setting_access.h"
 
 namespace mf::cli {
@@ -69,9 +70,18 @@ int Export(const Command& command, Context& context, Report& report) {
                  L"files are written with --gpo DIR");
     return exit_code::kBadInput;
   }
+  if (context.users.targets.size() != 1) {
+    report.Error(L"export writes the settings of one user: name one with --user");
+    return exit_code::kBadInput;
+  }
+  // Another user's per-user settings are written as that user sees them, under
+  // HKEY_CURRENT_USER, so that the file gives them to whoever it is applied for.
+  registry::UserHiveStore of_user(context.store, context.users.targets.front().key);
+  Context read = context.WithStore(
+      context.users.OwnOnly() ? context.store : static_cast<registry::Store&>(of_user));
   std::size_t count = 0;
-  auto bytes = kind == FileKind::Profile ? ProfileBytes(context, report, command.skip_absent, count)
-                                         : RegBytes(context, report, command.skip_absent, count);
+  auto bytes = kind == FileKind::Profile ? ProfileBytes(read, report, command.skip_absent, count)
+                                         : RegBytes(read, report, command.skip_absent, count);
   if (!bytes) {
     report.Error(path + L": " + bytes.error());
     return exit_code::kBadInput;

@@ -9,6 +9,7 @@
 
 #include "cli/fault_exit_win32.h"
 #include "cli/run.h"
+#include "cli/win32_accounts.h"
 #include "cli/win32_console.h"
 #include "cli/win32_environment.h"
 #include "registry/win32_store.h"
@@ -21,9 +22,11 @@ int RunWith(void* context) {
     // One run lasts milliseconds and touches about a hundred values in a few dozen keys: each
     // key is opened once, not once for every value, and the rights check's open is the one
     // the changes then use.
+    // A hive loaded for the run is unloaded only once the store has closed its keys in it.
+    mf::cli::Win32Accounts accounts;
     mf::registry::Win32Store store(mf::registry::Win32Store::Keys::KeepOpen);
     mf::cli::Win32Console console;
-    mf::cli::Win32Environment environment(store);
+    mf::cli::Win32Environment environment(store, accounts);
     mf::cli::Context run_context{store, console, environment};
     return mf::cli::Run(args, run_context);
   } catch (...) {

@@ -86,6 +86,13 @@ Outcome PreviewStore::DeleteValue(registry::Hive hive, std::wstring_view key,
   }
 }
 
+bool PreviewStore::Touched(registry::Hive hive) const noexcept {
+  for (const ValueChange& c : entries_) {
+    if (c.path.hive == hive) return true;
+  }
+  return false;
+}
+
 std::vector<ValueChange> PreviewStore::Changes() const {
   std::vector<ValueChange> out;
   for (const ValueChange& c : entries_) {

@@ -38,6 +38,8 @@ class PreviewStore final : public registry::Store {
   // Every value that would end up different from what it holds below, in the order of
   // their first change. A value changed and then changed back is not listed.
   [[nodiscard]] std::vector<ValueChange> Changes() const;
+  // Whether any value of the hive was written or deleted, whether or not it ends up changed.
+  [[nodiscard]] bool Touched(registry::Hive hive) const noexcept;
   // The first value whose earlier state could not be read, with the store's answer: such a
   // value is not changed, since the change could not be taken back.
   [[nodiscard]] const std::optional<std::pair<registry::ValuePath, registry::Outcome>>& unreadable()

@@ -7,6 +7,7 @@
 #include "cli/setting_json.h"
 #include "cli/setting_text.h"
 #include "cli/verbs.h"
+#include "cli/user_reads.h"
 #include "cli/wanted_settings.h"
 #include "explain/setting_search.h"
 #include "registry/gateway.h"
@@ -24,28 +25,39 @@ std::wstring Padded(std::wstring_view text, std::size_t width) {
 constexpr std::wstring_view kNotReadHere = L"no effect on this Windows";
 
 // One line per setting: id, scope, state, page and caption, in columns, and whether Group
-// Policy sets it.
+// Policy sets it. With users chosen, a per-user setting has a line for each user, which ends
+// in the user's name.
 int Show(std::span<const tweaks::Setting* const> settings, Context& context, Report& report) {
-  registry::Gateway gateway(context.store);
   const explain::PolicyOwnership& policy = GroupPolicy(context, report);
   const tweaks::WindowsVersion running = context.env.RunningWindows();
   std::size_t width = 0;
   for (const tweaks::Setting* s : settings) width = std::max(width, s->id.size());
   Json rows = Json::array();
-  for (const tweaks::Setting* s : settings) {
-    const tweaks::SettingState state = tweaks::ReadSetting(*s, gateway);
-    const bool managed = policy.Owns(*s, gateway);
+  const auto show = [&](const tweaks::Setting& s, registry::Gateway& through,
+                        const TargetUser& user) {
+    const tweaks::SettingState state = tweaks::ReadSetting(s, through);
+    const bool managed = policy.Owns(s, through);
     if (report.json()) {
-      rows.push_back(SettingJson(*s, state, managed, context.env));
-      continue;
+      Json row = SettingJson(s, state, managed, context.env);
+      if (!user.key.empty()) {
+        row["user"] = JsonText(user.name);
+        row["hive"] = JsonText(L"HKEY_USERS\\" + user.key);
+      }
+      rows.push_back(std::move(row));
+      return;
     }
-    std::wstring line = Padded(s->id, width) + L"  " + Padded(ScopeWord(tweaks::ScopeOf(*s)), 7) +
+    std::wstring line = Padded(s.id, width) + L"  " + Padded(ScopeWord(tweaks::ScopeOf(s)), 7) +
                         L"  " + Padded(StateText(state), 6) + L"  " +
-                        std::wstring(tweaks::PageCaption(s->page)) + L": " +
-                        std::wstring(s->caption);
+                        std::wstring(tweaks::PageCaption(s.page)) + L": " +
+                        std::wstring(s.caption) + ForUser(user);
     if (managed) line += L"  (" + std::wstring(kManagedByPolicy) + L")";
-    if (!explain::ReadHere(*s, running)) line += L"  (" + std::wstring(kNotReadHere) + L")";
+    if (!explain::ReadHere(s, running)) line += L"  (" + std::wstring(kNotReadHere) + L")";
     report.Line(line);
+  };
+  for (const tweaks::Setting* s : settings) {
+    ForEachUserOf(*s, context, [&](registry::Gateway& through, const TargetUser& user) {
+      show(*s, through, user);
+    });
   }
   report.document()["settings"] = std::move(rows);
   return exit_code::kSuccess;

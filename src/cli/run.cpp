@@ -65,7 +65,22 @@ int Run(std::span<const std::wstring> args, Context& context) {
   const Command& command = *parsed.command;
   Report report(context.console, command.json, command.quiet);
   try {
-    return report.Finish(Dispatch(command, context, report));
+    auto users = ChooseUsers(command.user, context.env.accounts());
+    if (!users) {
+      report.Error(users.error().message);
+      return report.Finish(users.error().exit_code);
+    }
+    Context chosen = context.WithStore(context.store);
+    chosen.users = std::move(*users);
+    if (!chosen.users.OwnOnly()) {
+      Json listed = Json::array();
+      for (const TargetUser& user : chosen.users.targets) {
+        listed.push_back(
+            {{"user", JsonText(user.name)}, {"hive", JsonText(L"HKEY_USERS\\" + user.key)}});
+      }
+      report.document()["users"] = std::move(listed);
+    }
+    return report.Finish(Dispatch(command, chosen, report));
   } catch (const std::exception& e) {
     // Only running out of memory gets here: every registry and file operation reports its
     // failures through its result.

@@ -80,7 +80,14 @@ int PutBack(std::span<const registry::EarlierValue> values, const RunIntent& int
             Report& report) {
   outer.env.ExpectChanges();
   RunCache cache(outer.store);
-  Context context{cache, outer.console, outer.env, outer.settings};
+  Context context = outer.WithStore(cache);
+  // A run that gave the default profile settings put them in its hive, loaded for the run:
+  // it is loaded again to take them back.
+  if (const auto fault = LoadHivesNamed(values, context.users, context.env.accounts())) {
+    report.Error(fault->message);
+    report.Note(L"Nothing was changed.");
+    return fault->exit_code;
+  }
   const auto plan = PlanPutBack(values, context);
   if (!plan) return Fail(plan.error(), report);
   return Carry(*plan, false, context, report, intent);
@@ -121,7 +128,7 @@ int RestoreFile(const std::wstring& path, Context& context, Report& report) {
   }
   context.env.ExpectChanges();
   RunCache cache(context.store);
-  Context cached{cache, context.console, context.env, context.settings};
+  Context cached = context.WithStore(cache);
   const auto plan = PlanRegFile(*bytes, cached);
   if (!plan) {
     for (const std::wstring& message : plan.error().messages) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/environment.h"
+#include "cli/win32_accounts.h"
 #include "operations/win32_files.h"
 #include "registry/win32_store.h"
 
@@ -19,6 +20,9 @@ class Win32Environment final : public Environment {
   // With the run's store, whose keys it keeps open: the rights check opens the keys through
   // it, and the writes that follow use the same handles.
   explicit Win32Environment(registry::Win32Store& keys) : keys_(&keys) {}
+  // With the accounts whose loaded hives must outlive the run's store.
+  Win32Environment(registry::Win32Store& keys, Win32Accounts& accounts)
+      : keys_(&keys), accounts_(&accounts) {}
 
   operations::Files& files() override { return files_; }
   operations::RunStore RunStore() override;
@@ -29,9 +33,12 @@ class Win32Environment final : public Environment {
   std::wstring Version() override;
   tweaks::WindowsVersion RunningWindows() override;
   const explain::LocalPolicy& LocalGroupPolicy() override;
+  Accounts& accounts() override { return accounts_ != nullptr ? *accounts_ : own_accounts_; }
 
  private:
   registry::Win32Store* keys_ = nullptr;
+  Win32Accounts* accounts_ = nullptr;
+  Win32Accounts own_accounts_;
   operations::Win32Files files_;
   std::optional<explain::LocalPolicy> policy_;  // read at the first question
   std::optional<operations::RunStore> store_;   // found at the first question

@@ -54,7 +54,7 @@ enum class RegRoot : std::uint8_t { ClassesRoot, CurrentUser, LocalMachine, User
 
 // "HKEY_CURRENT_USER" and so on.
 [[nodiscard]] std::wstring_view RootName(RegRoot root) noexcept;
-// The hive of the registry store, for the three roots the program works with.
+// The hive of the registry store, for the four roots the program works with.
 [[nodiscard]] std::optional<registry::Hive> HiveOf(RegRoot root) noexcept;
 [[nodiscard]] RegRoot RootOf(registry::Hive hive) noexcept;
 

@@ -27,6 +27,7 @@ std::optional<registry::Hive> HiveOf(RegRoot root) noexcept {
     case RegRoot::LocalMachine:
       return registry::Hive::LocalMachine;
     case RegRoot::Users:
+      return registry::Hive::Users;
     case RegRoot::CurrentConfig:
       break;
   }
@@ -45,6 +46,8 @@ RegRoot RootOf(registry::Hive hive) noexcept {
       return RegRoot::ClassesRoot;
     case registry::Hive::LocalMachine:
       return RegRoot::LocalMachine;
+    case registry::Hive::Users:
+      return RegRoot::Users;
     case registry::Hive::CurrentUser:
       break;
   }

@@ -19,7 +19,8 @@ class ValueOwners {
   ValueOwners(std::initializer_list<std::span<const tweaks::Setting>> lists,
               registry::Gateway& gateway);
 
-  // The setting that writes the value, or null for a value no setting writes.
+  // The setting that writes the value, or null for a value no setting writes. A value under
+  // HKEY_USERS\<SID> is that user's own HKEY_CURRENT_USER value.
   [[nodiscard]] const tweaks::Setting* Find(const registry::ValuePath& path) const;
   // The settings whose values these are, each once, in the order of their values; a value
   // of none is left out.

@@ -9,6 +9,8 @@
 #include <array>
 #include <atomic>
 
+#include "operations/machine_account.h"
+
 namespace mf::operations {
 namespace {
 
@@ -361,60 +363,6 @@ std::wstring Environment(const wchar_t* name) {
   return value;
 }
 
-// The machine's ProgramData folder, as its profile list names it; the variables it may hold
-// are the system's own, found without the environment.
-std::wstring ProgramDataFolder() {
-  std::array<wchar_t, MAX_PATH> windows{};
-  const UINT n = GetSystemWindowsDirectoryW(windows.data(), MAX_PATH);
-  if (n < 3 || n >= MAX_PATH) return {};
-  const std::wstring system_root(windows.data(), n);
-  const std::wstring system_drive = system_root.substr(0, 2);
-  std::array<wchar_t, MAX_PATH> stored{};
-  DWORD size = sizeof stored;
-  std::wstring folder;
-  HKEY profiles = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE,
-                    L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList", 0,
-                    KEY_QUERY_VALUE | KEY_WOW64_64KEY, &profiles) == ERROR_SUCCESS) {
-    if (RegGetValueW(profiles, nullptr, L"ProgramData",
-                     RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr, stored.data(),
-                     &size) == ERROR_SUCCESS) {
-      folder = stored.data();
-    }
-    RegCloseKey(profiles);
-  }
-  for (const auto& [name, value] :
-       {std::pair{L"%SystemDrive%", system_drive}, std::pair{L"%SystemRoot%", system_root}}) {
-    for (std::size_t at = 0; (at = folder.find(name, at)) != std::wstring::npos;) {
-      folder.replace(at, wcslen(name), value);
-      at += value.size();
-    }
-  }
-  if (folder.size() < 3 || folder.find(L'%') != std::wstring::npos || folder[1] != L':') {
-    folder = system_drive + L"\\ProgramData";
-  }
-  while (folder.size() > 3 && folder.back() == L'\\') folder.pop_back();
-  return folder;
-}
-
-std::wstring UserSid() {
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
-  std::array<std::uint8_t, 256> buffer{};
-  DWORD size = 0;
-  std::wstring text;
-  if (GetTokenInformation(token, TokenUser, buffer.data(), static_cast<DWORD>(buffer.size()),
-                          &size)) {
-    LPWSTR sid = nullptr;
-    if (ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &sid)) {
-      text = sid;
-      LocalFree(sid);
-    }
-  }
-  CloseHandle(token);
-  return text;
-}
-
 bool IsAdministrator() {
   const LocalSid admins(L"S-1-5-32-544");
   BOOL member = FALSE;
@@ -613,8 +561,12 @@ RunStore UserRunStore() {
 }
 
 RunStore AdminRunStore() {
-  const std::wstring base = ProgramDataFolder();
-  const std::wstring sid = UserSid();
+  // ProgramData as the machine's profile list names it, else on the system drive.
+  const std::wstring drive = SystemDrive();
+  const std::wstring base =
+      drive.empty() ? std::wstring()
+                    : ProfileListFolder(L"ProgramData").value_or(drive + L"\\ProgramData");
+  const std::wstring sid = ProcessUserSid();
   if (base.empty() || sid.empty()) return {{}, {}, true};
   return {base + L"\\Marrowfen\\Backups\\" + sid, base, true};
 }

@@ -12,10 +12,11 @@ struct HiveName {
   Hive hive;
 };
 
-constexpr std::array<HiveName, 3> kHives{{
+constexpr std::array<HiveName, 4> kHives{{
     {L"HKEY_CURRENT_USER", Hive::CurrentUser},
     {L"HKEY_LOCAL_MACHINE", Hive::LocalMachine},
     {L"HKEY_CLASSES_ROOT", Hive::ClassesRoot},
+    {L"HKEY_USERS", Hive::Users},
 }};
 
 constexpr wchar_t UpperAscii(wchar_t c) noexcept {

@@ -13,6 +13,9 @@ enum class Hive : std::uint32_t {
   ClassesRoot = 0x80000000u,
   CurrentUser = 0x80000001u,
   LocalMachine = 0x80000002u,
+  // The loaded hives of every user, each under its SID: a per-user value of another user
+  // than the one running is "HKEY_USERS\<SID>\Software\...".
+  Users = 0x80000003u,
 };
 
 inline constexpr std::uint32_t kCurrentUserHandle = 0x80000001u;

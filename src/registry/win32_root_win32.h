@@ -19,6 +19,8 @@ inline HKEY RootOf(Hive hive) noexcept {
       return HKEY_CURRENT_USER;
     case Hive::LocalMachine:
       return HKEY_LOCAL_MACHINE;
+    case Hive::Users:
+      return HKEY_USERS;
   }
   return nullptr;
 }

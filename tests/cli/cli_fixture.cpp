@@ -36,6 +36,52 @@ void TestEnvironment::Deny(registry::Hive hive, std::wstring_view key) {
   denied.emplace_back(hive, cli::FoldedAscii(key));
 }
 
+formats::Result<cli::Account, std::uint32_t> TestAccounts::Lookup(std::wstring_view name) {
+  for (const cli::Account& account : known) {
+    const std::wstring_view short_name =
+        std::wstring_view(account.name).substr(account.name.find(L'\\') + 1);
+    if (cli::EqualsIgnoringCase(account.name, name) || cli::EqualsIgnoringCase(short_name, name)) {
+      return account;
+    }
+  }
+  return std::uint32_t{1332};  // ERROR_NONE_MAPPED
+}
+
+std::wstring TestAccounts::NameOf(std::wstring_view sid) {
+  for (const cli::Account& account : known) {
+    if (account.sid == sid) return account.name;
+  }
+  return {};
+}
+
+namespace {
+
+// The default profile's hive, listed under HKEY_USERS while the run holds it.
+class ListedHive final : public cli::LoadedHive {
+ public:
+  explicit ListedHive(TestAccounts& accounts) : accounts_(accounts) {
+    ++accounts_.default_loads;
+    accounts_.loaded.emplace_back(cli::kDefaultProfileKey);
+  }
+  ListedHive(const ListedHive&) = delete;
+  ListedHive& operator=(const ListedHive&) = delete;
+  ~ListedHive() override {
+    --accounts_.default_loads;
+    std::erase(accounts_.loaded, std::wstring(cli::kDefaultProfileKey));
+  }
+
+ private:
+  TestAccounts& accounts_;
+};
+
+}  // namespace
+
+formats::Result<std::shared_ptr<cli::LoadedHive>, cli::HiveFault>
+TestAccounts::LoadDefaultProfile() {
+  if (default_fault) return *default_fault;
+  return std::shared_ptr<cli::LoadedHive>(std::make_shared<ListedHive>(*this));
+}
+
 Ran CliFixture::RunCli(std::vector<std::wstring> args, registry::Store* through) {
   return RunCli(std::move(args), tweaks::AllSettings(), through);
 }

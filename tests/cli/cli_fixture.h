@@ -4,11 +4,14 @@
 #pragma once
 
 #include <map>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "cli/accounts.h"
 #include "cli/console.h"
 #include "cli/environment.h"
 #include "operations/memory_files.h"
@@ -29,6 +32,25 @@ class TestConsole final : public cli::Console {
 
 inline constexpr std::wstring_view kBackups = L"C:\\Users\\me\\AppData\\Local\\Marrowfen\\Backups";
 
+inline constexpr std::wstring_view kMySid = L"S-1-5-21-1-2-3-1001";
+
+// The machine's accounts as a test sets them: by default the program runs as a person whose
+// hive is the only one loaded, and the default profile's hive loads.
+class TestAccounts final : public cli::Accounts {
+ public:
+  std::wstring ProcessSid() override { return process_sid; }
+  formats::Result<cli::Account, std::uint32_t> Lookup(std::wstring_view name) override;
+  std::wstring NameOf(std::wstring_view sid) override;
+  std::vector<std::wstring> LoadedHives() override { return loaded; }
+  formats::Result<std::shared_ptr<cli::LoadedHive>, cli::HiveFault> LoadDefaultProfile() override;
+
+  std::wstring process_sid{kMySid};
+  std::vector<cli::Account> known{{std::wstring(kMySid), L"PC\\me", true}};
+  std::vector<std::wstring> loaded{std::wstring(kMySid)};
+  std::optional<cli::HiveFault> default_fault;  // why the default profile does not load
+  int default_loads = 0;                        // hives loaded and not yet unloaded
+};
+
 class TestEnvironment final : public cli::Environment {
  public:
   operations::Files& files() override { return memory_files; }
@@ -40,6 +62,7 @@ class TestEnvironment final : public cli::Environment {
   std::wstring Version() override { return L"9.8.7"; }
   tweaks::WindowsVersion RunningWindows() override { return windows; }
   const explain::LocalPolicy& LocalGroupPolicy() override { return policy; }
+  cli::Accounts& accounts() override { return users; }
 
   // Changes to these keys, and to the keys below them, need rights this process lacks.
   void Deny(registry::Hive hive, std::wstring_view key);
@@ -50,6 +73,7 @@ class TestEnvironment final : public cli::Environment {
   std::map<int, std::wstring> strings;
   tweaks::WindowsVersion windows;  // not known unless a test says which
   explain::LocalPolicy policy;     // none unless a test adds some
+  TestAccounts users;
   std::vector<std::pair<registry::Hive, std::wstring>> denied;   // folded keys
   std::vector<std::pair<registry::Hive, std::wstring>> checked;  // every CheckWritable, in order
 };

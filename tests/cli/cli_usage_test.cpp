@@ -89,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                 L"unknown option \"-x\"; the options before a verb are --help, --version, --json "
                 L"and --quiet"},
         BadLine{{L"get", L"-qv", L"ie.start-page"},
-                L"unknown option \"-qv\"; the options of get are --help, --version, --json and "
-                L"--quiet"},
+                L"unknown option \"-qv\"; the options of get are --help, --version, --json, "
+                L"--quiet and --user"},
         BadLine{{L"list", L"--dry-run"}, L"--dry-run goes with set, apply and reset, not list"},
         BadLine{{L"--dry-run", L"set", L"ie.start-page=x"},
                 L"--dry-run goes with set, apply and reset, after the verb"},

@@ -163,7 +163,7 @@ TEST(RegFileRead, KeysInOrderWhateverTheLineEndsAndByteOrderMark) {
   EXPECT_EQ(HiveOf(RegRoot::CurrentUser), registry::Hive::CurrentUser);
   EXPECT_EQ(HiveOf(RegRoot::LocalMachine), registry::Hive::LocalMachine);
   EXPECT_EQ(HiveOf(RegRoot::ClassesRoot), registry::Hive::ClassesRoot);
-  EXPECT_FALSE(HiveOf(RegRoot::Users).has_value());
+  EXPECT_EQ(HiveOf(RegRoot::Users), registry::Hive::Users);
   EXPECT_FALSE(HiveOf(RegRoot::CurrentConfig).has_value());
 }
 

@@ -27,6 +27,8 @@ HKEY RootOf(registry::Hive hive) {
       return HKEY_CURRENT_USER;
     case registry::Hive::LocalMachine:
       return HKEY_LOCAL_MACHINE;
+    case registry::Hive::Users:
+      return HKEY_USERS;
   }
   return nullptr;
 }

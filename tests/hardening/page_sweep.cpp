@@ -17,6 +17,8 @@ std::wstring HiveText(registry::Hive hive) {
       return L"HKEY_CURRENT_USER";
     case registry::Hive::LocalMachine:
       return L"HKEY_LOCAL_MACHINE";
+    case registry::Hive::Users:
+      return L"HKEY_USERS";
   }
   return L"?";
 }

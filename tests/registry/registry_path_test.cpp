@@ -29,6 +29,8 @@ TEST(RegistryPath, SplitsHiveKeyAndValueName) {
       {L"HKEY_CURRENT_USER\\v", true, Hive::CurrentUser, L"", L"v"},
       {L"HKEY_CURRENT_USER\\Ratings\\.Default\\Enabled", true, Hive::CurrentUser,
        L"Ratings\\.Default", L"Enabled"},
+      {L"HKEY_USERS\\S-1-5-21-1-2-3-1001\\Software\\Policies\\v", true, Hive::Users,
+       L"S-1-5-21-1-2-3-1001\\Software\\Policies", L"v"},
       {L"HKCU\\Software\\v", false, {}, {}, {}},
       {L"HKEY_CURRENT_USER", false, {}, {}, {}},
       {L"HKEY_CURRENT_USER\\\\v", false, {}, {}, {}},

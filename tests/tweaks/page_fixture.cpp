@@ -13,6 +13,8 @@ std::wstring HiveName(registry::Hive h) {
       return L"HKEY_LOCAL_MACHINE";
     case registry::Hive::ClassesRoot:
       return L"HKEY_CLASSES_ROOT";
+    case registry::Hive::Users:
+      return L"HKEY_USERS";
   }
   return L"?";
 }
