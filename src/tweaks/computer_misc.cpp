@@ -71,7 +71,7 @@ SettingState ReadInstallerLogging(registry::Gateway& gateway) {
 }
 
 HandlerResult WritePercent(registry::Gateway& gateway, int percent) {
-  return ResultOf(gateway.WriteDwordValue(kPercent.path, static_cast<std::int16_t>(percent)),
+  return ResultOf(gateway.WriteDwordValue(kPercent.path, static_cast<std::uint32_t>(percent)),
                   kPercent.path);
 }
 

@@ -24,7 +24,7 @@ SettingState ReadCheckDiskAtBoot(registry::Gateway& gateway) {
 // supervisor password and the ratings file name.
 HandlerResult DisableContentAdvisor(PageContext& context, bool checked) {
   ChangeSet changes(context.gateway);
-  const std::int16_t value = checked ? 0 : 1;
+  const std::uint32_t value = checked ? 0 : 1;
   for (std::size_t i = 0; i < kContentAdvisorPolicies; ++i) {
     changes.WriteDword(kContentAdvisorWrites[i], value);
   }

@@ -27,7 +27,7 @@ enum class Kind {
 // A value a toggle writes: a DWORD or a string.
 struct Stored {
   bool is_string = false;
-  std::int16_t number = 0;
+  std::uint32_t number = 0;
   std::wstring_view text;
 };
 
@@ -80,7 +80,7 @@ constexpr ToggleRow DwordInverted(std::wstring_view id, ControlSpec ui, std::wst
   return {id, ui, Kind::DwordInverted, path, {false, 0, {}}, {false, 1, {}}, L"0", L"1"};
 }
 constexpr ToggleRow DwordValued(std::wstring_view id, ControlSpec ui, std::wstring_view path,
-                                std::int16_t on, std::wstring_view on_text, std::int16_t off,
+                                std::uint32_t on, std::wstring_view on_text, std::uint32_t off,
                                 std::wstring_view off_text) {
   return {id, ui, Kind::DwordValued, path, {false, on, {}}, {false, off, {}}, on_text, off_text};
 }
