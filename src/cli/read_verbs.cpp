@@ -8,6 +8,7 @@
 #include "cli/setting_text.h"
 #include "cli/verbs.h"
 #include "cli/wanted_settings.h"
+#include "cli/window_write_back.h"
 #include "explain/setting_search.h"
 #include "registry/gateway.h"
 #include "tweaks/setting_access.h"
@@ -22,21 +23,26 @@ std::wstring Padded(std::wstring_view text, std::size_t width) {
 }
 
 constexpr std::wstring_view kNotReadHere = L"no effect on this Windows";
+constexpr std::wstring_view kWindowWritesBack = L"opening the window writes it back";
 
-// One line per setting: id, scope, state, page and caption, in columns, and whether Group
-// Policy sets it.
+// One line per setting: id, scope, state, page and caption, in columns, whether Group
+// Policy sets it, and whether opening the window would write one of its values back.
 int Show(std::span<const tweaks::Setting* const> settings, Context& context, Report& report) {
   registry::Gateway gateway(context.store);
   const explain::PolicyOwnership& policy = GroupPolicy(context, report);
   const tweaks::WindowsVersion running = context.env.RunningWindows();
+  WindowWriteBack write_back(context.store);
   std::size_t width = 0;
   for (const tweaks::Setting* s : settings) width = std::max(width, s->id.size());
   Json rows = Json::array();
   for (const tweaks::Setting* s : settings) {
     const tweaks::SettingState state = tweaks::ReadSetting(*s, gateway);
     const bool managed = policy.Owns(*s, gateway);
+    const bool written_back = write_back.Writes(*s);
     if (report.json()) {
-      rows.push_back(SettingJson(*s, state, managed, context.env));
+      Json row = SettingJson(*s, state, managed, context.env);
+      row["window_writes_back"] = written_back;
+      rows.push_back(std::move(row));
       continue;
     }
     std::wstring line = Padded(s->id, width) + L"  " + Padded(ScopeWord(tweaks::ScopeOf(*s)), 7) +
@@ -45,6 +51,7 @@ int Show(std::span<const tweaks::Setting* const> settings, Context& context, Rep
                         std::wstring(s->caption);
     if (managed) line += L"  (" + std::wstring(kManagedByPolicy) + L")";
     if (!explain::ReadHere(*s, running)) line += L"  (" + std::wstring(kNotReadHere) + L")";
+    if (written_back) line += L"  (" + std::wstring(kWindowWritesBack) + L")";
     report.Line(line);
   }
   report.document()["settings"] = std::move(rows);
