@@ -16,6 +16,7 @@
 #include "registry/memory_store.h"
 #include "registry/registry_path.h"
 #include "tweaks/computer_misc.h"
+#include "tweaks/computer_settings_catalogue.h"
 #include "tweaks/ie_control_panel.h"
 #include "tweaks/pages.h"
 #include "tweaks/percent.h"
@@ -232,12 +233,8 @@ TEST(WindowAndConsole, ReadEverySettingAlikeOverEveryStoredState) {
 // writes the policy to 1, and the console program says so.
 TEST(WindowAndConsole, TheShutdownBoxShowsWhatItsSecondValueSays) {
   CliFixture cli;
-  const std::wstring policy =
-      L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\policies\\system\\"
-      L"shutdownwithoutlogon";
-  const std::wstring winlogon =
-      L"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon\\"
-      L"ShutdownWithoutLogon";
+  const std::wstring_view policy = tweaks::computer_settings::kShutdownPolicy;
+  const std::wstring_view winlogon = tweaks::computer_settings::kWinlogonShutdown;
   cli.Put(policy, Dword(0));
   cli.Put(winlogon, Sz(L"1"));
   cli.store.ClearJournal();
