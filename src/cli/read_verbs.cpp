@@ -9,6 +9,7 @@
 #include "cli/verbs.h"
 #include "cli/user_reads.h"
 #include "cli/wanted_settings.h"
+#include "cli/window_write_back.h"
 #include "explain/setting_search.h"
 #include "registry/gateway.h"
 #include "tweaks/setting_access.h"
@@ -23,13 +24,15 @@ std::wstring Padded(std::wstring_view text, std::size_t width) {
 }
 
 constexpr std::wstring_view kNotReadHere = L"no effect on this Windows";
+constexpr std::wstring_view kWindowWritesBack = L"opening the window writes it back";
 
-// One line per setting: id, scope, state, page and caption, in columns, and whether Group
-// Policy sets it. With users chosen, a per-user setting has a line for each user, which ends
-// in the user's name.
+// One line per setting: id, scope, state, page and caption, in columns, whether Group
+// Policy sets it, and whether opening the window would write one of its values back. With
+// users chosen, a per-user setting has a line for each user, which ends in the user's name.
 int Show(std::span<const tweaks::Setting* const> settings, Context& context, Report& report) {
   const explain::PolicyOwnership& policy = GroupPolicy(context, report);
   const tweaks::WindowsVersion running = context.env.RunningWindows();
+  WindowWriteBack write_back(context.store);
   std::size_t width = 0;
   for (const tweaks::Setting* s : settings) width = std::max(width, s->id.size());
   Json rows = Json::array();
@@ -37,8 +40,12 @@ int Show(std::span<const tweaks::Setting* const> settings, Context& context, Rep
                         const TargetUser& user) {
     const tweaks::SettingState state = tweaks::ReadSetting(s, through);
     const bool managed = policy.Owns(s, through);
+    // The window reads and writes back the running user's own values only.
+    const bool own = user.key.empty() || user.key == context.users.process_sid;
+    const bool written_back = own && write_back.Writes(s);
     if (report.json()) {
       Json row = SettingJson(s, state, managed, context.env);
+      row["window_writes_back"] = written_back;
       if (!user.key.empty()) {
         row["user"] = JsonText(user.name);
         row["hive"] = JsonText(L"HKEY_USERS\\" + user.key);
@@ -52,6 +59,7 @@ int Show(std::span<const tweaks::Setting* const> settings, Context& context, Rep
                         std::wstring(s.caption) + ForUser(user);
     if (managed) line += L"  (" + std::wstring(kManagedByPolicy) + L")";
     if (!explain::ReadHere(s, running)) line += L"  (" + std::wstring(kNotReadHere) + L")";
+    if (written_back) line += L"  (" + std::wstring(kWindowWritesBack) + L")";
     report.Line(line);
   };
   for (const tweaks::Setting* s : settings) {

@@ -28,11 +28,10 @@ Outcome Gateway::CreateRegistryKey(std::uint32_t hive_handle, std::wstring_view 
   return store_.CreateKey(*hive, subkey);
 }
 
-Outcome Gateway::WriteDwordValue(std::wstring_view path, std::int16_t value) noexcept {
-  const auto widened = static_cast<std::uint32_t>(static_cast<std::int32_t>(value));
+Outcome Gateway::WriteDwordValue(std::wstring_view path, std::uint32_t value) noexcept {
   const std::array<std::uint8_t, 4> bytes = {
-      static_cast<std::uint8_t>(widened), static_cast<std::uint8_t>(widened >> 8),
-      static_cast<std::uint8_t>(widened >> 16), static_cast<std::uint8_t>(widened >> 24)};
+      static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+      static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
   return WriteRaw(store_, path, ValueType::Dword, bytes.data(), bytes.size());
 }
 

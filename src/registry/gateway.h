@@ -20,8 +20,8 @@ class Gateway {
   // Opens or creates the key under the hive handle (0x80000001 or 0x80000002).
   [[nodiscard]] Outcome CreateRegistryKey(std::uint32_t hive_handle,
                                           std::wstring_view subkey) noexcept;
-  // Stores a REG_DWORD, sign-extending the 16-bit value, creating missing keys.
-  [[nodiscard]] Outcome WriteDwordValue(std::wstring_view path, std::int16_t value) noexcept;
+  // Stores a REG_DWORD, creating missing keys.
+  [[nodiscard]] Outcome WriteDwordValue(std::wstring_view path, std::uint32_t value) noexcept;
   // Stores a REG_SZ with its terminating NUL, creating missing keys.
   [[nodiscard]] Outcome WriteStringValue(std::wstring_view path, std::wstring_view text) noexcept;
   // The value as text (see ValueText); the empty text when it is missing or unreadable.

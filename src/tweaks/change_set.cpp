@@ -3,7 +3,7 @@
 #include "registry/transaction.h"
 
 namespace mf::tweaks {
-void ChangeSet::WriteDword(std::wstring_view path, std::int16_t value) {
+void ChangeSet::WriteDword(std::wstring_view path, std::uint32_t value) {
   steps_.push_back({false, std::wstring(path), 0, {}, {}, value});
 }
 

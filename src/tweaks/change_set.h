@@ -21,7 +21,7 @@ class ChangeSet {
   ChangeSet(const ChangeSet&) = delete;
   ChangeSet& operator=(const ChangeSet&) = delete;
 
-  void WriteDword(std::wstring_view path, std::int16_t value);
+  void WriteDword(std::wstring_view path, std::uint32_t value);
   // A missing value is no refusal: there is nothing to delete.
   void Delete(std::uint32_t hive_handle, std::wstring_view subkey, std::wstring_view name);
 
@@ -36,7 +36,7 @@ class ChangeSet {
     std::uint32_t hive_handle = 0;  // a deletion's key and value
     std::wstring subkey;
     std::wstring name;
-    std::int16_t value = 0;
+    std::uint32_t value = 0;
   };
 
   registry::Gateway& gateway_;

@@ -1,8 +1,6 @@
 #include "tweaks/computer_misc.h"
 
-#include <algorithm>
 #include <array>
-#include <vector>
 
 #include "registry/value_text.h"
 #include "tweaks/computer_misc_catalogue.h"
@@ -33,8 +31,8 @@ HandlerResult WriteDhcp(registry::Gateway& gateway, std::wstring_view name, bool
   return ResultOf(gateway.WriteDwordValue(*path, checked ? 1 : 0), *path);
 }
 
-HandlerResult SetDhcpOfServiceName(PageContext& context, bool checked) {
-  return WriteDhcp(context.gateway, context.gateway.ReadValueText(kServiceName), checked);
+HandlerResult SetDhcpOfServiceName(registry::Gateway& gateway, bool checked) {
+  return WriteDhcp(gateway, gateway.ReadValueText(kServiceName), checked);
 }
 
 // Without an adapter there is no value to read: the page leaves the box as it is.
@@ -46,16 +44,16 @@ SettingState ReadDhcp(registry::Gateway& gateway) {
 
 // A value already absent is left alone: the loader checks the box on every machine without
 // the policy, and its write-back then changes nothing, not even a key's time stamp.
-HandlerResult SetInstallerLogging(PageContext& context, bool checked) {
+HandlerResult SetInstallerLogging(registry::Gateway& gateway, bool checked) {
   if (checked) {
     registry::RawValue stored;
-    const registry::Outcome read = context.gateway.ReadValue(kInstallerLogging, stored);
+    const registry::Outcome read = gateway.ReadValue(kInstallerLogging, stored);
     if (read.error == registry::error::kNotFound) return {};
-    return ResultOf(context.gateway.DeleteRegistryValue(registry::kLocalMachineHandle,
-                                                        kInstallerKeyName, L"Logging"),
-                    kInstallerLogging);
+    return ResultOf(
+        gateway.DeleteRegistryValue(registry::kLocalMachineHandle, kInstallerKeyName, L"Logging"),
+        kInstallerLogging);
   }
-  return ResultOf(context.gateway.WriteStringValue(kInstallerLogging, L""), kInstallerLogging);
+  return ResultOf(gateway.WriteStringValue(kInstallerLogging, L""), kInstallerLogging);
 }
 
 SettingState ReadInstallerLogging(registry::Gateway& gateway) {
@@ -71,7 +69,7 @@ SettingState ReadInstallerLogging(registry::Gateway& gateway) {
 }
 
 HandlerResult WritePercent(registry::Gateway& gateway, int percent) {
-  return ResultOf(gateway.WriteDwordValue(kPercent.path, static_cast<std::int16_t>(percent)),
+  return ResultOf(gateway.WriteDwordValue(kPercent.path, static_cast<std::uint32_t>(percent)),
                   kPercent.path);
 }
 
@@ -99,6 +97,10 @@ using computer_misc::kServiceName;
 // The percentage starts as the number box's initial text.
 constexpr int kInitialPercent = 1;
 
+// Load steps of the page's own, before the DHCP box's (its row's step is -1).
+constexpr int kLoadServiceName = -3;
+constexpr int kLoadPercent = -2;
+
 // In this order: the number box, its scroll bar, the hidden service name, the labels.
 constexpr std::array<ControlSpec, 5> kOther{{
     {L"txtRBSpace", ControlType::TextBox, L"1", {3360, 1320, 375, 285}, 19, {}, Weight::Regular},
@@ -115,19 +117,7 @@ constexpr std::array<ControlSpec, 5> kOther{{
 static_assert(kOther[0].name == L"txtRBSpace" && kOther[1].name == L"vscCompRB" &&
               kOther[2].name == L"txtDHCPsn");
 
-constexpr bool UniqueAcrossPage() {
-  std::array<const ControlSpec*, kRows.size() + kOther.size()> all{};
-  std::size_t n = 0;
-  for (const auto& row : kRows) all[n++] = &row.ui;
-  for (const auto& spec : kOther) all[n++] = &spec;
-  for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = i + 1; j < n; ++j) {
-      if (all[i]->name == all[j]->name || all[i]->tab == all[j]->tab) return false;
-    }
-  }
-  return true;
-}
-static_assert(UniqueAcrossPage());
+static_assert(UniqueControls(kRows, kOther));
 
 }  // namespace
 
@@ -149,51 +139,40 @@ ComputerMiscPage::ComputerMiscPage(PageContext& context)
   txtRBSpace_.on_change = [this] { return OnPercentTextChange(); };
   vscCompRB_.on_change = [this] { return OnPercentBarChange(); };
 
-  // The view creates windows in binding order, which is the tab order.
-  std::vector<Binding> order;
-  for (std::size_t i = 0; i < kRows.size(); ++i) order.push_back({&kRows[i].ui, &boxes_.box(i)});
-  order.push_back({&kOther[0], &txtRBSpace_});
-  order.push_back({&kOther[1], &vscCompRB_});
-  order.push_back({&kOther[2], &txtDHCPsn_});
-  for (std::size_t i = 3; i < kOther.size(); ++i) order.push_back({&kOther[i], nullptr});
-  std::sort(order.begin(), order.end(),
-            [](const Binding& a, const Binding& b) { return a.spec->tab < b.spec->tab; });
-  for (const auto& b : order) Bind(*b.spec, b.model);
+  TextBox& probe = context.probes.txtCheck;
+  BindToggles(boxes_, probe, nullptr, {{kDhcpBox, [this, &probe] { LoadDhcp(probe); }}});
+  Bind(kOther[0], &txtRBSpace_);
+  Bind(kOther[1], &vscCompRB_);
+  Bind(kOther[2], &txtDHCPsn_);
+  for (std::size_t i = 3; i < kOther.size(); ++i) Bind(kOther[i]);
+  // The adapter's service name and the percentage come first, then the DHCP box, then the
+  // other boxes in tab order.
+  AddLoadStep(kLoadServiceName, [this] { txtDHCPsn_.Set(gateway().ReadValueText(kServiceName)); });
+  AddLoadStep(kLoadPercent, [this] { LoadPercent(); });
 }
 
 const PageInfo& ComputerMiscPage::info() const {
   return kInfo;
 }
 
-void ComputerMiscPage::Load() {
-  TextBox& probe = context().probes.txtCheck;
-  txtDHCPsn_.Set(gateway().ReadValueText(kServiceName));
-
+void ComputerMiscPage::LoadPercent() {
   // The number read is what the registry holds, whether or not writing it back succeeds.
   // Text that is not a percentage writes nothing and leaves the bar where it stands.
   // A value too large to be read leaves the number box and the bar as they are.
   const auto stored = gateway().ReadText(kPercent.path);
-  if (stored.outcome.error != registry::error::kMoreData) {
-    const std::optional<int> read = ParsePercent(stored.text);
-    if (read) stored_percent_ = *read;
-    txtRBSpace_.Set(stored.text);
-    if (read) vscCompRB_.Set(*read);
-  }
+  if (stored.outcome.error == registry::error::kMoreData) return;
+  const std::optional<int> read = ParsePercent(stored.text);
+  if (read) stored_percent_ = *read;
+  txtRBSpace_.Set(stored.text);
+  if (read) vscCompRB_.Set(*read);
+}
 
+void ComputerMiscPage::LoadDhcp(TextBox& probe) {
   // Without a usable service name there is no adapter to read: the box stays as it is.
   if (const auto dhcp = computer_misc::DhcpPath(txtDHCPsn_.text())) {
     boxes_.Read({kDhcpBox, *dhcp, L"1", L"0"}, probe);
   } else {
     probe.Set({});
-  }
-
-  // The other boxes are read in tab order.
-  for (const auto& row : kRows) {
-    if (row.kind != Kind::Compound) {
-      boxes_.Read(ReadBackOf(row), probe);
-    } else if (row.ui.name != kDhcpBox) {
-      boxes_.ReadState(row, probe);
-    }
   }
 }
 

@@ -18,9 +18,6 @@ class ComputerMiscPage final : public Page {
   explicit ComputerMiscPage(PageContext& context);
 
   [[nodiscard]] const PageInfo& info() const override;
-  // LoadComputerMiscPage: the adapter's service name, the recycle bin's size, the DHCP
-  // box, then the other boxes in tab order. Creates no keys.
-  void Load() override;
   // The number box shows the stored number again; a number the registry did not take, or
   // text that is none, is named on the status line.
   void ShowStored(const TextBox& box) override;
@@ -37,6 +34,10 @@ class ComputerMiscPage final : public Page {
   [[nodiscard]] static std::span<const ControlSpec> OtherControls();
 
  private:
+  // Steps of the loader, which reads the adapter's service name, the recycle bin's size,
+  // the DHCP box, then the other boxes in tab order, and creates no keys.
+  void LoadPercent();
+  void LoadDhcp(TextBox& probe);
   HandlerResult OnDhcpClick();
   HandlerResult OnPercentTextChange();  // txtRBSpace_Change
   HandlerResult OnPercentBarChange();   // vscCompRB_Change

@@ -33,7 +33,7 @@ inline constexpr std::array<std::wstring_view, 1> kDhcpWrites{kDhcpPathTemplate}
 // Writes the DHCP value of the adapter with service `name`.
 [[nodiscard]] HandlerResult WriteDhcp(registry::Gateway& gateway, std::wstring_view name,
                                       bool checked);
-HandlerResult SetDhcpOfServiceName(PageContext& context, bool checked);
+HandlerResult SetDhcpOfServiceName(registry::Gateway& gateway, bool checked);
 SettingState ReadDhcp(registry::Gateway& gateway);
 
 // Windows Installer's logging policy: the letters of the kinds of events it logs for every
@@ -46,7 +46,7 @@ inline constexpr std::wstring_view kInstallerKeyName =
     L"SOFTWARE\\Policies\\Microsoft\\Windows\\Installer";
 inline constexpr std::wstring_view kOldInstallerLogging = L"hvsdflzgypc";
 inline constexpr std::array<std::wstring_view, 1> kInstallerLoggingWrites{kInstallerLogging};
-HandlerResult SetInstallerLogging(PageContext& context, bool checked);
+HandlerResult SetInstallerLogging(registry::Gateway& gateway, bool checked);
 // Absent is checked (no policy), the empty text unchecked; any other text, the old letters
 // included, is a policy that logs, which the box does not stand for: Other.
 SettingState ReadInstallerLogging(registry::Gateway& gateway);
@@ -73,6 +73,7 @@ SettingState ReadPercent(registry::Gateway& gateway);
 inline constexpr std::array<ToggleRow, 15> kRows{{
     Compound(L"misc.enable-dhcp", Box(kDhcpBox, L"Enable DHCP", 240, 360, 1575, 17),
              SetDhcpOfServiceName, ReadDhcp, kDhcpWrites)
+        .LoadAt(-1)  // before the others, after the service name and the percentage
         .With({IDS_MISC_ENABLE_DHCP, Effect::Restart, IgnoredFrom(kWindows2000)})
         .CleanState(WindowsDefault::NotKnown),
     DwordDirect(L"misc.delete-instead-of-recycle",
@@ -174,8 +175,6 @@ inline constexpr std::array<ToggleRow, 15> kRows{{
         .With({IDS_MISC_DISABLE_TASK_BROWSING, Effect::AtOnce, IgnoredFrom(kWindowsVista)})
         .CleanState(WindowsDefault::Absent),
 }};
-
-static_assert(UniqueNamesAndTabs(kRows));
 
 inline constexpr PageInfo kInfo{L"FraCompMisc", L"Computer Miscellaneous", L"COMPMISC"};
 

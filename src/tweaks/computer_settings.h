@@ -16,15 +16,15 @@ class ComputerSettingsPage final : public Page {
   explicit ComputerSettingsPage(PageContext& context);
 
   [[nodiscard]] const PageInfo& info() const override;
-  // LoadComputerSettingsPage: nineteen reads in a fixed order, no keys created.
-  void Load() override;
-
   [[nodiscard]] ToggleSet& boxes() noexcept { return boxes_; }
 
   [[nodiscard]] static std::span<const ToggleRow> Catalogue();
-  [[nodiscard]] static std::span<const ReadStep> ReadSteps();  // steps 1 to 17
+  // The loader's reads by texts, in its order; Content Advisor's own reads come last.
+  [[nodiscard]] static std::span<const ReadStep> ReadSteps();
 
  private:
+  void LoadContentAdvisor(TextBox& probe);
+
   ToggleSet boxes_;
 };
 

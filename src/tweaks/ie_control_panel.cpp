@@ -10,8 +10,8 @@ namespace mf::tweaks {
 
 namespace ie_control_panel {
 
-HandlerResult WriteSpecifyDefaultButtons(PageContext& context, bool checked) {
-  return ResultOf(context.gateway.WriteDwordValue(kSpecifyDefaultButtons, checked ? 1 : 0),
+HandlerResult WriteSpecifyDefaultButtons(registry::Gateway& gateway, bool checked) {
+  return ResultOf(gateway.WriteDwordValue(kSpecifyDefaultButtons, checked ? 1 : 0),
                   kSpecifyDefaultButtons);
 }
 
@@ -33,10 +33,12 @@ HandlerResult WriteButton(registry::Gateway& gateway, std::wstring_view item, bo
 namespace {
 
 // Created on every showing so that NoJITSetup has a key to go into.
-constexpr std::wstring_view kInfodelivery =
-    L"SOFTWARE\\Policies\\Microsoft\\Internet Explorer\\Infodelivery";
-constexpr std::wstring_view kInfodeliveryRestrictions =
-    L"SOFTWARE\\Policies\\Microsoft\\Internet Explorer\\Infodelivery\\Restrictions";
+constexpr std::array<std::wstring_view, 2> kKeysCreated{
+    L"SOFTWARE\\Policies\\Microsoft\\Internet Explorer\\Infodelivery",
+    L"SOFTWARE\\Policies\\Microsoft\\Internet Explorer\\Infodelivery\\Restrictions",
+};
+// The list's marks are read after every box.
+constexpr int kLoadList = 1;
 
 using ie_control_panel::ButtonPath;
 using ie_control_panel::kButtons;
@@ -59,7 +61,7 @@ constexpr bool WellFormed() {
   }
   return kRows.back().ui.name == kSpecificButtons && kListSpec.tab == kRows.back().ui.tab + 1;
 }
-static_assert(WellFormed());
+static_assert(WellFormed() && UniqueControls(kRows, std::array{kListSpec}));
 
 std::vector<std::wstring> ButtonItems() {
   std::vector<std::wstring> items;
@@ -79,15 +81,20 @@ const ControlSpec& IEControlPanelPage::ListSpec() {
 
 IEControlPanelPage::IEControlPanelPage(PageContext& context)
     : Page(context), boxes_(kRows, context), buttons_(L"Specific Buttons", ButtonItems()) {
-  for (std::size_t i = 0; i < kRows.size(); ++i) Bind(kRows[i].ui, &boxes_.box(i));
+  // Without administrator rights the keys are refused; that is no reason to stop loading.
+  CreateKeysFirst(registry::kLocalMachineHandle, kKeysCreated);
+  TextBox& probe = context.probes.txtCheck;
+  BindToggles(boxes_, probe, nullptr,
+              {{kSpecificButtons, [this, &probe] { LoadSpecificButtons(probe); }}});
   Bind(kListSpec, &buttons_);
+  AddLoadStep(kLoadList, [this] { LoadList(); });
 
   // The list follows the box only once the box's value is saved: a refused click puts
   // the box back, and the list must keep the state that matches it. During a load the
   // loader sets the list's state itself after the box.
   CheckBox& specific = boxes_[kSpecificButtons];
   specific.on_click = [this, &specific] {
-    const HandlerResult r = kRows.back().compound(this->context(), specific.checked());
+    const HandlerResult r = kRows.back().compound(gateway(), specific.checked());
     if (r.ok()) buttons_.SetEnabled(specific.checked());
     return r;
   };
@@ -103,16 +110,8 @@ const PageInfo& IEControlPanelPage::info() const {
   return kInfo;
 }
 
-void IEControlPanelPage::Load() {
-  // Without administrator rights these are refused; that is no reason to stop loading.
-  (void)gateway().CreateRegistryKey(registry::kLocalMachineHandle, kInfodelivery);
-  (void)gateway().CreateRegistryKey(registry::kLocalMachineHandle, kInfodeliveryRestrictions);
-
-  TextBox& probe = context().probes.txtCheck;
-  for (const auto& row : kRows) {
-    if (row.kind == Kind::DwordDirect) boxes_.Read(ReadBackOf(row), probe);
-  }
-
+void IEControlPanelPage::LoadSpecificButtons(TextBox& probe) {
+  // The list is enabled with the box.
   CheckBox& specific = boxes_[kSpecificButtons];
   probe.Set(gateway().ReadValueText(kSpecifyDefaultButtons));
   if (probe.text() == L"1") {
@@ -122,7 +121,9 @@ void IEControlPanelPage::Load() {
     specific.Set(0);
     buttons_.SetEnabled(false);
   }
+}
 
+void IEControlPanelPage::LoadList() {
   TextBox& item_probe = context().probes.txtIEButtons;
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
     item_probe.Set(gateway().ReadValueText(ButtonPath(buttons_.item(i))));

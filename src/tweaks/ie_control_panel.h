@@ -16,11 +16,6 @@ class IEControlPanelPage final : public Page {
   explicit IEControlPanelPage(PageContext& context);
 
   [[nodiscard]] const PageInfo& info() const override;
-  // LoadIEControlPanelPage: creates the two Infodelivery keys, reads the 23 plain boxes
-  // in display order, then "Specific Buttons:" with the list's enabled state, then the
-  // list's 20 marks.
-  void Load() override;
-
   // The 24 check boxes, in display (and tab) order.
   [[nodiscard]] ToggleSet& boxes() noexcept { return boxes_; }
   // lstIEButtons: one item per tool-bar button, each a DWORD named like the item.
@@ -30,6 +25,12 @@ class IEControlPanelPage final : public Page {
   [[nodiscard]] static const ControlSpec& ListSpec();
 
  private:
+  // Steps of the loader, which creates the two Infodelivery keys, reads the plain boxes in
+  // display order, then "Specific Buttons:" with the list's enabled state, then the list's
+  // marks.
+  void LoadSpecificButtons(TextBox& probe);
+  void LoadList();
+
   ToggleSet boxes_;
   CheckedList buttons_;
 };

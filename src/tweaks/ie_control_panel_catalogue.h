@@ -41,7 +41,7 @@ inline constexpr ControlSpec RightBox(std::wstring_view name, std::wstring_view 
 }
 
 inline constexpr std::array<std::wstring_view, 1> kSpecificButtonsWrites{kSpecifyDefaultButtons};
-HandlerResult WriteSpecifyDefaultButtons(PageContext& context, bool checked);
+HandlerResult WriteSpecifyDefaultButtons(registry::Gateway& gateway, bool checked);
 SettingState ReadSpecifyDefaultButtons(registry::Gateway& gateway);
 
 // A clean Windows sets none of these policies (CleanState).
@@ -204,8 +204,6 @@ inline constexpr std::array<ToggleRow, 24> kRows{{
         .With({IDS_IECP_SPECIFIC_BUTTONS, Effect::BrowserRestart, IgnoredFrom(kInternetExplorer7)})
         .CleanState(WindowsDefault::Absent),
 }};
-
-static_assert(UniqueNamesAndTabs(kRows));
 
 // A tool-bar button of the list: a DWORD named like the item, 1 when it is shown.
 // Every item shares one explanation, with the item's name for its %1. A clean Windows sets

@@ -1,6 +1,5 @@
 #include "tweaks/ie_settings.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -59,66 +58,25 @@ constexpr std::array<ControlSpec, 2> kProbes{{
     Hidden(L"txtIEButtons", {7200, 6120, 735, 285}, 114),  // the IE Control Panel's list probe
 }};
 
-// Every control of the frame, boxes, texts, labels, buttons and hidden boxes alike, has a
-// name and tab index of its own.
-static_assert([] {
-  std::array<ControlSpec, kRows.size() + 4 * kTexts.size() + kProbes.size()> all{};
+// The frame's controls other than the boxes: each text's label, box, button and holder,
+// and the hidden probes.
+constexpr std::size_t kOtherCount = [] {
+  std::size_t n = kProbes.size();
+  for (const auto& t : kTexts) n += t.holder.name.empty() ? 3 : 4;
+  return n;
+}();
+constexpr std::array<ControlSpec, kOtherCount> kOthers = [] {
+  std::array<ControlSpec, kOtherCount> all{};
   std::size_t n = 0;
-  for (const auto& row : kRows) all[n++] = row.ui;
   for (const auto& t : kTexts) {
     for (const ControlSpec& spec : {t.label, t.box, t.button, t.holder}) {
       if (!spec.name.empty()) all[n++] = spec;
     }
   }
   for (const auto& spec : kProbes) all[n++] = spec;
-  for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = i + 1; j < n; ++j) {
-      if (all[i].name == all[j].name || all[i].tab == all[j].tab) return false;
-    }
-  }
-  return true;
-}());
-
-// One step of the loader: a text (by its box) or a check box, never both.
-struct LoadStep {
-  std::wstring_view text;
-  std::wstring_view box;
-};
-constexpr LoadStep FillText(std::wstring_view name) {
-  return {name, {}};
-}
-constexpr LoadStep ReadBox(std::wstring_view name) {
-  return {{}, name};
-}
-
-// Texts and boxes interleave.
-constexpr std::array<LoadStep, 20> kLoadSteps{{
-    FillText(L"txtStartPage"),          FillText(L"txtLocalPage"),
-    ReadBox(L"chkShowStatusBar"),       ReadBox(L"chkLockToolBar"),
-    FillText(L"txtDefaultHTMLEditor"),  FillText(L"txtIETitle"),
-    FillText(L"txtIEToolBarPic"),       ReadBox(L"chkFullScreen"),
-    ReadBox(L"chkDisplayGo"),           ReadBox(L"chkDisableBS"),
-    ReadBox(L"chkDisableAnimations"),   ReadBox(L"chkDisableBrowserExt"),
-    ReadBox(L"chkDisableIEFileNew"),    ReadBox(L"chkDisableIEFileOpen"),
-    ReadBox(L"chkDisableIESaveAs"),     ReadBox(L"chkDisableIEFavorites"),
-    ReadBox(L"chkDisableIEInetProps"),  ReadBox(L"chkDisableIECloseButton"),
-    ReadBox(L"chkDisableIERightClick"), ReadBox(L"chkDisableIEDownloads"),
-}};
-
-// Each text and each box is loaded exactly once.
-static_assert([] {
-  for (const auto& t : kTexts) {
-    int seen = 0;
-    for (const auto& step : kLoadSteps) seen += step.text == t.box.name ? 1 : 0;
-    if (seen != 1) return false;
-  }
-  for (const auto& row : kRows) {
-    int seen = 0;
-    for (const auto& step : kLoadSteps) seen += step.box == row.ui.name ? 1 : 0;
-    if (seen != 1) return false;
-  }
-  return kLoadSteps.size() == kTexts.size() + kRows.size();
-}());
+  return all;
+}();
+static_assert(UniqueControls(kRows, kOthers));
 
 // Created on every showing, in this order; only the first holds values of this page.
 constexpr std::array<std::wstring_view, 3> kKeysCreated{
@@ -126,10 +84,6 @@ constexpr std::array<std::wstring_view, 3> kKeysCreated{
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer",
     L"Software\\Policies\\Microsoft\\Internet Explorer\\Control Panel",
 };
-
-bool IsString(Kind kind) {
-  return kind == Kind::StringYesNo || kind == Kind::StringNoYes;
-}
 
 }  // namespace
 
@@ -155,23 +109,20 @@ IESettingsPage::IESettingsPage(PageContext& context) : Page(context), boxes_(kRo
     buttons_.back().on_press = [this, i] { return Save(i); };
   }
 
-  // The view creates windows in binding order, which is the tab order; labels and hidden
-  // boxes take their places in it too.
-  std::vector<std::pair<const ControlSpec*, Control*>> controls;
-  for (std::size_t i = 0; i < kRows.size(); ++i)
-    controls.emplace_back(&kRows[i].ui, &boxes_.box(i));
+  // The string boxes are read through txtStringCheck, the others through txtCheck; texts
+  // and boxes interleave in the load order.
+  CreateKeysFirst(registry::kCurrentUserHandle, kKeysCreated);
+  BindToggles(boxes_, context.probes.txtCheck, &context.probes.txtStringCheck);
   for (std::size_t i = 0; i < kTexts.size(); ++i) {
     const TextSetting& t = kTexts[i];
-    controls.emplace_back(&t.label, nullptr);
-    controls.emplace_back(&t.box, &texts_[i]);
-    controls.emplace_back(&t.button, &buttons_[i]);
-    if (!t.holder.name.empty()) controls.emplace_back(&t.holder, &holders_[i]);
+    Bind(t.label);
+    Bind(t.box, &texts_[i]);
+    Bind(t.button, &buttons_[i]);
+    if (!t.holder.name.empty()) Bind(t.holder, &holders_[i]);
+    AddLoadStep(t.load, [this, i] { Fill(i); });
   }
-  controls.emplace_back(&kProbes[0], &context.probes.txtStringCheck);
-  controls.emplace_back(&kProbes[1], &context.probes.txtIEButtons);
-  std::stable_sort(controls.begin(), controls.end(),
-                   [](const auto& a, const auto& b) { return a.first->tab < b.first->tab; });
-  for (const auto& [spec, model] : controls) Bind(*spec, model);
+  Bind(kProbes[0], &context.probes.txtStringCheck);
+  Bind(kProbes[1], &context.probes.txtIEButtons);
 }
 
 const PageInfo& IESettingsPage::info() const {
@@ -227,30 +178,6 @@ void IESettingsPage::ShowStored(const TextBox& box) {
     texts_[i].Set(*value);
     TellNotStored(box, kNotStored);
     return;
-  }
-}
-
-TextBox& IESettingsPage::ProbeFor(const ToggleRow& row) {
-  return IsString(row.kind) ? context().probes.txtStringCheck : context().probes.txtCheck;
-}
-
-void IESettingsPage::Load() {
-  // A key that cannot be created is skipped; the rest of the page still loads.
-  for (std::wstring_view key : kKeysCreated) {
-    (void)gateway().CreateRegistryKey(registry::kCurrentUserHandle, key);
-  }
-  for (const auto& step : kLoadSteps) {
-    if (!step.text.empty()) {
-      for (std::size_t i = 0; i < kTexts.size(); ++i) {
-        if (kTexts[i].box.name == step.text) Fill(i);
-      }
-      continue;
-    }
-    for (std::size_t i = 0; i < kRows.size(); ++i) {
-      // A stored text matches at most one of a box's two words, so the order in which
-      // they are compared does not change the outcome.
-      if (kRows[i].ui.name == step.box) boxes_.Read(ReadBackOf(kRows[i]), ProbeFor(kRows[i]));
-    }
   }
 }
 

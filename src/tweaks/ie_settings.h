@@ -21,9 +21,6 @@ class IESettingsPage final : public Page {
   explicit IESettingsPage(PageContext& context);
 
   [[nodiscard]] const PageInfo& info() const override;
-  // LoadIESettingsPage: creates three policy keys, then fills the texts and the boxes in
-  // one fixed, interleaved order.
-  void Load() override;
   // A text box shows the stored text again; text that was typed but not set, or that the
   // registry did not take, is named on the status line.
   void ShowStored(const TextBox& box) override;
@@ -48,7 +45,6 @@ class IESettingsPage final : public Page {
   // What the box of setting `i` shows of the registry; nothing for a value too large to be
   // read, which leaves the box as it is.
   [[nodiscard]] std::optional<std::wstring> Stored(std::size_t i);
-  [[nodiscard]] TextBox& ProbeFor(const ToggleRow& row);
 
   ToggleSet boxes_;
   std::vector<TextBox> texts_;    // one per setting

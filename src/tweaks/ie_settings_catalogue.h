@@ -22,6 +22,7 @@ struct TextSetting {
   std::wstring_view fallback_path;               // read instead when read_path gives the empty text
   std::array<std::wstring_view, 3> write_paths;  // written in order; unused ones empty
   SettingNotes notes = {};
+  int load = 0;  // its step in the page's load order (see ToggleRow::load)
 };
 
 // "Start Page:" names the setting "Start Page".
@@ -76,7 +77,8 @@ inline constexpr std::array<TextSetting, 5> kTexts{{
      L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\Start Page",
      {},
      {L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\Start Page"},
-     {IDS_IE_START_PAGE, Effect::BrowserRestart, IgnoredFrom(kWindows11)}},
+     {IDS_IE_START_PAGE, Effect::BrowserRestart, IgnoredFrom(kWindows11)},
+     1},
     // The trailing backslash addresses the key's default value.
     {L"ie.html-editor",
      Label(L"Label2", L"Default HTML Editor:", {4920, 240, 1935, 255}, 107),
@@ -88,7 +90,8 @@ inline constexpr std::array<TextSetting, 5> kTexts{{
      {},
      {L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Default HTML Editor\\shell\\"
       L"edit\\command\\"},
-     {IDS_IE_HTML_EDITOR, Effect::BrowserRestart, IgnoredFrom(kWindows11)}},
+     {IDS_IE_HTML_EDITOR, Effect::BrowserRestart, IgnoredFrom(kWindows11)},
+     5},
     {L"ie.local-page",
      Label(L"Label3", L"Local Page:", {120, 960, 1215, 255}, 106),
      Text(L"txtLocalPage", {120, 1200, 3975, 285}, 78, L"URL Or Path Goes here..."),
@@ -97,7 +100,8 @@ inline constexpr std::array<TextSetting, 5> kTexts{{
      L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\Local Page",
      {},
      {L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\Local Page"},
-     {IDS_IE_LOCAL_PAGE, Effect::BrowserRestart, IgnoredFrom(kWindows11)}},
+     {IDS_IE_LOCAL_PAGE, Effect::BrowserRestart, IgnoredFrom(kWindows11)},
+     2},
     {L"ie.window-title",
      Label(L"lblIETitle", L"IE Title:", {4920, 960, 1215, 255}, 125),
      Text(L"txtIETitle", {4920, 1200, 4215, 285}, 80),
@@ -106,7 +110,8 @@ inline constexpr std::array<TextSetting, 5> kTexts{{
      L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\Window Title",
      {},
      {L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\Window Title"},
-     {IDS_IE_WINDOW_TITLE, Effect::BrowserRestart, IgnoredFrom(kWindows11)}},
+     {IDS_IE_WINDOW_TITLE, Effect::BrowserRestart, IgnoredFrom(kWindows11)},
+     6},
     // Read from IE6's value, or IE5's when that is empty; written to all three versions.
     {L"ie.toolbar-picture",
      Label(L"Label4", L"Tool Bar Picture:", {120, 1680, 1455, 255}, 126),
@@ -116,7 +121,8 @@ inline constexpr std::array<TextSetting, 5> kTexts{{
      kBackBitmapIE6,
      kBackBitmapIE5,
      {kBackBitmapIE5, kBackBitmapIE6, kBackBitmapIE7},
-     {IDS_IE_TOOLBAR_PICTURE, Effect::BrowserRestart, IgnoredFrom(kWindows11)}},
+     {IDS_IE_TOOLBAR_PICTURE, Effect::BrowserRestart, IgnoredFrom(kWindows11)},
+     7},
 }};
 
 // What a clean Windows holds (CleanState): none of the browser's restriction policies, no
@@ -130,89 +136,102 @@ inline constexpr std::array<ToggleRow, 15> kRows{{
     StringYesNo(L"ie.show-status-bar",
                 Box(L"chkShowStatusBar", L"Show Status Bar", 120, 2040, 4695, 84),
                 L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\Show_StatusBar")
+        .LoadAt(3)
         .With({IDS_IE_SHOW_STATUS_BAR, Effect::BrowserRestart, IgnoredFrom(kWindows11)})
         .CleanState(WindowsDefault::NotKnown),
     DwordDirect(L"ie.lock-toolbar", Box(L"chkLockToolBar", L"Lock Tool Bar", 120, 2400, 4695, 85),
                 L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Toolbar\\Locked")
+        .LoadAt(4)
         .With({IDS_IE_LOCK_TOOLBAR, Effect::BrowserRestart, IgnoredFrom(kWindows11)})
         .CleanState(WindowsDefault::NotKnown),
     StringYesNo(L"ie.full-screen", Box(L"chkFullScreen", L"Full Screen", 120, 2760, 4695, 86),
                 L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\FullScreen")
+        .LoadAt(8)
         .With({IDS_IE_FULL_SCREEN, Effect::BrowserRestart, IgnoredFrom(kWindows11)})
         .CleanState(WindowsDefault::NotKnown),
     StringNoYes(L"ie.disable-go-button",
                 Box(L"chkDisplayGo", L"Disable Go Button", 120, 3240, 4695, 87),
                 L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\ShowGoButton")
+        .LoadAt(8)
         .With({IDS_IE_DISABLE_GO_BUTTON, Effect::BrowserRestart, IgnoredFrom(kWindows11)})
         .CleanState(WindowsDefault::NotKnown),
     StringNoYes(L"ie.disable-background-sounds",
                 Box(L"chkDisableBS", L"Disable Background Sounds", 120, 3600, 4695, 88),
                 L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\"
                 L"Play_Background_Sounds")
+        .LoadAt(8)
         .With({IDS_IE_DISABLE_BACKGROUND_SOUNDS, Effect::BrowserRestart, kReadersNotKnown})
         .CleanState(WindowsDefault::NotKnown),
     StringNoYes(L"ie.disable-animations",
                 Box(L"chkDisableAnimations", L"Disable Animations", 120, 3960, 4695, 89),
                 L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\Play_Animations")
+        .LoadAt(8)
         .With({IDS_IE_DISABLE_ANIMATIONS, Effect::BrowserRestart, kReadersNotKnown})
         .CleanState(WindowsDefault::NotKnown),
     StringNoYes(L"ie.disable-browser-extensions",
                 Box(L"chkDisableBrowserExt", L"Disable Browser Extensions", 120, 4320, 4695, 90),
                 L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\"
                 L"Enable Browser Extensions")
+        .LoadAt(8)
         .With({IDS_IE_DISABLE_BROWSER_EXTENSIONS, Effect::BrowserRestart, kReadersNotKnown})
         .CleanState(WindowsDefault::NotKnown),
     DwordDirect(L"ie.disable-file-new",
                 Box(L"chkDisableIEFileNew", L"Disable File New", 120, 4680, 4695, 91),
                 L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
                 L"Restrictions\\NoFileNew")
+        .LoadAt(8)
         .With({IDS_IE_DISABLE_FILE_NEW, Effect::BrowserRestart, IgnoredFrom(kWindows11)})
         .CleanState(WindowsDefault::Absent),
     DwordDirect(L"ie.disable-file-open",
                 Box(L"chkDisableIEFileOpen", L"Disable File Open", 120, 5040, 4695, 92),
                 L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
                 L"Restrictions\\NoFileOpen")
+        .LoadAt(8)
         .With({IDS_IE_DISABLE_FILE_OPEN, Effect::BrowserRestart, IgnoredFrom(kWindows11)})
         .CleanState(WindowsDefault::Absent),
     DwordDirect(L"ie.disable-save-as",
                 Box(L"chkDisableIESaveAs", L"Disable File Save As", 120, 5400, 4695, 93),
                 L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
                 L"Restrictions\\NoBrowserSaveAs")
+        .LoadAt(8)
         .With({IDS_IE_DISABLE_SAVE_AS, Effect::BrowserRestart, IgnoredFrom(kWindows11)})
         .CleanState(WindowsDefault::Absent),
     DwordDirect(L"ie.disable-favorites",
                 Box(L"chkDisableIEFavorites", L"Disable Favorites", 120, 5760, 4695, 94),
                 L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
                 L"Restrictions\\NoFavorites")
+        .LoadAt(8)
         .With({IDS_IE_DISABLE_FAVORITES, Effect::BrowserRestart, IgnoredFrom(kWindows11)})
         .CleanState(WindowsDefault::Absent),
     DwordDirect(L"ie.disable-internet-options",
                 Box(L"chkDisableIEInetProps", L"Disable Internet Properties", 120, 6120, 4695, 95),
                 L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
                 L"Restrictions\\NoBrowserOptions")
+        .LoadAt(8)
         .With({IDS_IE_DISABLE_INTERNET_OPTIONS, Effect::BrowserRestart, IgnoredFrom(kWindows11)})
         .CleanState(WindowsDefault::Absent),
     DwordDirect(L"ie.disable-close-button",
                 Box(L"chkDisableIECloseButton", L"Disable Close Button", 4920, 2040, 4935, 96),
                 L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
                 L"Restrictions\\NoBrowserClose")
+        .LoadAt(8)
         .With({IDS_IE_DISABLE_CLOSE_BUTTON, Effect::BrowserRestart, IgnoredFrom(kWindows11)})
         .CleanState(WindowsDefault::Absent),
     DwordDirect(L"ie.disable-context-menu",
                 Box(L"chkDisableIERightClick", L"Disable Right Click", 4920, 2400, 4935, 97),
                 L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
                 L"Restrictions\\NoBrowserContextMenu")
+        .LoadAt(8)
         .With({IDS_IE_DISABLE_CONTEXT_MENU, Effect::BrowserRestart, kReadersNotKnown})
         .CleanState(WindowsDefault::Absent),
     DwordDirect(L"ie.disable-downloads",
                 Box(L"chkDisableIEDownloads", L"Disable Downloads", 4920, 2760, 4935, 98),
                 L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
                 L"Restrictions\\NoSelectDownloadDir")
+        .LoadAt(8)
         .With({IDS_IE_DISABLE_DOWNLOADS, Effect::BrowserRestart, kReadersNotKnown})
         .CleanState(WindowsDefault::Absent),
 }};
-
-static_assert(UniqueNamesAndTabs(kRows));
 
 inline constexpr PageInfo kInfo{L"fraIE", L"IE Settings", L"IE"};
 

@@ -2,6 +2,10 @@
 // the loaders read through, and the list of controls the view creates, in tab order.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +41,14 @@ struct Binding {
   Control* model = nullptr;
 };
 
+class ToggleSet;
+
+// A box whose page reads it itself, at its row's step of the loader.
+struct OwnLoad {
+  std::wstring_view box;
+  std::function<void()> step;
+};
+
 class Page {
  public:
   explicit Page(PageContext& context) : context_(context) {}
@@ -45,8 +57,9 @@ class Page {
   virtual ~Page() = default;
 
   [[nodiscard]] virtual const PageInfo& info() const = 0;
-  // Reads the page's values into its controls; changes it makes run their handlers.
-  virtual void Load() = 0;
+  // The one loader of every page: creates the page's keys, then runs its steps in their
+  // order. Changes it makes run their handlers, which write back what they change.
+  void Load();
   [[nodiscard]] const std::vector<Binding>& bindings() const noexcept { return bindings_; }
   // The user left the text box `box` of this page: it shows what is stored again, and
   // nothing is written. Text that was not stored is named on the status line. A page
@@ -54,9 +67,21 @@ class Page {
   virtual void ShowStored(const TextBox& box) { (void)box; }
 
  protected:
-  void Bind(const ControlSpec& spec, Control* model = nullptr) {
-    if (model != nullptr) model->Attach(context_.status);
-    bindings_.push_back({&spec, model});
+  // Binds a control of the page. Bindings are kept in tab order, which is the order in
+  // which the view creates the windows.
+  void Bind(const ControlSpec& spec, Control* model = nullptr);
+  // Binds every box of `boxes` and gives the loader its rows' steps (ToggleRow::load): a row
+  // with read-back texts is read through `probe` (`string_probe`, when given, for a row
+  // that stores strings), a compound row without texts through its reader, and a box named
+  // in `own` by the page's own step.
+  void BindToggles(ToggleSet& boxes, TextBox& probe, TextBox* string_probe = nullptr,
+                   std::initializer_list<OwnLoad> own = {});
+  // Adds a step to the loader at `order`; steps of the same order run as they were added.
+  void AddLoadStep(int order, std::function<void()> step);
+  // Keys the loader creates first, in this order; one that cannot be created is skipped.
+  void CreateKeysFirst(std::uint32_t hive_handle, std::span<const std::wstring_view> keys) {
+    keys_hive_ = hive_handle;
+    keys_ = keys;
   }
   [[nodiscard]] PageContext& context() noexcept { return context_; }
   [[nodiscard]] registry::Gateway& gateway() noexcept { return context_.gateway; }
@@ -68,8 +93,16 @@ class Page {
   }
 
  private:
+  struct LoadStep {
+    int order = 0;
+    std::function<void()> run;
+  };
+
   PageContext& context_;
   std::vector<Binding> bindings_;
+  std::vector<LoadStep> steps_;  // in order
+  std::uint32_t keys_hive_ = 0;
+  std::span<const std::wstring_view> keys_;
 };
 
 }  // namespace mf::tweaks

@@ -35,9 +35,7 @@ SettingState ReadSetting(const Setting& setting, registry::Gateway& gateway) {
   if (setting.button != nullptr) {
     return ReadToggleValue(gateway, ie_control_panel::ButtonPath(setting.button->name), L"1", L"0");
   }
-  const ToggleRow& row = *setting.toggle;
-  if (row.kind == Kind::Compound) return row.read(gateway);
-  return ReadToggleValue(gateway, row.path, row.checks_text, row.unchecks_text);
+  return ReadRow(gateway, *setting.toggle);
 }
 
 std::wstring_view WrongKind(const Setting& setting, const SettingState& wanted) noexcept {
@@ -73,12 +71,7 @@ HandlerResult ApplySetting(const Setting& setting, const SettingState& wanted,
     return ie_control_panel::WriteButton(gateway, setting.button->name, checked);
   }
   const ToggleRow& row = *setting.toggle;
-  if (row.kind == Kind::Compound) {
-    // Compound handlers take a page's context; none of them reads the probes.
-    Probes probes;
-    PageContext context{gateway, nullptr, probes};
-    return row.compound(context, checked);
-  }
+  if (row.kind == Kind::Compound) return row.compound(gateway, checked);
   return WriteToggle(gateway, row, checked);
 }
 

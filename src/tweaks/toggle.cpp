@@ -22,6 +22,17 @@ HandlerResult WriteToggle(registry::Gateway& gateway, const ToggleRow& row, bool
   return changes.Finish();
 }
 
+SettingState ReadRow(registry::Gateway& gateway, const ToggleRow& row) {
+  if (row.checks_text.empty()) return row.read(gateway);
+  const ReadStep first = ReadBackOf(row);
+  SettingState state = ReadToggleValue(gateway, first.path, first.checks_text, first.unchecks_text);
+  if (row.second_read.empty()) return state;
+  SettingState second =
+      ReadToggleValue(gateway, row.second_read, row.checks_text, row.unchecks_text);
+  const bool decides = second.kind == StateKind::On || second.kind == StateKind::Off;
+  return decides ? second : state;
+}
+
 ToggleSet::ToggleSet(std::span<const ToggleRow> rows, PageContext& context)
     : rows_(rows), context_(context) {
   boxes_.reserve(rows.size());
@@ -32,7 +43,7 @@ ToggleSet::ToggleSet(std::span<const ToggleRow> rows, PageContext& context)
     box.Attach(context.status);
     if (row.kind == Kind::Compound) {
       box.on_click = [&context, &box, handler = row.compound] {
-        return handler(context, box.checked());
+        return handler(context.gateway, box.checked());
       };
     } else {
       box.on_click = [&context, &box, &row] {

@@ -17,14 +17,12 @@ class UserAccessPage final : public Page {
   explicit UserAccessPage(PageContext& context);
 
   [[nodiscard]] const PageInfo& info() const override;
-  // LoadUserAccessPage: creates three policy keys, then reads sixteen boxes back in a
-  // fixed order. The NumLock box is never read.
-  void Load() override;
-
   [[nodiscard]] ToggleSet& boxes() noexcept { return boxes_; }
 
   [[nodiscard]] static std::span<const ToggleRow> Catalogue();  // display order
-  [[nodiscard]] static std::span<const ReadStep> ReadSteps();   // load order
+  // The loader's reads, in its order, after it creates three policy keys: the registry
+  // editor's box first, then display order. The NumLock box is never read.
+  [[nodiscard]] static std::span<const ReadStep> ReadSteps();
   // The hidden probe `txtCheck` that every loader shares; this frame holds it.
   [[nodiscard]] static const ControlSpec& ProbeSpec();
 

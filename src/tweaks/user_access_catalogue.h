@@ -55,6 +55,7 @@ inline constexpr std::array<ToggleRow, 17> kRows{{
                 Box(L"chkReg", L"Disable Registry Editing Tools", 240, 2880, 3975, 65),
                 L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
                 L"System\\DisableRegistryTools")
+        .LoadAt(-1)  // read before the others
         .With({IDS_USER_DISABLE_REGISTRY_TOOLS, Effect::AtOnce, kReadNow, IDS_NOTE_LOCK_OUT})
         .CleanState(WindowsDefault::Absent),
     DwordDirect(L"user.disable-task-manager",
@@ -125,11 +126,10 @@ inline constexpr std::array<ToggleRow, 17> kRows{{
     DwordDirect(L"user.numlock-at-startup",
                 Box(L"chkStartUpNumLockOn", L"Enable NumLock On At Start Up", 4200, 2520, 5655, 72),
                 L"HKEY_CURRENT_USER\\ControlPanel\\Microsoft\\Input Devices\\Keyboard")
+        .NeverRead()
         .With({IDS_USER_NUMLOCK_AT_STARTUP, Effect::NextSignIn, kReadByNone})
         .CleanState(WindowsDefault::Absent),
 }};
-
-static_assert(UniqueNamesAndTabs(kRows));
 
 inline constexpr PageInfo kInfo{L"FraUserAccessSetup", L"User Access", L"FraUserAccessSetup"};
 

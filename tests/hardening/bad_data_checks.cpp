@@ -79,10 +79,8 @@ std::vector<std::wstring> RequiredWriteBacks(const std::optional<registry::RawVa
   registry::MemoryStore empty;
   registry::RecordingStore recorder(empty);
   registry::Gateway gateway(recorder);
-  tweaks::Probes probes;
-  tweaks::PageContext context{gateway, nullptr, probes};
   for (const auto& row : tweaks::ComputerSettingsPage::Catalogue()) {
-    if (row.ui.name == L"chkDisableCA") (void)row.compound(context, false);
+    if (row.ui.name == L"chkDisableCA") (void)row.compound(gateway, false);
   }
   const auto changes = ChangeLines(recorder.ops());
   EXPECT_FALSE(changes.empty()) << "Content Advisor's handler changes nothing";

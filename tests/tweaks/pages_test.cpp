@@ -12,9 +12,10 @@ namespace {
 
 class FailingPage final : public Page {
  public:
-  using Page::Page;
+  explicit FailingPage(PageContext& context) : Page(context) {
+    AddLoadStep(0, [] { throw std::runtime_error("broken"); });
+  }
   const PageInfo& info() const override { return info_; }
-  void Load() override { throw std::runtime_error("broken"); }
 
  private:
   PageInfo info_{L"fraX", L"Broken Page", L"X"};

@@ -41,9 +41,10 @@ struct Collector final : tweaks::StatusSink {
 // A page whose loader fails with an error of its own, under a real page's name.
 struct FailingPage final : tweaks::Page {
   FailingPage(tweaks::PageContext& context, const tweaks::PageInfo& info)
-      : Page(context), info_(info) {}
+      : Page(context), info_(info) {
+    AddLoadStep(0, [] { throw std::runtime_error("unreadable"); });
+  }
   const tweaks::PageInfo& info() const override { return info_; }
-  void Load() override { throw std::runtime_error("unreadable"); }
   tweaks::PageInfo info_;
 };
 
