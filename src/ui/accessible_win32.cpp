@@ -30,12 +30,10 @@ struct Oleacc {
 const Oleacc& Library() {
   static const Oleacc oleacc = [] {
     Oleacc o;
-    const HMODULE module = browser::LoadSystemLibrary(L"oleacc.dll");
-    if (module == nullptr) return o;
-    o.create_std = reinterpret_cast<CreateStdFn>(
-        reinterpret_cast<void*>(GetProcAddress(module, "CreateStdAccessibleObject")));
-    o.lresult = reinterpret_cast<LresultFn>(
-        reinterpret_cast<void*>(GetProcAddress(module, "LresultFromObject")));
+    // Its functions are called for as long as the program runs: the library stays loaded.
+    const HMODULE module = browser::LoadSystemLibrary(L"oleacc.dll").release();
+    o.create_std = browser::FunctionOf<CreateStdFn>(module, "CreateStdAccessibleObject");
+    o.lresult = browser::FunctionOf<LresultFn>(module, "LresultFromObject");
     return o;
   }();
   return oleacc;
