@@ -172,9 +172,8 @@ std::optional<ProfileError> CheckTopLevel(const Json& root) {
   return std::nullopt;
 }
 
-}  // namespace
-
-Result<Profile, ProfileError> ParseProfile(std::span<const std::uint8_t> bytes) {
+// The file's JSON document, refused as the header says before it is looked into.
+Result<Json, ProfileError> Document(std::span<const std::uint8_t> bytes) {
   if (bytes.size() > kMaxProfileBytes) {
     return Whole(L"the file is " + std::to_wstring(bytes.size()) +
                  L" bytes long; a profile is at most " + std::to_wstring(kMaxProfileBytes) +
@@ -194,7 +193,24 @@ Result<Profile, ProfileError> ParseProfile(std::span<const std::uint8_t> bytes) 
               L"the JSON nests deeper than " + std::to_wstring(kMaxProfileDepth) +
                   L" levels; a profile has two: {\"settings\": {...}}");
   }
-  auto document = ParseJson(text);
+  return ParseJson(text);
+}
+
+Result<Profile, ProfileError> SettingsOf(const Json& settings) {
+  Profile profile;
+  profile.settings.reserve(settings.size());
+  for (const auto& [id, value] : settings.items()) {
+    auto parsed = ValueOf(id, value);
+    if (!parsed) return parsed.error();
+    profile.settings.push_back({FromUtf8(id), std::move(*parsed)});
+  }
+  return profile;
+}
+
+}  // namespace
+
+Result<Profile, ProfileError> ParseProfile(std::span<const std::uint8_t> bytes) {
+  auto document = Document(bytes);
   if (!document) return document.error();
   const Json& root = *document;
   if (auto fault = CheckTopLevel(root)) return std::move(*fault);
@@ -202,15 +218,16 @@ Result<Profile, ProfileError> ParseProfile(std::span<const std::uint8_t> bytes) 
   if (settings == root.end() || !settings->is_object()) {
     return Whole(L"\"settings\" is missing or not an object of ids and values");
   }
+  return SettingsOf(*settings);
+}
 
-  Profile profile;
-  profile.settings.reserve(settings->size());
-  for (const auto& [id, value] : settings->items()) {
-    auto parsed = ValueOf(id, value);
-    if (!parsed) return parsed.error();
-    profile.settings.push_back({FromUtf8(id), std::move(*parsed)});
+Result<Profile, ProfileError> ParseProfileSettings(std::span<const std::uint8_t> bytes) {
+  auto document = Document(bytes);
+  if (!document) return document.error();
+  if (!document->is_object()) {
+    return Whole(L"the settings are a JSON object of ids and values: {\"id\": \"on\", ...}");
   }
-  return profile;
+  return SettingsOf(*document);
 }
 
 Result<std::vector<std::uint8_t>, ProfileWriteError> WriteProfile(const Profile& profile) {
