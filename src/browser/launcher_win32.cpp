@@ -6,30 +6,10 @@
 
 #include "browser/system_library_win32.h"
 #include "browser/win32_process_starter.h"
+#include "registry/unique_handles_win32.h"
 
 namespace mf::browser {
 namespace {
-
-// A library handle released when it goes out of scope.
-class Library {
- public:
-  explicit Library(const wchar_t* name) noexcept : module_(LoadSystemLibrary(name)) {}
-  ~Library() {
-    if (module_ != nullptr) FreeLibrary(module_);
-  }
-  Library(const Library&) = delete;
-  Library& operator=(const Library&) = delete;
-
-  // The function `name` of the library, or null.
-  template <typename Function>
-  [[nodiscard]] Function Get(const char* name) const noexcept {
-    if (module_ == nullptr) return nullptr;
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module_, name)));
-  }
-
- private:
-  HMODULE module_;
-};
 
 std::wstring ErrorText(DWORD error) {
   return L"(error " + std::to_wstring(error) + L")";
@@ -54,8 +34,9 @@ LaunchResult Win32ProcessStarter::Start(const std::wstring& program,
       const DWORD error = GetLastError();
       return {false, L"the browser " + program + L" could not be started " + ErrorText(error)};
     }
-    CloseHandle(started.hThread);
-    CloseHandle(started.hProcess);
+    // Not waited for: both handles are closed at once.
+    const win32::UniqueHandle thread(started.hThread);
+    const win32::UniqueHandle process(started.hProcess);
     return {true, {}};
   } catch (...) {
     return {false, L"the browser could not be started: out of memory"};
@@ -65,14 +46,16 @@ LaunchResult Win32ProcessStarter::Start(const std::wstring& program,
 LaunchResult Win32ProcessStarter::OpenWebAddress(const std::wstring& address) noexcept {
   try {
     const std::wstring failed = L"the address " + address + L" could not be opened ";
-    const Library shell(L"shell32.dll");
-    const auto execute = shell.Get<BOOL(WINAPI*)(SHELLEXECUTEINFOW*)>("ShellExecuteExW");
+    const win32::UniqueModule shell = LoadSystemLibrary(L"shell32.dll");
+    const auto execute =
+        FunctionOf<BOOL(WINAPI*)(SHELLEXECUTEINFOW*)>(shell.get(), "ShellExecuteExW");
     if (execute == nullptr) return {false, failed + ErrorText(GetLastError())};
 
     // The address may be handed on to a shell extension, which needs COM on this thread.
-    const Library ole(L"ole32.dll");
-    const auto initialize = ole.Get<HRESULT(WINAPI*)(LPVOID, DWORD)>("CoInitializeEx");
-    const auto uninitialize = ole.Get<void(WINAPI*)()>("CoUninitialize");
+    const win32::UniqueModule ole = LoadSystemLibrary(L"ole32.dll");
+    const auto initialize =
+        FunctionOf<HRESULT(WINAPI*)(LPVOID, DWORD)>(ole.get(), "CoInitializeEx");
+    const auto uninitialize = FunctionOf<void(WINAPI*)()>(ole.get(), "CoUninitialize");
     const bool com =
         initialize != nullptr && uninitialize != nullptr &&
         SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "cli/exit_code.h"
+#include "registry/unique_handles_win32.h"
 
 namespace mf::cli {
 namespace {
@@ -57,14 +58,13 @@ int RunGuarded(int (*work)(void* context), void* context) noexcept {
   (void)std::signal(SIGABRT, &OnAbort);
 
   Job job{work, context};
-  const HANDLE thread =
-      CreateThread(nullptr, kWorkStack, &Work, &job, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-  if (thread == nullptr) {
+  const win32::UniqueHandle thread(
+      CreateThread(nullptr, kWorkStack, &Work, &job, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+  if (!thread) {
     // No thread: the work runs here, still under the filter and the handlers.
     return work(context);
   }
-  WaitForSingleObject(thread, INFINITE);
-  CloseHandle(thread);
+  WaitForSingleObject(thread.get(), INFINITE);
   if (!job.finished) EndByFault();
   return job.result;
 }

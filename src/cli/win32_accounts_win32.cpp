@@ -9,31 +9,29 @@
 #include <utility>
 
 #include "operations/machine_account.h"
+#include "registry/unique_handles_win32.h"
 
 namespace mf::cli {
 namespace {
 
 std::wstring SidText(PSID sid) {
-  LPWSTR text = nullptr;
-  if (!ConvertSidToStringSidW(sid, &text)) return {};
-  std::wstring out(text);
-  LocalFree(text);
-  return out;
+  win32::UniqueLocal<LPWSTR> text;
+  if (!ConvertSidToStringSidW(sid, text.put())) return {};
+  return text.get();
 }
 
 // Turns on a privilege the token holds but has off; false when the token does not hold it.
 bool EnablePrivilege(const wchar_t* name) {
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) {
+  win32::UniqueHandle token;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token.put())) {
     return false;
   }
   TOKEN_PRIVILEGES wanted{};
   wanted.PrivilegeCount = 1;
   wanted.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
   bool enabled = LookupPrivilegeValueW(nullptr, name, &wanted.Privileges[0].Luid) != FALSE &&
-                 AdjustTokenPrivileges(token, FALSE, &wanted, 0, nullptr, nullptr) != FALSE &&
+                 AdjustTokenPrivileges(token.get(), FALSE, &wanted, 0, nullptr, nullptr) != FALSE &&
                  GetLastError() != ERROR_NOT_ALL_ASSIGNED;
-  CloseHandle(token);
   return enabled;
 }
 
@@ -85,16 +83,15 @@ formats::Result<Account, std::uint32_t> Win32Accounts::Lookup(std::wstring_view 
 }
 
 std::wstring Win32Accounts::NameOf(std::wstring_view sid) {
-  PSID binary = nullptr;
-  if (!ConvertStringSidToSidW(std::wstring(sid).c_str(), &binary)) return {};
+  win32::UniqueLocal<PSID> binary;
+  if (!ConvertStringSidToSidW(std::wstring(sid).c_str(), binary.put())) return {};
   std::array<wchar_t, 256> name{};
   DWORD name_size = name.size();
   std::array<wchar_t, 256> domain{};
   DWORD domain_size = domain.size();
   SID_NAME_USE use = SidTypeUnknown;
-  const bool found = LookupAccountSidW(nullptr, binary, name.data(), &name_size, domain.data(),
-                                       &domain_size, &use) != FALSE;
-  LocalFree(binary);
+  const bool found = LookupAccountSidW(nullptr, binary.get(), name.data(), &name_size,
+                                       domain.data(), &domain_size, &use) != FALSE;
   if (!found) return {};
   const std::wstring domain_text(domain.data());
   return domain_text.empty() ? std::wstring(name.data())

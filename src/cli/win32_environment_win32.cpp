@@ -6,6 +6,7 @@
 #include <span>
 
 #include "explain/running_windows.h"
+#include "registry/unique_handles_win32.h"
 #include "registry/win32_root_win32.h"
 
 namespace mf::cli {
@@ -52,13 +53,10 @@ registry::Outcome CheckKeyWritable(registry::Hive hive, std::wstring_view key) {
   std::wstring path(key);
   REGSAM access = KEY_SET_VALUE;
   for (;;) {
-    HKEY handle = nullptr;
+    win32::UniqueKey handle;
     const LONG rc = RegOpenKeyExW(registry::RootOf(hive), path.c_str(), 0,
-                                  access | registry::kRegistryView, &handle);
-    if (rc == ERROR_SUCCESS) {
-      RegCloseKey(handle);
-      return {};
-    }
+                                  access | registry::kRegistryView, handle.put());
+    if (rc == ERROR_SUCCESS) return {};
     if (rc != ERROR_FILE_NOT_FOUND || path.empty()) return {static_cast<std::uint32_t>(rc)};
     // The key is missing: changing its value creates it under the nearest existing parent.
     const auto slash = path.find_last_of(L'\\');

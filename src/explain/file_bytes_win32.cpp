@@ -5,33 +5,16 @@
 #include <span>
 
 #include "explain/file_bytes.h"
+#include "registry/unique_handles_win32.h"
 
 namespace mf::explain {
-namespace {
-
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE h) noexcept : h_(h) {}
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  ~FileHandle() {
-    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-  }
-  [[nodiscard]] HANDLE get() const noexcept { return h_; }
-
- private:
-  HANDLE h_;
-};
-
-}  // namespace
-
 FileBytes ReadFileBytes(const FileName& name, std::size_t max_bytes) {
   // Others may go on reading, writing or deleting it meanwhile: a policy refresh must not
   // fail because the window is reading the same file.
-  const FileHandle file(CreateFileW(name.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (file.get() == INVALID_HANDLE_VALUE) {
+  const win32::UniqueFile file(CreateFileW(name.c_str(), GENERIC_READ,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) {
     const DWORD error = GetLastError();
     const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
     return {missing ? FileStatus::Missing : FileStatus::Unreadable, {}};

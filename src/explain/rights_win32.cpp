@@ -5,27 +5,25 @@
 #include <string>
 
 #include "explain/rights_probe.h"
+#include "registry/unique_handles_win32.h"
 
 namespace mf::explain {
 namespace {
 
 bool TokenIsElevated() noexcept {
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+  win32::UniqueHandle token;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.put())) return false;
   TOKEN_ELEVATION elevation{};
   DWORD size = 0;
-  const BOOL ok = GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size);
-  CloseHandle(token);
+  const BOOL ok =
+      GetTokenInformation(token.get(), TokenElevation, &elevation, sizeof elevation, &size);
   return ok && elevation.TokenIsElevated != 0;
 }
 
 // ERROR_SUCCESS when the key opened with `access` (and was closed again), or why not.
 LONG TryOpen(const std::wstring& subkey, REGSAM access) noexcept {
-  HKEY key = nullptr;
-  const LONG rc =
-      RegOpenKeyExW(HKEY_LOCAL_MACHINE, subkey.c_str(), 0, access | KEY_WOW64_64KEY, &key);
-  if (rc == ERROR_SUCCESS) RegCloseKey(key);
-  return rc;
+  win32::UniqueKey key;
+  return RegOpenKeyExW(HKEY_LOCAL_MACHINE, subkey.c_str(), 0, access | KEY_WOW64_64KEY, key.put());
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "registry/unique_handles_win32.h"
+
 namespace mf::manifest {
 namespace {
 
@@ -14,27 +16,6 @@ static_assert(sizeof(OSVERSIONINFOA) == 148, "the version record is 148 bytes");
 std::wstring Terminated(std::wstring_view s) {
   return std::wstring(s);
 }
-
-// Closes a file handle when it goes out of scope.
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE h) noexcept : handle_(h) {}
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  ~FileHandle() { Close(); }
-  [[nodiscard]] bool valid() const noexcept { return handle_ != INVALID_HANDLE_VALUE; }
-  [[nodiscard]] HANDLE get() const noexcept { return handle_; }
-  // Closes now; false when the close itself fails (the last write may be lost).
-  bool Close() noexcept {
-    if (!valid()) return true;
-    const BOOL ok = CloseHandle(handle_);
-    handle_ = INVALID_HANDLE_VALUE;
-    return ok != FALSE;
-  }
-
- private:
-  HANDLE handle_;
-};
 
 bool WriteAll(HANDLE file, std::string_view bytes) noexcept {
   while (!bytes.empty()) {
@@ -103,11 +84,11 @@ bool Win32FileSystem::Exists(std::wstring_view path) noexcept {
 bool Win32FileSystem::WriteNewFile(std::wstring_view path, std::string_view bytes) noexcept {
   try {
     const std::wstring name = Terminated(path);
-    FileHandle file(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    win32::UniqueFile file(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return false;
     const bool written = WriteAll(file.get(), bytes);
-    const bool closed = file.Close();
+    const bool closed = file.close();
     if (written && closed) return true;
     // A half-written manifest would stay forever (an existing one is never rewritten) and a
     // malformed manifest stops Windows from starting the program: remove the file we created.

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "registry/unique_handles_win32.h"
+
 namespace mf::operations {
 namespace {
 
@@ -21,21 +23,19 @@ std::wstring SystemRoot() {
 }  // namespace
 
 std::wstring ProcessUserSid() {
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+  win32::UniqueHandle token;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.put())) return {};
   std::array<std::uint8_t, 256> buffer{};
   DWORD size = 0;
-  std::wstring text;
-  if (GetTokenInformation(token, TokenUser, buffer.data(), static_cast<DWORD>(buffer.size()),
-                          &size)) {
-    LPWSTR sid = nullptr;
-    if (ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &sid)) {
-      text = sid;
-      LocalFree(sid);
-    }
+  if (!GetTokenInformation(token.get(), TokenUser, buffer.data(), static_cast<DWORD>(buffer.size()),
+                           &size)) {
+    return {};
   }
-  CloseHandle(token);
-  return text;
+  win32::UniqueLocal<LPWSTR> sid;
+  if (!ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, sid.put())) {
+    return {};
+  }
+  return sid.get();
 }
 
 std::wstring SystemDrive() {
@@ -49,16 +49,15 @@ std::optional<std::wstring> ProfileListFolder(std::wstring_view value_name) {
   const std::wstring system_drive = system_root.substr(0, 2);
   std::array<wchar_t, MAX_PATH> stored{};
   DWORD size = sizeof stored;
-  HKEY profiles = nullptr;
+  win32::UniqueKey profiles;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE,
                     L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList", 0,
-                    KEY_QUERY_VALUE | KEY_WOW64_64KEY, &profiles) != ERROR_SUCCESS) {
+                    KEY_QUERY_VALUE | KEY_WOW64_64KEY, profiles.put()) != ERROR_SUCCESS) {
     return std::nullopt;
   }
-  const LONG read = RegGetValueW(profiles, nullptr, std::wstring(value_name).c_str(),
+  const LONG read = RegGetValueW(profiles.get(), nullptr, std::wstring(value_name).c_str(),
                                  RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr,
                                  stored.data(), &size);
-  RegCloseKey(profiles);
   if (read != ERROR_SUCCESS) return std::nullopt;
   std::wstring folder = stored.data();
   for (const auto& [name, value] :

@@ -10,36 +10,22 @@
 #include <atomic>
 
 #include "operations/machine_account.h"
+#include "registry/unique_handles_win32.h"
 
 namespace mf::operations {
 namespace {
 
-// Closes a file handle when it goes out of scope.
-class File {
- public:
-  explicit File(HANDLE h = INVALID_HANDLE_VALUE) noexcept : h_(h) {}
-  File(const File&) = delete;
-  File& operator=(const File&) = delete;
-  ~File() {
-    if (valid()) CloseHandle(h_);
-  }
-  [[nodiscard]] bool valid() const noexcept { return h_ != INVALID_HANDLE_VALUE; }
-  [[nodiscard]] HANDLE get() const noexcept { return h_; }
-  HANDLE release() noexcept { return std::exchange(h_, INVALID_HANDLE_VALUE); }
-
- private:
-  HANDLE h_;
-};
+using win32::UniqueFile;
 
 std::uint32_t LastError() noexcept {
   return static_cast<std::uint32_t>(GetLastError());
 }
 
 // Opens a file or folder as it is, without following a reparse point at its own name.
-HANDLE OpenAsIs(const std::wstring& path, DWORD access, DWORD disposition, DWORD share) {
-  return CreateFileW(
+UniqueFile OpenAsIs(const std::wstring& path, DWORD access, DWORD disposition, DWORD share) {
+  return UniqueFile(CreateFileW(
       path.c_str(), access, share, nullptr, disposition,
-      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -143,7 +129,7 @@ std::uint32_t CheckOpened(HANDLE h, const std::wstring& full, bool directory,
 
 // The resolved name of a folder, to compare the names of what is below it with.
 std::uint32_t FolderName(const std::wstring& folder, std::wstring& name) {
-  File h(OpenAsIs(folder, FILE_READ_ATTRIBUTES, OPEN_EXISTING, kShareAll));
+  UniqueFile h = OpenAsIs(folder, FILE_READ_ATTRIBUTES, OPEN_EXISTING, kShareAll);
   if (!h.valid()) return LastError();
   name = HandleName(h.get());
   return file_error::kSuccess;
@@ -158,7 +144,7 @@ std::uint32_t CheckPath(HANDLE h, const std::wstring& full, bool directory) {
 }
 
 std::uint32_t CheckFolder(const std::wstring& full) {
-  File h(OpenAsIs(full, FILE_READ_ATTRIBUTES, OPEN_EXISTING, kShareAll));
+  UniqueFile h = OpenAsIs(full, FILE_READ_ATTRIBUTES, OPEN_EXISTING, kShareAll);
   if (!h.valid()) return LastError();
   return CheckPath(h.get(), full, true);
 }
@@ -188,8 +174,8 @@ bool Exists(const std::wstring& path) {
 
 class Win32NewFile final : public NewFile {
  public:
-  Win32NewFile(HANDLE h, std::wstring path, bool temporary)
-      : h_(h), path_(std::move(path)), temporary_(temporary) {}
+  Win32NewFile(UniqueFile h, std::wstring path, bool temporary)
+      : h_(std::move(h)), path_(std::move(path)), temporary_(temporary) {}
   Win32NewFile(const Win32NewFile&) = delete;
   Win32NewFile& operator=(const Win32NewFile&) = delete;
   ~Win32NewFile() override {
@@ -215,7 +201,7 @@ class Win32NewFile final : public NewFile {
       if (there != INVALID_FILE_ATTRIBUTES) {
         if (!replace) return file_error::kFileExists;
         // What is replaced must be a plain file: a link is refused, not replaced.
-        File old(OpenAsIs(full, FILE_READ_ATTRIBUTES, OPEN_EXISTING, kShareAll));
+        UniqueFile old = OpenAsIs(full, FILE_READ_ATTRIBUTES, OPEN_EXISTING, kShareAll);
         if (!old.valid()) return LastError();
         if (const auto e = CheckPath(old.get(), full, false); e != file_error::kSuccess) return e;
       }
@@ -252,7 +238,7 @@ class Win32NewFile final : public NewFile {
     temporary_ = false;
   }
 
-  File h_;
+  UniqueFile h_;
   std::wstring path_;
   bool temporary_;
 };
@@ -266,19 +252,15 @@ constexpr ACCESS_MASK kWriteRights = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_W
                                      FILE_DELETE_CHILD | FILE_WRITE_ATTRIBUTES | DELETE |
                                      WRITE_DAC | WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
 
-class LocalSid {
- public:
-  explicit LocalSid(const wchar_t* text) { ConvertStringSidToSidW(text, &sid_); }
-  LocalSid(const LocalSid&) = delete;
-  LocalSid& operator=(const LocalSid&) = delete;
-  ~LocalSid() {
-    if (sid_ != nullptr) LocalFree(sid_);
-  }
-  [[nodiscard]] PSID get() const noexcept { return sid_; }
+using LocalSid = win32::UniqueLocal<PSID>;
+using LocalSecurity = win32::UniqueLocal<PSECURITY_DESCRIPTOR>;
 
- private:
-  PSID sid_ = nullptr;
-};
+// A SID from its text form; none when the text is not one.
+LocalSid SidOf(const wchar_t* text) {
+  LocalSid sid;
+  ConvertStringSidToSidW(text, sid.put());
+  return sid;
+}
 
 class Trusted {
  public:
@@ -294,9 +276,9 @@ class Trusted {
   }
 
  private:
-  LocalSid admins_{L"S-1-5-32-544"};
-  LocalSid system_{L"S-1-5-18"};
-  LocalSid installer_{L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464"};
+  LocalSid admins_ = SidOf(L"S-1-5-32-544");
+  LocalSid system_ = SidOf(L"S-1-5-18");
+  LocalSid installer_ = SidOf(L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464");
   PSID base_owner_;
 };
 
@@ -304,10 +286,10 @@ class Trusted {
 std::uint32_t CheckGuarded(HANDLE h, const Trusted& trusted) {
   PSID owner = nullptr;
   PACL dacl = nullptr;
-  PSECURITY_DESCRIPTOR sd = nullptr;
+  LocalSecurity sd;
   const DWORD rc =
       GetSecurityInfo(h, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
-                      &owner, nullptr, &dacl, nullptr, &sd);
+                      &owner, nullptr, &dacl, nullptr, sd.put());
   if (rc != ERROR_SUCCESS) return rc;
   std::uint32_t result = file_error::kSuccess;
   if (!trusted.Has(owner)) {
@@ -331,21 +313,19 @@ std::uint32_t CheckGuarded(HANDLE h, const Trusted& trusted) {
       }
     }
   }
-  LocalFree(sd);
   return result;
 }
 
 std::uint32_t MakeAdminFolder(const std::wstring& path) {
   for (const wchar_t* sddl : {kAdminFolderSddl, kAdminFolderSddlNoOwner}) {
-    PSECURITY_DESCRIPTOR sd = nullptr;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &sd,
+    LocalSecurity sd;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, sd.put(),
                                                               nullptr)) {
       return LastError();
     }
-    SECURITY_ATTRIBUTES attributes{sizeof attributes, sd, FALSE};
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, sd.get(), FALSE};
     const BOOL made = CreateDirectoryW(path.c_str(), &attributes);
     const std::uint32_t error = made ? file_error::kSuccess : LastError();
-    LocalFree(sd);
     // A token that may not make the administrators owner makes them the DACL's only writers.
     if (error != ERROR_INVALID_OWNER) return error;
   }
@@ -364,7 +344,7 @@ std::wstring Environment(const wchar_t* name) {
 }
 
 bool IsAdministrator() {
-  const LocalSid admins(L"S-1-5-32-544");
+  const LocalSid admins = SidOf(L"S-1-5-32-544");
   BOOL member = FALSE;
   return admins.get() != nullptr && CheckTokenMembership(nullptr, admins.get(), &member) &&
          member != FALSE;
@@ -377,8 +357,8 @@ std::uint32_t Win32Files::Read(std::wstring_view path, std::size_t max_bytes,
   try {
     // Another run may have the file open to add to it: its records are read as far as they
     // are complete.
-    File file(CreateFileW(std::wstring(path).c_str(), GENERIC_READ, kShareAll, nullptr,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const UniqueFile file(CreateFileW(std::wstring(path).c_str(), GENERIC_READ, kShareAll, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return LastError();
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size)) return LastError();
@@ -411,8 +391,8 @@ std::uint32_t Win32Files::CreateTemporary(std::wstring_view folder,
                                                  L"-" + std::to_wstring(++counter) + L"-" +
                                                  std::to_wstring(GetTickCount64()) + L".tmp");
       // Others may read it (a run's file is read while it is written), none may delete it.
-      File file(OpenAsIs(path, GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES, CREATE_NEW,
-                         FILE_SHARE_READ));
+      UniqueFile file = OpenAsIs(path, GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES, CREATE_NEW,
+                                 FILE_SHARE_READ);
       if (!file.valid()) {
         const std::uint32_t e = LastError();
         if (e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS) continue;
@@ -423,7 +403,7 @@ std::uint32_t Win32Files::CreateTemporary(std::wstring_view folder,
         RemoveOpened(file.get());
         return e;
       }
-      auto made = std::make_unique<Win32NewFile>(file.release(), path, true);
+      auto made = std::make_unique<Win32NewFile>(std::move(file), path, true);
       out = std::move(made);
       return file_error::kSuccess;
     }
@@ -437,7 +417,8 @@ std::uint32_t Win32Files::OpenToAppend(std::wstring_view path, std::uint64_t kee
                                        std::unique_ptr<NewFile>& out) noexcept {
   try {
     const std::wstring full = FullPath(path);
-    File file(OpenAsIs(full, GENERIC_WRITE | FILE_READ_ATTRIBUTES, OPEN_EXISTING, FILE_SHARE_READ));
+    UniqueFile file =
+        OpenAsIs(full, GENERIC_WRITE | FILE_READ_ATTRIBUTES, OPEN_EXISTING, FILE_SHARE_READ);
     if (!file.valid()) return LastError();
     if (const auto e = CheckPath(file.get(), full, false); e != file_error::kSuccess) return e;
     LARGE_INTEGER at{};
@@ -445,7 +426,7 @@ std::uint32_t Win32Files::OpenToAppend(std::wstring_view path, std::uint64_t kee
     if (!SetFilePointerEx(file.get(), at, nullptr, FILE_BEGIN) || !SetEndOfFile(file.get())) {
       return LastError();
     }
-    out = std::make_unique<Win32NewFile>(file.release(), full, false);
+    out = std::make_unique<Win32NewFile>(std::move(file), full, false);
     return file_error::kSuccess;
   } catch (...) {
     return ERROR_NOT_ENOUGH_MEMORY;
@@ -492,13 +473,14 @@ std::uint32_t Win32Files::PrepareAdminFolders(std::wstring_view base_path, std::
         full[base.size()] != L'\\') {
       return ERROR_BAD_PATHNAME;
     }
-    File base_handle(OpenAsIs(base, READ_CONTROL | FILE_READ_ATTRIBUTES, OPEN_EXISTING, kShareAll));
+    const UniqueFile base_handle =
+        OpenAsIs(base, READ_CONTROL | FILE_READ_ATTRIBUTES, OPEN_EXISTING, kShareAll);
     if (!base_handle.valid()) return LastError();
     const std::wstring base_name = HandleName(base_handle.get());
     PSID base_owner = nullptr;
-    PSECURITY_DESCRIPTOR base_sd = nullptr;
+    LocalSecurity base_sd;  // holds base_owner
     if (GetSecurityInfo(base_handle.get(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &base_owner,
-                        nullptr, nullptr, nullptr, &base_sd) != ERROR_SUCCESS) {
+                        nullptr, nullptr, nullptr, base_sd.put()) != ERROR_SUCCESS) {
       base_owner = nullptr;
     }
     const Trusted trusted(base_owner);
@@ -520,7 +502,8 @@ std::uint32_t Win32Files::PrepareAdminFolders(std::wstring_view base_path, std::
           break;
         }
       }
-      File h(OpenAsIs(folder, READ_CONTROL | FILE_READ_ATTRIBUTES, OPEN_EXISTING, kShareAll));
+      UniqueFile h =
+          OpenAsIs(folder, READ_CONTROL | FILE_READ_ATTRIBUTES, OPEN_EXISTING, kShareAll);
       if (!h.valid()) {
         result = LastError();
         break;
@@ -528,7 +511,6 @@ std::uint32_t Win32Files::PrepareAdminFolders(std::wstring_view base_path, std::
       result = CheckOpened(h.get(), folder, true, base, base_name);
       if (result == file_error::kSuccess) result = CheckGuarded(h.get(), trusted);
     }
-    if (base_sd != nullptr) LocalFree(base_sd);
     return result;
   } catch (...) {
     return ERROR_NOT_ENOUGH_MEMORY;
@@ -539,14 +521,13 @@ std::vector<std::wstring> Win32Files::List(std::wstring_view folder) noexcept {
   std::vector<std::wstring> names;
   try {
     WIN32_FIND_DATAW found{};
-    const HANDLE search = FindFirstFileW((std::wstring(folder) + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
+    const win32::UniqueFind search(FindFirstFileW((std::wstring(folder) + L"\\*").c_str(), &found));
+    if (!search) return names;
     do {
       if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         names.emplace_back(found.cFileName);
       }
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    } while (FindNextFileW(search.get(), &found));
   } catch (...) {
     names.clear();
   }

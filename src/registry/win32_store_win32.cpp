@@ -9,26 +9,10 @@
 #include <unordered_map>
 
 #include "registry/name_case.h"
+#include "registry/unique_handles_win32.h"
 
 namespace mf::registry {
 namespace {
-
-// Closes a key handle when it goes out of scope.
-class KeyHandle {
- public:
-  KeyHandle() = default;
-  KeyHandle(const KeyHandle&) = delete;
-  KeyHandle& operator=(const KeyHandle&) = delete;
-  ~KeyHandle() {
-    if (key_ != nullptr) RegCloseKey(key_);
-  }
-  HKEY* out() noexcept { return &key_; }
-  [[nodiscard]] HKEY get() const noexcept { return key_; }
-  void release() noexcept { key_ = nullptr; }
-
- private:
-  HKEY key_ = nullptr;
-};
 
 // The W functions need NUL-terminated names; the views we get are not. Names that fit
 // (every name the pages use) are terminated in a buffer on the stack, longer ones on the
@@ -59,12 +43,12 @@ constexpr REGSAM kView = kRegistryView;
 
 // Opens `key` for `access`; with `create`, a missing key (and its missing parents) is made.
 // Opening first: it is cheaper than creating, and what almost every write needs.
-LONG Open(Hive hive, std::wstring_view key, REGSAM access, bool create, KeyHandle& handle) {
+LONG Open(Hive hive, std::wstring_view key, REGSAM access, bool create, win32::UniqueKey& handle) {
   const Terminated name(key);
-  LONG rc = RegOpenKeyExW(RootOf(hive), name.c_str(), 0, access | kView, handle.out());
+  LONG rc = RegOpenKeyExW(RootOf(hive), name.c_str(), 0, access | kView, handle.put());
   if (rc == ERROR_FILE_NOT_FOUND && create) {
     rc = RegCreateKeyExW(RootOf(hive), name.c_str(), 0, nullptr, 0, access | kView, nullptr,
-                         handle.out(), nullptr);
+                         handle.put(), nullptr);
   }
   return rc;
 }
@@ -123,9 +107,7 @@ class Win32Store::KeptKeys {
   KeptKeys() = default;
   KeptKeys(const KeptKeys&) = delete;
   KeptKeys& operator=(const KeptKeys&) = delete;
-  ~KeptKeys() {
-    for (const auto& kept : keys_) Close(kept.second);
-  }
+  ~KeptKeys() = default;
 
   static std::wstring Id(Hive hive, std::wstring_view key) {
     std::wstring id;
@@ -139,48 +121,40 @@ class Win32Store::KeptKeys {
   [[nodiscard]] HKEY Find(const std::wstring& id, REGSAM access) const {
     const auto found = keys_.find(id);
     if (found == keys_.end()) return nullptr;
-    return access == KEY_SET_VALUE ? found->second.change : found->second.read;
+    return access == KEY_SET_VALUE ? found->second.Change() : found->second.Read();
   }
 
   [[nodiscard]] bool Has(const std::wstring& id) const { return keys_.contains(id); }
 
   // Takes the handle, opened for `granted`, over for what it was opened for and nothing is
   // kept for yet; unless enough keys are kept already (a .reg file of many keys).
-  void Keep(std::wstring id, REGSAM granted, KeyHandle& handle) {
+  void Keep(std::wstring id, REGSAM granted, win32::UniqueKey& handle) {
     if (keys_.size() >= kMostKept && !keys_.contains(id)) return;
     Handles& kept = keys_[std::move(id)];
-    bool taken = false;
-    if ((granted & KEY_QUERY_VALUE) == KEY_QUERY_VALUE && kept.read == nullptr) {
-      kept.read = handle.get();
-      taken = true;
+    const bool reads = (granted & KEY_QUERY_VALUE) == KEY_QUERY_VALUE && kept.Read() == nullptr;
+    const bool changes = (granted & KEY_SET_VALUE) == KEY_SET_VALUE && kept.Change() == nullptr;
+    if (reads && changes) {
+      kept.both = std::move(handle);
+    } else if (reads) {
+      kept.read = std::move(handle);
+    } else if (changes) {
+      kept.change = std::move(handle);
     }
-    if ((granted & KEY_SET_VALUE) == KEY_SET_VALUE && kept.change == nullptr) {
-      kept.change = handle.get();
-      taken = true;
-    }
-    if (taken) handle.release();
   }
 
   // Closes what is kept for the key: it was deleted, and is opened afresh.
-  void Forget(const std::wstring& id) {
-    const auto found = keys_.find(id);
-    if (found == keys_.end()) return;
-    Close(found->second);
-    keys_.erase(found);
-  }
+  void Forget(const std::wstring& id) { keys_.erase(id); }
 
   bool to_change = false;  // keys first opened for reading are opened for changing too
 
  private:
   struct Handles {
-    HKEY read = nullptr;
-    HKEY change = nullptr;  // the same handle as `read` when opened for both
+    win32::UniqueKey read;
+    win32::UniqueKey change;
+    win32::UniqueKey both;  // one handle opened for reading and changing
+    [[nodiscard]] HKEY Read() const noexcept { return read ? read.get() : both.get(); }
+    [[nodiscard]] HKEY Change() const noexcept { return change ? change.get() : both.get(); }
   };
-
-  static void Close(const Handles& kept) {
-    if (kept.read != nullptr) RegCloseKey(kept.read);
-    if (kept.change != nullptr && kept.change != kept.read) RegCloseKey(kept.change);
-  }
 
   static constexpr std::size_t kMostKept = 256;
   std::unordered_map<std::wstring, Handles> keys_;
@@ -191,7 +165,7 @@ namespace {
 // Opens the key for `access`; with kept keys that are to be changed, a key not kept yet is
 // opened for reading and changing at once where this process may, else for `access` alone.
 LONG OpenFor(const Win32Store::KeptKeys* kept, const std::wstring& id, Hive hive,
-             std::wstring_view key, REGSAM access, bool create, KeyHandle& handle,
+             std::wstring_view key, REGSAM access, bool create, win32::UniqueKey& handle,
              REGSAM& granted) {
   if (kept != nullptr && kept->to_change && access == KEY_QUERY_VALUE && !kept->Has(id)) {
     granted = KEY_QUERY_VALUE | KEY_SET_VALUE;
@@ -219,7 +193,7 @@ Outcome OnKey(Win32Store::KeptKeys* kept, Hive hive, std::wstring_view key, REGS
         kept->Forget(id);
       }
     }
-    KeyHandle handle;
+    win32::UniqueKey handle;
     REGSAM granted = access;
     LONG rc = OpenFor(kept, id, hive, key, access, create, handle, granted);
     if (rc != ERROR_SUCCESS) return {static_cast<std::uint32_t>(rc)};
@@ -250,7 +224,7 @@ Outcome Win32Store::OpenToChange(Hive hive, std::wstring_view key) noexcept {
       id = KeptKeys::Id(hive, key);
       if (kept_->Find(id, KEY_SET_VALUE) != nullptr) return {};
     }
-    KeyHandle handle;
+    win32::UniqueKey handle;
     const LONG rc = Open(hive, key, KEY_SET_VALUE, false, handle);
     if (rc == ERROR_SUCCESS && kept_ != nullptr) kept_->Keep(std::move(id), KEY_SET_VALUE, handle);
     return {static_cast<std::uint32_t>(rc)};

@@ -19,10 +19,35 @@
 
 namespace mf::tweaks {
 
+class CheckBox;
+class TextBox;
+class ScrollBar;
+class Button;
+class CheckedList;
+
+// Does what fits each kind of control, for code that holds a control of any kind (a view
+// that makes the window of each kind).
+class ControlVisitor {
+ public:
+  virtual ~ControlVisitor() = default;
+  virtual void Visit(CheckBox& box) = 0;
+  virtual void Visit(TextBox& box) = 0;
+  virtual void Visit(ScrollBar& bar) = 0;
+  virtual void Visit(Button& button) = 0;
+  virtual void Visit(CheckedList& list) = 0;
+};
+
 // Shared parts: the caption the status line names, the status line, and the view hook.
 class Control {
  public:
   explicit Control(std::wstring_view setting = {}) : setting_(setting) {}
+  Control(const Control&) = default;
+  Control(Control&&) = default;
+  Control& operator=(const Control&) = default;
+  Control& operator=(Control&&) = default;
+  virtual ~Control() = default;
+  // Calls the visitor's Visit for this control's kind.
+  virtual void Accept(ControlVisitor& visitor) = 0;
   void Attach(StatusSink* status) noexcept { status_ = status; }
   [[nodiscard]] std::wstring_view setting() const noexcept { return setting_; }
   [[nodiscard]] bool enabled() const noexcept { return enabled_; }
@@ -46,8 +71,9 @@ class Control {
 };
 
 // A check box: Value 0 unchecked, 1 checked, 2 grayed. Only 1 counts as checked.
-class CheckBox : public Control {
+class CheckBox final : public Control {
  public:
+  void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
   using Handler = std::function<HandlerResult()>;
   using Control::Control;
 
@@ -67,8 +93,9 @@ class CheckBox : public Control {
 };
 
 // A text box. Its Change handler runs on every change of its text, typed or set by code.
-class TextBox : public Control {
+class TextBox final : public Control {
  public:
+  void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
   using Handler = std::function<HandlerResult()>;
   using Control::Control;
 
@@ -84,8 +111,9 @@ class TextBox : public Control {
 };
 
 // A vertical scroll bar whose top end is `max`.
-class ScrollBar : public Control {
+class ScrollBar final : public Control {
  public:
+  void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
   using Handler = std::function<HandlerResult()>;
   ScrollBar(std::wstring_view setting, int min, int max, int position)
       : Control(setting), min_(min), max_(max), position_(position) {}
@@ -108,8 +136,9 @@ class ScrollBar : public Control {
 };
 
 // A push button.
-class Button : public Control {
+class Button final : public Control {
  public:
+  void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
   using Handler = std::function<HandlerResult()>;
   using Control::Control;
   void Press();
@@ -118,8 +147,9 @@ class Button : public Control {
 };
 
 // A list with a check mark before each item, in a fixed order.
-class CheckedList : public Control {
+class CheckedList final : public Control {
  public:
+  void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
   using Handler = std::function<HandlerResult(std::size_t item)>;
   CheckedList(std::wstring_view setting, std::vector<std::wstring> items);
 

@@ -85,7 +85,11 @@ struct AboutWindow::Impl {
   }
 
   bool Create();
-  void Attach(HWND window) noexcept { hwnd = window; }
+  // A new window has no "Ok" yet, and a window that went took its "Ok" with it.
+  void Attach(HWND window) noexcept {
+    hwnd = window;
+    ok = nullptr;
+  }
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
 };
 
@@ -160,12 +164,6 @@ LRESULT AboutWindow::Impl::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       look.colours = Colours::Read();
       RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
       return 0;
-    case WM_NCDESTROY: {
-      const HWND window = hwnd;
-      hwnd = nullptr;
-      ok = nullptr;
-      return DefWindowProcW(window, msg, wp, lp);
-    }
     default:
       return DefWindowProcW(hwnd, msg, wp, lp);
   }

@@ -30,17 +30,17 @@ struct Oleacc {
 const Oleacc& Library() {
   static const Oleacc oleacc = [] {
     Oleacc o;
-    const HMODULE module = browser::LoadSystemLibrary(L"oleacc.dll");
-    if (module == nullptr) return o;
-    o.create_std = reinterpret_cast<CreateStdFn>(
-        reinterpret_cast<void*>(GetProcAddress(module, "CreateStdAccessibleObject")));
-    o.lresult = reinterpret_cast<LresultFn>(
-        reinterpret_cast<void*>(GetProcAddress(module, "LresultFromObject")));
+    // Its functions are called for as long as the program runs: the library stays loaded.
+    const HMODULE module = browser::LoadSystemLibrary(L"oleacc.dll").release();
+    o.create_std = browser::FunctionOf<CreateStdFn>(module, "CreateStdAccessibleObject");
+    o.lresult = browser::FunctionOf<LresultFn>(module, "LresultFromObject");
     return o;
   }();
   return oleacc;
 }
 
+// VARIANT is the API's tagged union: its members are read and written as its vt says.
+// NOLINTBEGIN(cppcoreguidelines-pro-type-union-access)
 bool IsSelf(const VARIANT& child) {
   return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
 }
@@ -50,6 +50,8 @@ HRESULT Text(const std::wstring& text, BSTR* out) {
   *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
   return *out != nullptr ? S_OK : E_OUTOFMEMORY;
 }
+
+// NOLINTEND(cppcoreguidelines-pro-type-union-access)
 
 // The standard object with the control's own facts over it.
 class Accessible final : public IAccessible {
@@ -117,6 +119,8 @@ class Accessible final : public IAccessible {
     if (IsSelf(child) && !facts_.description.empty()) return Text(facts_.description, description);
     return inner_->get_accDescription(child, description);
   }
+  // The VARIANTs are read and written as their vt says, as above.
+  // NOLINTBEGIN(cppcoreguidelines-pro-type-union-access)
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
     if (IsSelf(child) && facts_.role != 0 && role != nullptr) {
       VariantInit(role);
@@ -137,6 +141,7 @@ class Accessible final : public IAccessible {
     state->lVal = (state->lVal | facts_.add_state) & ~facts_.remove_state;
     return S_OK;
   }
+  // NOLINTEND(cppcoreguidelines-pro-type-union-access)
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
     return inner_->get_accHelp(child, help);
   }
@@ -178,9 +183,11 @@ class Accessible final : public IAccessible {
     return inner_->put_accValue(child, value);
   }
 
- private:
+ protected:
+  // Only its own Release deletes it, once the last reference goes.
   ~Accessible() { inner_->Release(); }
 
+ private:
   IAccessible* inner_;
   AccessibleFacts facts_;
   LONG refs_ = 1;
@@ -212,7 +219,7 @@ LRESULT CALLBACK AccessibleProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_
   } else if (msg == WM_NCDESTROY) {
     RemoveWindowSubclass(hwnd, &AccessibleProc, id);
     RemovePropW(hwnd, kFactsProperty);
-    delete source;
+    const std::unique_ptr<FactsSource> gone(source);  // the facts go with the window
   }
   return DefSubclassProc(hwnd, msg, wp, lp);
 }
@@ -229,7 +236,8 @@ void MakeAccessible(HWND control, std::function<AccessibleFacts()> facts) {
   auto source = std::make_unique<FactsSource>(std::move(facts));
   // One subclass a control: a second call gives it the newer facts.
   if (RemoveWindowSubclass(control, &AccessibleProc, 1)) {
-    delete static_cast<FactsSource*>(RemovePropW(control, kFactsProperty));
+    const std::unique_ptr<FactsSource> older(
+        static_cast<FactsSource*>(RemovePropW(control, kFactsProperty)));
   }
   if (SetWindowSubclass(control, &AccessibleProc, 1, reinterpret_cast<DWORD_PTR>(source.get()))) {
     SetPropW(control, kFactsProperty, source.release());

@@ -16,6 +16,7 @@
 #include "operations/win32_files.h"
 #include "registry/gateway.h"
 #include "registry/journal.h"
+#include "registry/unique_handles_win32.h"
 #include "registry/win32_store.h"
 #include "registry/write_hold.h"
 #include "ui/about_win32.h"
@@ -36,12 +37,11 @@ constexpr wchar_t kInstanceMutex[] = L"Local\\Marrowfen.SingleInstance";
 // ignored too, and the start goes on as any other, to the running copy's window.
 std::optional<mf::ui::Frame> HandOverPage() {
   int count = 0;
-  LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (argv == nullptr) return std::nullopt;
-  const std::span<LPWSTR> all(argv, static_cast<std::size_t>(count > 0 ? count : 0));
+  const mf::win32::UniqueLocal<LPWSTR*> argv(CommandLineToArgvW(GetCommandLineW(), &count));
+  if (!argv) return std::nullopt;
+  const std::span<LPWSTR> all(argv.get(), static_cast<std::size_t>(count > 0 ? count : 0));
   std::vector<std::wstring> arguments;
   for (const LPWSTR argument : all.subspan(all.empty() ? 0 : 1)) arguments.emplace_back(argument);
-  LocalFree(argv);
   const auto hand_over = mf::ui::ParseHandOver(arguments);
   if (!hand_over || !mf::ui::ClaimHandOver(hand_over->token)) return std::nullopt;
   return hand_over->page;
@@ -108,7 +108,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
                     int /*show*/) {
   // Form_Initialize.
   (void)mf::ui::RestrictDllSearchPath(GetModuleHandleW(L"kernel32.dll"));
-  const HMODULE shell = mf::browser::LoadSystemLibrary(L"shell32.dll");
+  const mf::win32::UniqueModule shell = mf::browser::LoadSystemLibrary(L"shell32.dll");
   (void)mf::manifest::WriteVisualStyleManifestForThisProcess();
   INITCOMMONCONTROLSEX controls{sizeof controls,
                                 ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
@@ -167,6 +167,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
   // Form_Unload: the About window ends with the main window, and the clicks' run with it.
   about.Close();
   recorder.Finish(mf::operations::RunEnd::Finished);
-  if (shell != nullptr) FreeLibrary(shell);
-  ExitProcess(0);
+  // The program ends as the window's objects go, in the reverse order of their making: the
+  // shell library, loaded first, is released last.
+  return 0;
 }

@@ -25,10 +25,6 @@ std::wstring OwnPath() {
 
 }  // namespace
 
-ElevatedRestart::~ElevatedRestart() {
-  if (process_ != nullptr) CloseHandle(process_);
-}
-
 ElevatedRestart::Start ElevatedRestart::Begin(HWND owner, Frame page) {
   const std::wstring path = OwnPath();
   if (path.empty() || !token_.Make()) {
@@ -49,16 +45,15 @@ ElevatedRestart::Start ElevatedRestart::Begin(HWND owner, Frame page) {
     token_.Drop();
     return error_ == ERROR_CANCELLED ? Start::Cancelled : Start::Failed;
   }
-  if (process_ != nullptr) CloseHandle(process_);
-  process_ = info.hProcess;
+  process_.reset(info.hProcess);
   return Start::Started;
 }
 
 ElevatedRestart::Progress ElevatedRestart::Poll(HWND own_window) const {
-  if (process_ != nullptr && WaitForSingleObject(process_, 0) == WAIT_OBJECT_0) {
+  if (process_ && WaitForSingleObject(process_.get(), 0) == WAIT_OBJECT_0) {
     return Progress::Ended;
   }
-  const DWORD id = process_ != nullptr ? GetProcessId(process_) : 0;
+  const DWORD id = process_ ? GetProcessId(process_.get()) : 0;
   HWND window = nullptr;
   while ((window = FindWindowExW(nullptr, window, kMainClass, kTitle)) != nullptr) {
     if (window == own_window || !IsWindowVisible(window)) continue;

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "registry/unique_handles_win32.h"
 #include "ui/hand_over_token_win32.h"
 #include "ui/navigation.h"
 
@@ -17,7 +18,6 @@ class ElevatedRestart {
   ElevatedRestart() = default;
   ElevatedRestart(const ElevatedRestart&) = delete;
   ElevatedRestart& operator=(const ElevatedRestart&) = delete;
-  ~ElevatedRestart();
 
   // Asks Windows to run this program's own file as administrator (the "runas" verb), with
   // the hand-over argument for `page` and a new one-time token, which stays live while this
@@ -29,7 +29,7 @@ class ElevatedRestart {
   [[nodiscard]] Progress Poll(HWND own_window) const;
 
  private:
-  HANDLE process_ = nullptr;
+  win32::UniqueHandle process_;
   DWORD error_ = 0;
   HandOverToken token_;
 };

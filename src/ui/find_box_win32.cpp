@@ -184,11 +184,6 @@ LRESULT FindBox::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
       Close();
       return 0;
-    case WM_NCDESTROY: {
-      const HWND hwnd = hwnd_;
-      hwnd_ = nullptr;
-      return DefWindowProcW(hwnd, msg, wp, lp);
-    }
     default:
       return DefWindowProcW(hwnd_, msg, wp, lp);
   }

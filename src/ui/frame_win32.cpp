@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "registry/unique_handles_win32.h"
 #include "ui/accessible_win32.h"
 #include "ui/page_control_win32.h"
 #include "ui/setting_facts_win32.h"
@@ -82,6 +83,255 @@ LRESULT CALLBACK CheckedListProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT
   }
   return DefSubclassProc(hwnd, msg, wp, lp);
 }
+
+}  // namespace
+
+class FrameView::ModelView {
+ public:
+  explicit ModelView(FrameView& frame) : frame_(frame) {}
+  ModelView(const ModelView&) = delete;
+  ModelView& operator=(const ModelView&) = delete;
+  ModelView(ModelView&&) = delete;
+  ModelView& operator=(ModelView&&) = delete;
+  virtual ~ModelView() = default;
+
+  // Fills the control's new window from the model.
+  virtual void Prepare(HWND /*control*/) {}
+  // Copies the model's state into the window.
+  virtual void Mirror(HWND control) = 0;
+  // Whether a WM_COMMAND code from the window is a user's change of the control.
+  [[nodiscard]] virtual bool Changes(UINT code) const { return code == BN_CLICKED; }
+  // Makes the user's change of the control in its model, which runs its handler.
+  virtual void Change(HWND /*control*/) {}
+  // A scroll bar's WM_VSCROLL code.
+  virtual void Scroll(HWND /*control*/, UINT /*code*/) {}
+  // A WM_NOTIFY from the window.
+  virtual LRESULT Notify(NMHDR& /*header*/) { return 0; }
+  // The user left the control: a text box shows what its page has stored.
+  virtual void ShowStored(tweaks::Page& /*page*/) {}
+
+ protected:
+  // What the views need of their frame.
+  void UserChange(std::wstring_view name) const { frame_.UserChange(name); }
+  [[nodiscard]] FrameView& frame() const noexcept { return frame_; }
+  [[nodiscard]] bool mirroring() const noexcept { return frame_.mirroring_ > 0; }
+  void MirrorAgain(HWND control) const {
+    if (Child* child = frame_.Find(control)) frame_.Mirror(*child);
+  }
+  void EmptyUndoBefore(HWND button) const {
+    if (const Child* box = frame_.TextBoxBefore(button)) {
+      SendMessageW(box->hwnd, EM_EMPTYUNDOBUFFER, 0, 0);
+    }
+  }
+  [[nodiscard]] const std::function<std::wstring(std::wstring_view)>& item_tip() const {
+    return frame_.item_tip;
+  }
+  [[nodiscard]] const std::function<bool(std::wstring_view)>& item_greyed() const {
+    return frame_.item_greyed;
+  }
+  [[nodiscard]] COLORREF GreyText() const { return frame_.look_.colours.Text(kMarkGrey); }
+
+ private:
+  FrameView& frame_;
+};
+
+FrameView::Child::Child() = default;
+FrameView::Child::~Child() = default;
+
+namespace {
+
+class CheckBoxView final : public FrameView::ModelView {
+ public:
+  CheckBoxView(FrameView& frame, tweaks::CheckBox& box) : ModelView(frame), box_(box) {}
+  void Mirror(HWND control) override {
+    SendMessageW(control, BM_SETCHECK, CheckStateOf(box_.value()), 0);
+  }
+  void Change(HWND /*control*/) override { box_.Click(); }
+
+ private:
+  tweaks::CheckBox& box_;
+};
+
+class TextBoxView final : public FrameView::ModelView {
+ public:
+  TextBoxView(FrameView& frame, tweaks::TextBox& box) : ModelView(frame), box_(box) {}
+  void Prepare(HWND control) override { SetWindowTextW(control, box_.text().c_str()); }
+  void Mirror(HWND control) override {
+    if (TextOf(control) != box_.text()) SetWindowTextW(control, box_.text().c_str());
+  }
+  [[nodiscard]] bool Changes(UINT code) const override { return code == EN_CHANGE; }
+  void Change(HWND control) override { box_.Type(TextOf(control)); }
+  void ShowStored(tweaks::Page& page) override { page.ShowStored(box_); }
+
+ private:
+  tweaks::TextBox& box_;
+};
+
+class ScrollBarView final : public FrameView::ModelView {
+ public:
+  ScrollBarView(FrameView& frame, tweaks::ScrollBar& bar) : ModelView(frame), bar_(bar) {}
+  void Prepare(HWND control) override {
+    SetScrollRange(control, SB_CTL, bar_.min(), bar_.max(), FALSE);
+  }
+  void Mirror(HWND control) override {
+    // The top end is the largest value.
+    SetScrollPos(control, SB_CTL, bar_.max() - bar_.position() + bar_.min(), TRUE);
+  }
+  void Scroll(HWND control, UINT code) override;
+
+ private:
+  tweaks::ScrollBar& bar_;
+};
+
+void ScrollBarView::Scroll(HWND control, UINT code) {
+  const int pos = bar_.position();
+  switch (code) {
+    case SB_LINEUP:
+      bar_.Scroll(pos + 1);
+      break;
+    case SB_LINEDOWN:
+      bar_.Scroll(pos - 1);
+      break;
+    case SB_PAGEUP:
+      bar_.Scroll(pos + 10);
+      break;
+    case SB_PAGEDOWN:
+      bar_.Scroll(pos - 10);
+      break;
+    case SB_TOP:
+      bar_.Scroll(bar_.max());
+      break;
+    case SB_BOTTOM:
+      bar_.Scroll(bar_.min());
+      break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: {
+      SCROLLINFO info{};
+      info.cbSize = sizeof info;
+      info.fMask = SIF_TRACKPOS;
+      GetScrollInfo(control, SB_CTL, &info);
+      bar_.Scroll(bar_.max() - info.nTrackPos + bar_.min());
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+class ButtonView final : public FrameView::ModelView {
+ public:
+  ButtonView(FrameView& frame, tweaks::Button& button) : ModelView(frame), button_(button) {}
+  void Mirror(HWND /*control*/) override {}
+  void Change(HWND control) override {
+    button_.Press();
+    // What the box before it held is not stored: its own undo must not bring it back.
+    EmptyUndoBefore(control);
+  }
+
+ private:
+  tweaks::Button& button_;
+};
+
+class CheckedListView final : public FrameView::ModelView {
+ public:
+  CheckedListView(FrameView& frame, tweaks::CheckedList& list) : ModelView(frame), list_(list) {}
+  void Prepare(HWND control) override;
+  void Mirror(HWND control) override {
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+      const int index = static_cast<int>(i);
+      if ((ListView_GetCheckState(control, index) != 0) != list_.checked(i)) {
+        ListView_SetCheckState(control, index, list_.checked(i) ? TRUE : FALSE);
+      }
+    }
+  }
+  LRESULT Notify(NMHDR& header) override;
+
+ private:
+  LRESULT InfoTip(NMLVGETINFOTIPW& tip) const;
+  tweaks::CheckedList& list_;
+};
+
+void CheckedListView::Prepare(HWND control) {
+  ListView_SetExtendedListViewStyle(control,
+                                    LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
+  SetWindowSubclass(control, &CheckedListProc, 0, 0);
+  LVCOLUMNW column{};
+  column.mask = LVCF_WIDTH;
+  RECT r{};
+  GetClientRect(control, &r);
+  column.cx = r.right - GetSystemMetrics(SM_CXVSCROLL);
+  ListView_InsertColumn(control, 0, &column);
+  for (std::size_t i = 0; i < list_.size(); ++i) {
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = static_cast<int>(i);
+    item.pszText = const_cast<wchar_t*>(list_.item(i).c_str());
+    ListView_InsertItem(control, &item);
+  }
+}
+
+LRESULT CheckedListView::InfoTip(NMLVGETINFOTIPW& tip) const {
+  if (!item_tip() || tip.iItem < 0 || static_cast<std::size_t>(tip.iItem) >= list_.size() ||
+      tip.pszText == nullptr || tip.cchTextMax <= 0) {
+    return 0;
+  }
+  const std::wstring text = item_tip()(list_.item(static_cast<std::size_t>(tip.iItem)));
+  const auto room = static_cast<std::size_t>(tip.cchTextMax - 1);
+  const std::size_t n = std::min(text.size(), room);
+  text.copy(tip.pszText, n);
+  tip.pszText[n] = L'\0';
+  return 0;
+}
+
+LRESULT CheckedListView::Notify(NMHDR& header) {
+  if (header.code == NM_CUSTOMDRAW) {
+    auto& draw = reinterpret_cast<NMLVCUSTOMDRAW&>(header);
+    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return item_greyed() ? CDRF_NOTIFYITEMDRAW : 0;
+    const auto index = static_cast<std::size_t>(draw.nmcd.dwItemSpec);
+    if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT && item_greyed() && index < list_.size() &&
+        item_greyed()(list_.item(index))) {
+      draw.clrText = GreyText();
+    }
+    return CDRF_DODEFAULT;
+  }
+  if (header.code == LVN_GETINFOTIPW) return InfoTip(reinterpret_cast<NMLVGETINFOTIPW&>(header));
+  if (header.code != LVN_ITEMCHANGED || mirroring()) return 0;
+  const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+  if ((change.uChanged & LVIF_STATE) == 0 || change.iItem < 0) return 0;
+  const UINT before = change.uOldState & LVIS_STATEIMAGEMASK;
+  const UINT after = change.uNewState & LVIS_STATEIMAGEMASK;
+  if (before == after || before == 0) return 0;  // not a check mark change
+  const auto index = static_cast<std::size_t>(change.iItem);
+  const bool marked = after == INDEXTOSTATEIMAGEMASK(2);
+  if (list_.checked(index) != marked) {
+    UserChange(list_.item(index));
+    list_.Toggle(index);
+    UserChange({});
+  }
+  MirrorAgain(header.hwndFrom);  // a refused or disabled change puts the mark back
+  return 0;
+}
+
+// Makes the view of a model of any kind.
+class ViewMaker final : public tweaks::ControlVisitor {
+ public:
+  explicit ViewMaker(FrameView& frame) : frame_(frame) {}
+  void Visit(tweaks::CheckBox& box) override { made = std::make_unique<CheckBoxView>(frame_, box); }
+  void Visit(tweaks::TextBox& box) override { made = std::make_unique<TextBoxView>(frame_, box); }
+  void Visit(tweaks::ScrollBar& bar) override {
+    made = std::make_unique<ScrollBarView>(frame_, bar);
+  }
+  void Visit(tweaks::Button& button) override {
+    made = std::make_unique<ButtonView>(frame_, button);
+  }
+  void Visit(tweaks::CheckedList& list) override {
+    made = std::make_unique<CheckedListView>(frame_, list);
+  }
+  std::unique_ptr<FrameView::ModelView> made;
+
+ private:
+  FrameView& frame_;
+};
 
 }  // namespace
 
@@ -204,31 +454,11 @@ void FrameView::AddPage(tweaks::Page& page) {
     child->page_label = spec.type == tweaks::ControlType::Label;
     child->hwnd =
         CreatePageControl(hwnd_, spec, look_.fonts, kFirstId + static_cast<int>(children_.size()));
-    if (spec.type == tweaks::ControlType::TextBox) {
-      SetWindowTextW(child->hwnd, static_cast<tweaks::TextBox*>(binding.model)->text().c_str());
-    }
-    if (spec.type == tweaks::ControlType::ScrollBar) {
-      auto* bar = static_cast<tweaks::ScrollBar*>(binding.model);
-      SetScrollRange(child->hwnd, SB_CTL, bar->min(), bar->max(), FALSE);
-    }
-    if (spec.type == tweaks::ControlType::CheckedList) {
-      auto* list = static_cast<tweaks::CheckedList*>(binding.model);
-      ListView_SetExtendedListViewStyle(child->hwnd,
-                                        LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
-      SetWindowSubclass(child->hwnd, &CheckedListProc, 0, 0);
-      LVCOLUMNW column{};
-      column.mask = LVCF_WIDTH;
-      RECT r{};
-      GetClientRect(child->hwnd, &r);
-      column.cx = r.right - GetSystemMetrics(SM_CXVSCROLL);
-      ListView_InsertColumn(child->hwnd, 0, &column);
-      for (std::size_t i = 0; i < list->size(); ++i) {
-        LVITEMW item{};
-        item.mask = LVIF_TEXT;
-        item.iItem = static_cast<int>(i);
-        item.pszText = const_cast<wchar_t*>(list->item(i).c_str());
-        ListView_InsertItem(child->hwnd, &item);
-      }
+    if (binding.model != nullptr) {
+      ViewMaker maker(*this);
+      binding.model->Accept(maker);
+      child->view = std::move(maker.made);
+      child->view->Prepare(child->hwnd);
     }
     if (!spec.tooltip.empty()) SetToolTip(child->hwnd, std::wstring(spec.tooltip));
     Child* raw = child.get();
@@ -360,18 +590,16 @@ FrameView::Child* FrameView::TextBoxBefore(HWND button) {
 
 bool FrameView::PressButtonAfter(HWND text_box) {
   Child* next = ButtonAfter(text_box);
-  if (next == nullptr || next->model == nullptr || !IsWindowEnabled(next->hwnd)) return false;
+  if (next == nullptr || next->view == nullptr || !IsWindowEnabled(next->hwnd)) return false;
   UserChange(next->name);
-  static_cast<tweaks::Button*>(next->model)->Press();
+  next->view->Change(next->hwnd);  // presses it, and empties `text_box`'s undo
   UserChange({});
-  // What the box held before is not stored: its own undo must not bring it back.
-  SendMessageW(text_box, EM_EMPTYUNDOBUFFER, 0, 0);
   return true;
 }
 
 void FrameView::LeftTextBox(HWND text_box) {
   Child* child = Find(text_box);
-  if (child == nullptr || child->model == nullptr || page_ == nullptr) return;
+  if (child == nullptr || child->view == nullptr || page_ == nullptr) return;
   const HWND focus = GetFocus();
   if (focus == nullptr || focus == text_box || !IsChild(GetAncestor(hwnd_, GA_ROOT), focus)) {
     return;
@@ -380,7 +608,7 @@ void FrameView::LeftTextBox(HWND text_box) {
   if (button != nullptr && focus == button->hwnd) return;
   // Its own outcome on the status line, in place of an earlier change's hint.
   UserChange(child->name);
-  page_->ShowStored(*static_cast<tweaks::TextBox*>(child->model));
+  child->view->ShowStored(*page_);
   UserChange({});
 }
 
@@ -469,45 +697,15 @@ void FrameView::UserChange(std::wstring_view name) const {
 
 void FrameView::Mirror(Child& child) {
   ++mirroring_;
-  const HWND h = child.hwnd;
-  EnableWindow(h, child.model->enabled() ? TRUE : FALSE);
-  switch (child.type) {
-    case tweaks::ControlType::CheckBox:
-      SendMessageW(h, BM_SETCHECK,
-                   CheckStateOf(static_cast<tweaks::CheckBox*>(child.model)->value()), 0);
-      break;
-    case tweaks::ControlType::TextBox: {
-      const auto& text = static_cast<tweaks::TextBox*>(child.model)->text();
-      if (TextOf(h) != text) SetWindowTextW(h, text.c_str());
-      break;
-    }
-    case tweaks::ControlType::ScrollBar: {
-      const auto* bar = static_cast<tweaks::ScrollBar*>(child.model);
-      // The top end is the largest value.
-      SetScrollPos(h, SB_CTL, bar->max() - bar->position() + bar->min(), TRUE);
-      break;
-    }
-    case tweaks::ControlType::CheckedList: {
-      const auto* list = static_cast<tweaks::CheckedList*>(child.model);
-      for (std::size_t i = 0; i < list->size(); ++i) {
-        const int index = static_cast<int>(i);
-        if ((ListView_GetCheckState(h, index) != 0) != list->checked(i)) {
-          ListView_SetCheckState(h, index, list->checked(i) ? TRUE : FALSE);
-        }
-      }
-      break;
-    }
-    case tweaks::ControlType::Button:
-    case tweaks::ControlType::Label:
-      break;
-  }
+  EnableWindow(child.hwnd, child.model->enabled() ? TRUE : FALSE);
+  child.view->Mirror(child.hwnd);
   --mirroring_;
 }
 
 void FrameView::OnCommand(HWND control, UINT code) {
   Child* child = Find(control);
   if (child == nullptr || mirroring_ > 0) return;
-  if (child->model == nullptr) {
+  if (child->view == nullptr) {
     if (code == STN_CLICKED && on_click) on_click(child->name);
     return;
   }
@@ -523,112 +721,27 @@ void FrameView::OnCommand(HWND control, UINT code) {
     }
     return;
   }
-  const bool changes = (child->type == tweaks::ControlType::TextBox && code == EN_CHANGE) ||
-                       (child->type != tweaks::ControlType::TextBox && code == BN_CLICKED);
-  if (!changes) return;
+  if (!child->view->Changes(code)) return;
   UserChange(child->name);
-  switch (child->type) {
-    case tweaks::ControlType::CheckBox:
-      static_cast<tweaks::CheckBox*>(child->model)->Click();
-      break;
-    case tweaks::ControlType::Button:
-      static_cast<tweaks::Button*>(child->model)->Press();
-      if (const Child* box = TextBoxBefore(control)) {
-        SendMessageW(box->hwnd, EM_EMPTYUNDOBUFFER, 0, 0);  // as PressButtonAfter
-      }
-      break;
-    case tweaks::ControlType::TextBox:
-      static_cast<tweaks::TextBox*>(child->model)->Type(TextOf(control));
-      break;
-    default:
-      break;
-  }
+  child->view->Change(control);
   UserChange({});
 }
 
 void FrameView::OnScroll(HWND control, UINT code) {
   Child* child = Find(control);
-  if (child == nullptr || child->type != tweaks::ControlType::ScrollBar) return;
-  auto* bar = static_cast<tweaks::ScrollBar*>(child->model);
-  const int pos = bar->position();
-  UserChange(child->name);
-  switch (code) {
-    case SB_LINEUP:
-      bar->Scroll(pos + 1);
-      break;
-    case SB_LINEDOWN:
-      bar->Scroll(pos - 1);
-      break;
-    case SB_PAGEUP:
-      bar->Scroll(pos + 10);
-      break;
-    case SB_PAGEDOWN:
-      bar->Scroll(pos - 10);
-      break;
-    case SB_TOP:
-      bar->Scroll(bar->max());
-      break;
-    case SB_BOTTOM:
-      bar->Scroll(bar->min());
-      break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: {
-      SCROLLINFO info{};
-      info.cbSize = sizeof info;
-      info.fMask = SIF_TRACKPOS;
-      GetScrollInfo(control, SB_CTL, &info);
-      bar->Scroll(bar->max() - info.nTrackPos + bar->min());
-      break;
-    }
-    default:
-      break;
+  if (child == nullptr || child->type != tweaks::ControlType::ScrollBar || child->view == nullptr) {
+    return;
   }
+  UserChange(child->name);
+  child->view->Scroll(control, code);
   UserChange({});
   Mirror(*child);  // the bar always shows the model's position
 }
 
 LRESULT FrameView::OnNotify(NMHDR& header) {
   Child* child = Find(header.hwndFrom);
-  if (child == nullptr || child->type != tweaks::ControlType::CheckedList) return 0;
-  auto* list = static_cast<tweaks::CheckedList*>(child->model);
-  if (header.code == NM_CUSTOMDRAW) {
-    auto& draw = reinterpret_cast<NMLVCUSTOMDRAW&>(header);
-    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return item_greyed ? CDRF_NOTIFYITEMDRAW : 0;
-    const auto index = static_cast<std::size_t>(draw.nmcd.dwItemSpec);
-    if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT && item_greyed && index < list->size() &&
-        item_greyed(list->item(index))) {
-      draw.clrText = look_.colours.Text(kMarkGrey);
-    }
-    return CDRF_DODEFAULT;
-  }
-  if (header.code == LVN_GETINFOTIPW) {
-    auto& tip = reinterpret_cast<NMLVGETINFOTIPW&>(header);
-    if (!item_tip || tip.iItem < 0 || static_cast<std::size_t>(tip.iItem) >= list->size() ||
-        tip.pszText == nullptr || tip.cchTextMax <= 0) {
-      return 0;
-    }
-    const std::wstring text = item_tip(list->item(static_cast<std::size_t>(tip.iItem)));
-    const auto room = static_cast<std::size_t>(tip.cchTextMax - 1);
-    const std::size_t n = std::min(text.size(), room);
-    text.copy(tip.pszText, n);
-    tip.pszText[n] = L'\0';
-    return 0;
-  }
-  if (header.code != LVN_ITEMCHANGED || mirroring_ > 0) return 0;
-  const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
-  if ((change.uChanged & LVIF_STATE) == 0 || change.iItem < 0) return 0;
-  const UINT before = change.uOldState & LVIS_STATEIMAGEMASK;
-  const UINT after = change.uNewState & LVIS_STATEIMAGEMASK;
-  if (before == after || before == 0) return 0;  // not a check mark change
-  const auto index = static_cast<std::size_t>(change.iItem);
-  const bool marked = after == INDEXTOSTATEIMAGEMASK(2);
-  if (list->checked(index) != marked) {
-    UserChange(list->item(index));
-    list->Toggle(index);
-    UserChange({});
-  }
-  Mirror(*child);  // a refused or disabled change puts the mark back
-  return 0;
+  if (child == nullptr || child->view == nullptr) return 0;
+  return child->view->Notify(header);
 }
 
 // The menu of the page control under the pointer (a label too, which lets the click through
@@ -654,21 +767,21 @@ bool FrameView::OnContextMenu(HWND target, LPARAM at) {
 }
 
 void FrameView::Paint() {
-  PAINTSTRUCT ps;
-  const HDC dc = BeginPaint(hwnd_, &ps);
+  const win32::PaintDc paint(hwnd_);
+  const HDC dc = paint.get();
   RECT client;
   GetClientRect(hwnd_, &client);
   const Colours& colours = look_.colours;
   FillRect(dc, &client, colours.WindowBrush());
-  const HFONT font = look_.fonts.Get(975, true);
-  const HGDIOBJ old_font = SelectObject(dc, font);
+  const win32::Selected font(dc, look_.fonts.Get(975, true));
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
   RECT border = client;
   if (!caption_.empty()) border.top += metrics.tmHeight / 2;
-  const HPEN pen = CreatePen(PS_SOLID, 1, colours.border);
-  const HGDIOBJ old_pen = SelectObject(dc, pen);
-  const HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  // Declared before its selection, so that it is deleted only once the selection has ended.
+  const win32::UniquePen pen(CreatePen(PS_SOLID, 1, colours.border));
+  const win32::Selected pen_selected(dc, pen.get());
+  const win32::Selected no_brush(dc, GetStockObject(NULL_BRUSH));
   Rectangle(dc, border.left, border.top, border.right, border.bottom);
   for (const Drawn& picture : drawn_) {
     const Rect& r = picture.layout.rect;
@@ -683,12 +796,11 @@ void FrameView::Paint() {
     MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&mark), 2);
     const int gap = MulDiv(3, look_.dpi(), 96);
     InflateRect(&mark, gap, gap);
-    const HBRUSH brush = CreateSolidBrush(colours.status);
+    const win32::UniqueBrush brush(CreateSolidBrush(colours.status));
     for (int i = 0; i < MulDiv(2, look_.dpi(), 96); ++i) {
-      FrameRect(dc, &mark, brush);
+      FrameRect(dc, &mark, brush.get());
       InflateRect(&mark, -1, -1);
     }
-    DeleteObject(brush);
   }
   if (!caption_.empty()) {
     SetBkColor(dc, colours.window);
@@ -699,11 +811,6 @@ void FrameView::Paint() {
     const std::wstring padded = L" " + caption_ + L" ";
     DrawTextW(dc, padded.c_str(), -1, &text, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
   }
-  SelectObject(dc, old_brush);
-  SelectObject(dc, old_pen);
-  SelectObject(dc, old_font);
-  DeleteObject(pen);
-  EndPaint(hwnd_, &ps);
 }
 
 LRESULT FrameView::Handle(UINT msg, WPARAM wp, LPARAM lp) {

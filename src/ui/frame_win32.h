@@ -88,12 +88,22 @@ class FrameView {
   // Whether an item of the checked list is drawn in the marks' grey, by the item's text.
   std::function<bool(std::wstring_view item)> item_greyed;
 
+  // The window side of a page control's model, one class for each kind of control
+  // (frame_win32.cpp): it fills the new window, copies the model into it and turns the
+  // window's notifications into the model's calls.
+  class ModelView;
+
  private:
   struct Child {
+    Child();
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child();
     HWND hwnd = nullptr;
     std::wstring name;
     tweaks::ControlType type = tweaks::ControlType::Label;
     tweaks::Control* model = nullptr;
+    std::unique_ptr<ModelView> view;            // with the model; null for controls without one
     const tweaks::ControlSpec* spec = nullptr;  // for a control of a page
     COLORREF text = RGB(0, 0, 0);               // the layout's own colour
     bool page_label = false;  // a label of a page, not of the window's own regions

@@ -17,10 +17,6 @@ std::wstring EventName(std::wstring_view token) {
 
 }  // namespace
 
-HandOverToken::~HandOverToken() {
-  Drop();
-}
-
 bool HandOverToken::Make() noexcept {
   Drop();
   try {
@@ -32,15 +28,15 @@ bool HandOverToken::Make() noexcept {
       text += kDigits[b >> 4];
       text += kDigits[b & 0xF];
     }
-    const HANDLE event = CreateEventW(nullptr, FALSE, TRUE, EventName(text).c_str());
-    if (event == nullptr) return false;
+    win32::UniqueHandle event(CreateEventW(nullptr, FALSE, TRUE, EventName(text).c_str()));
+    if (!event) return false;
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
       // Not ours: whoever made it could claim the hand-over.
-      CloseHandle(event);
+      event.reset();
       SetLastError(ERROR_ALREADY_EXISTS);
       return false;
     }
-    event_ = event;
+    event_ = std::move(event);
     text_ = std::move(text);
     return true;
   } catch (...) {
@@ -50,18 +46,14 @@ bool HandOverToken::Make() noexcept {
 }
 
 void HandOverToken::Drop() noexcept {
-  if (event_ != nullptr) CloseHandle(event_);
-  event_ = nullptr;
+  event_.reset();
   text_.clear();
 }
 
 bool ClaimHandOver(std::wstring_view token) noexcept {
   try {
-    const HANDLE event = OpenEventW(SYNCHRONIZE, FALSE, EventName(token).c_str());
-    if (event == nullptr) return false;
-    const bool claimed = WaitForSingleObject(event, 0) == WAIT_OBJECT_0;
-    CloseHandle(event);
-    return claimed;
+    const win32::UniqueHandle event(OpenEventW(SYNCHRONIZE, FALSE, EventName(token).c_str()));
+    return event && WaitForSingleObject(event.get(), 0) == WAIT_OBJECT_0;
   } catch (...) {
     return false;
   }

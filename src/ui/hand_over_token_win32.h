@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "registry/unique_handles_win32.h"
+
 namespace mf::ui {
 
 class HandOverToken {
@@ -20,7 +22,6 @@ class HandOverToken {
   HandOverToken() = default;
   HandOverToken(const HandOverToken&) = delete;
   HandOverToken& operator=(const HandOverToken&) = delete;
-  ~HandOverToken();
 
   // Makes a new token and its event (dropping any earlier one); false, with GetLastError's
   // code, when there are no random bits or the event cannot be made as a new one.
@@ -31,7 +32,7 @@ class HandOverToken {
   void Drop() noexcept;
 
  private:
-  HANDLE event_ = nullptr;
+  win32::UniqueHandle event_;
   std::wstring text_;
 };
 

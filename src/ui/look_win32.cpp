@@ -4,48 +4,39 @@
 
 namespace mf::ui {
 
-Fonts::~Fonts() {
-  for (auto& e : fonts_) DeleteObject(e.font);
-}
-
 HFONT Fonts::Get(int hundredths_of_point, bool bold) {
   for (auto& e : fonts_) {
-    if (e.hundredths == hundredths_of_point && e.bold == bold) return e.font;
+    if (e.hundredths == hundredths_of_point && e.bold == bold) return e.font.get();
   }
-  const HFONT font =
-      CreateFontW(-MulDiv(hundredths_of_point, dpi_, 7200), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL,
-                  FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                  CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Verdana");
-  fonts_.push_back({hundredths_of_point, bold, font});
-  return font;
-}
-
-Pictures::~Pictures() {
-  for (auto& e : bitmaps_) {
-    if (e.bitmap != nullptr) DeleteObject(e.bitmap);
-  }
+  win32::UniqueFont font(CreateFontW(-MulDiv(hundredths_of_point, dpi_, 7200), 0, 0, 0,
+                                     bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                     CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Verdana"));
+  const HFONT made = font.get();
+  fonts_.push_back({hundredths_of_point, bold, std::move(font)});
+  return made;
 }
 
 namespace {
 
 // A copy of `source` made smaller (or larger) to width x height, with halftone filtering.
-HBITMAP Resized(HBITMAP source, int width, int height) {
+win32::UniqueBitmap Resized(HBITMAP source, int width, int height) {
   BITMAP info{};
   GetObjectW(source, sizeof info, &info);
-  const HDC screen = GetDC(nullptr);
-  const HBITMAP target = CreateCompatibleBitmap(screen, width, height);
-  const HDC from = CreateCompatibleDC(screen);
-  const HDC to = CreateCompatibleDC(screen);
-  ReleaseDC(nullptr, screen);
-  const HGDIOBJ old_from = SelectObject(from, source);
-  const HGDIOBJ old_to = SelectObject(to, target);
-  SetStretchBltMode(to, HALFTONE);
-  SetBrushOrgEx(to, 0, 0, nullptr);
-  StretchBlt(to, 0, 0, width, height, from, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
-  SelectObject(from, old_from);
-  SelectObject(to, old_to);
-  DeleteDC(from);
-  DeleteDC(to);
+  win32::UniqueBitmap target;
+  win32::UniqueMemoryDc from;
+  win32::UniqueMemoryDc to;
+  {
+    const win32::WindowDc screen(nullptr);
+    target.reset(CreateCompatibleBitmap(screen.get(), width, height));
+    from.reset(CreateCompatibleDC(screen.get()));
+    to.reset(CreateCompatibleDC(screen.get()));
+  }
+  const win32::Selected from_source(from.get(), source);
+  const win32::Selected to_target(to.get(), target.get());
+  SetStretchBltMode(to.get(), HALFTONE);
+  SetBrushOrgEx(to.get(), 0, 0, nullptr);
+  StretchBlt(to.get(), 0, 0, width, height, from.get(), 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
   return target;
 }
 
@@ -53,21 +44,20 @@ HBITMAP Resized(HBITMAP source, int width, int height) {
 
 HBITMAP Pictures::Get(int id, int width, int height) {
   for (auto& e : bitmaps_) {
-    if (e.id == id) return e.bitmap;
+    if (e.id == id) return e.bitmap.get();
   }
-  auto bitmap = static_cast<HBITMAP>(LoadImageW(instance_, MAKEINTRESOURCEW(PictureId(id, dpi_)),
-                                                IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+  win32::UniqueBitmap bitmap(static_cast<HBITMAP>(LoadImageW(
+      instance_, MAKEINTRESOURCEW(PictureId(id, dpi_)), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)));
   const int w = PictureSize(width, dpi_);
   const int h = PictureSize(height, dpi_);
   BITMAP info{};
-  if (bitmap != nullptr && GetObjectW(bitmap, sizeof info, &info) != 0 &&
+  if (bitmap && GetObjectW(bitmap.get(), sizeof info, &info) != 0 &&
       (info.bmWidth != w || info.bmHeight != h)) {
-    const HBITMAP resized = Resized(bitmap, w, h);
-    DeleteObject(bitmap);
-    bitmap = resized;
+    bitmap = Resized(bitmap.get(), w, h);
   }
-  bitmaps_.push_back({id, bitmap});
-  return bitmap;
+  const HBITMAP made = bitmap.get();
+  bitmaps_.push_back({id, std::move(bitmap)});
+  return made;
 }
 
 Colours Colours::Read() {
@@ -100,11 +90,9 @@ void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y) {
   if (bitmap == nullptr) return;
   BITMAP info{};
   GetObjectW(bitmap, sizeof info, &info);
-  const HDC memory = CreateCompatibleDC(dc);
-  const HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(dc, x, y, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
-  DeleteDC(memory);
+  const win32::UniqueMemoryDc memory(CreateCompatibleDC(dc));
+  const win32::Selected selected(memory.get(), bitmap);
+  BitBlt(dc, x, y, info.bmWidth, info.bmHeight, memory.get(), 0, 0, SRCCOPY);
 }
 
 }  // namespace mf::ui

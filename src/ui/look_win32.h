@@ -7,13 +7,14 @@
 
 #include <vector>
 
+#include "registry/unique_handles_win32.h"
+
 namespace mf::ui {
 
 // Verdana fonts at the window's DPI.
 class Fonts {
  public:
   explicit Fonts(int dpi) : dpi_(dpi) {}
-  ~Fonts();
   Fonts(const Fonts&) = delete;
   Fonts& operator=(const Fonts&) = delete;
   HFONT Get(int hundredths_of_point, bool bold);
@@ -23,7 +24,7 @@ class Fonts {
   struct Entry {
     int hundredths;
     bool bold;
-    HFONT font;
+    win32::UniqueFont font;
   };
   int dpi_;
   std::vector<Entry> fonts_;
@@ -35,7 +36,6 @@ class Fonts {
 class Pictures {
  public:
   Pictures(HINSTANCE instance, int dpi) : instance_(instance), dpi_(dpi) {}
-  ~Pictures();
   Pictures(const Pictures&) = delete;
   Pictures& operator=(const Pictures&) = delete;
   // The picture with this resource id, `width` x `height` pixels at 96 DPI, at the window's
@@ -45,7 +45,7 @@ class Pictures {
  private:
   struct Entry {
     int id;
-    HBITMAP bitmap;
+    win32::UniqueBitmap bitmap;
   };
   HINSTANCE instance_;
   int dpi_;

@@ -434,8 +434,12 @@ bool MainWindow::PreTranslate(const MSG& msg) {
     return MenuFromKeyboard(msg.hwnd);
   }
   if (msg.message != WM_KEYDOWN) return false;
+  return OnKeyDown(msg.hwnd, msg.wParam, ctrl, shift);
+}
+
+bool MainWindow::OnKeyDown(HWND target, WPARAM key, bool ctrl, bool shift) {
   int cycle = 0;
-  switch (msg.wParam) {
+  switch (key) {
     case 'F':
       if (!ctrl || shift) return false;
       OpenFind();
@@ -464,7 +468,7 @@ bool MainWindow::PreTranslate(const MSG& msg) {
     case VK_RETURN: {
       // Enter in a text box of the page presses its row's button.
       FrameView* page = VisibleFrame(true);
-      return page != nullptr && !ctrl && !shift && page->PressButtonAfter(msg.hwnd);
+      return page != nullptr && !ctrl && !shift && page->PressButtonAfter(target);
     }
     default:
       break;
@@ -541,11 +545,6 @@ LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
-    case WM_NCDESTROY: {
-      const HWND hwnd = hwnd_;
-      hwnd_ = nullptr;
-      return DefWindowProcW(hwnd, msg, wp, lp);
-    }
     default:
       return DefWindowProcW(hwnd_, msg, wp, lp);
   }

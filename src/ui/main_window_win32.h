@@ -101,6 +101,9 @@ class MainWindow final : public tweaks::StatusSink {
   void FocusPage();
   void AfterNavigation();
   void MovePane(int step);
+  // A key of the window's own pressed at `target` (the find box, the panes, the pages, Enter
+  // in a text box); false when it is none of them.
+  bool OnKeyDown(HWND target, WPARAM key, bool ctrl, bool shift);
   void OnColoursChanged();
   void OnTimer(UINT_PTR id);
   // The settings' explanations, marks, menu and the restart button (see setting_facts_win32.h).

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "registry/unique_handles_win32.h"
 #include "ui/accessible_win32.h"
 #include "ui/units.h"
 #include "ui/window_class_win32.h"
@@ -68,15 +69,15 @@ NavItem::NavItem(HWND parent, const NavItemLayout& layout, Look& look, bool tab_
       bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
       nullptr, reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), this);
   if (hwnd_ == nullptr) return;
-  const HRGN region = CreateRectRgnIndirect(&picture_);
-  const HRGN second = CreateRectRgnIndirect(&label_);
-  CombineRgn(region, region, second, RGN_OR);
-  DeleteObject(second);
-  SetWindowRgn(hwnd_, region, FALSE);  // the window owns the region now
+  win32::UniqueRegion region(CreateRectRgnIndirect(&picture_));
+  const win32::UniqueRegion second(CreateRectRgnIndirect(&label_));
+  CombineRgn(region.get(), region.get(), second.get(), RGN_OR);
+  // The window owns the region once it takes it.
+  if (SetWindowRgn(hwnd_, region.get(), FALSE) != 0) (void)region.release();
   MakeAccessible(hwnd_, [this] {
-    AccessibleFacts facts = Facts(
-        accessible_name.empty() ? std::wstring(layout_.caption) : accessible_name,
-        ROLE_SYSTEM_PUSHBUTTON);
+    AccessibleFacts facts =
+        Facts(accessible_name.empty() ? std::wstring(layout_.caption) : accessible_name,
+              ROLE_SYSTEM_PUSHBUTTON);
     if (!is_current) return facts;
     facts.role = ROLE_SYSTEM_PAGETAB;
     facts.add_state = STATE_SYSTEM_SELECTABLE | (is_current() ? STATE_SYSTEM_SELECTED : 0);
@@ -85,14 +86,15 @@ NavItem::NavItem(HWND parent, const NavItemLayout& layout, Look& look, bool tab_
 }
 
 void NavItem::Paint() {
-  PAINTSTRUCT ps;
-  const HDC dc = BeginPaint(hwnd_, &ps);
+  const win32::PaintDc paint(hwnd_);
+  const HDC dc = paint.get();
   const Colours& colours = look_.colours;
   const bool current = is_current && is_current();
   FillRect(dc, &picture_, colours.WindowBrush());
-  const HBRUSH back = CreateSolidBrush(current ? colours.current : colours.window);
-  FillRect(dc, &label_, back);
-  DeleteObject(back);
+  {
+    const win32::UniqueBrush back(CreateSolidBrush(current ? colours.current : colours.window));
+    FillRect(dc, &label_, back.get());
+  }
   // The picture may overlap the caption's first rows: over a tinted caption it would leave
   // a notch of its white margin, so a current item's caption keeps its rows.
   const PictureLayout& picture = layout_.picture;
@@ -103,7 +105,7 @@ void NavItem::Paint() {
                                 TwipsToPixels(picture.rect.height, 96)),
              picture_.left, picture_.top);
   RestoreDC(dc, saved);
-  const HGDIOBJ old_font = SelectObject(dc, look_.fonts.Get(layout_.font, true));
+  const win32::Selected font(dc, look_.fonts.Get(layout_.font, true));
   SetTextColor(dc, current ? colours.current_text : colours.text);
   SetBkMode(dc, TRANSPARENT);
   RECT text = label_;
@@ -116,8 +118,6 @@ void NavItem::Paint() {
     RECT focus = label_;
     DrawFocusRect(dc, &focus);
   }
-  SelectObject(dc, old_font);
-  EndPaint(hwnd_, &ps);
 }
 
 void NavItem::Open(std::wstring_view name) const {
@@ -200,11 +200,6 @@ LRESULT NavItem::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_KILLFOCUS:
       InvalidateRect(hwnd_, nullptr, FALSE);
       return 0;
-    case WM_NCDESTROY: {
-      const HWND hwnd = hwnd_;
-      hwnd_ = nullptr;
-      return DefWindowProcW(hwnd, msg, wp, lp);
-    }
     default:
       return DefWindowProcW(hwnd_, msg, wp, lp);
   }

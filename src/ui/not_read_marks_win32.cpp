@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "registry/unique_handles_win32.h"
 #include "ui/setting_facts_win32.h"
 
 namespace mf::ui {
@@ -37,25 +38,17 @@ bool Shown(HWND hwnd) {
 // Measures texts in one font.
 class Measure {
  public:
-  Measure(HWND window, HFONT font)
-      : window_(window), dc_(GetDC(window)), old_(SelectObject(dc_, font)) {}
-  ~Measure() {
-    SelectObject(dc_, old_);
-    ReleaseDC(window_, dc_);
-  }
-  Measure(const Measure&) = delete;
-  Measure& operator=(const Measure&) = delete;
+  Measure(HWND window, HFONT font) : dc_(window), font_(dc_.get(), font) {}
 
   SIZE operator()(std::wstring_view text) const {
     SIZE size{};
-    GetTextExtentPoint32W(dc_, text.data(), static_cast<int>(text.size()), &size);
+    GetTextExtentPoint32W(dc_.get(), text.data(), static_cast<int>(text.size()), &size);
     return size;
   }
 
  private:
-  HWND window_;
-  HDC dc_;
-  HGDIOBJ old_;
+  win32::WindowDc dc_;
+  win32::Selected font_;
 };
 
 // Where a caption's last line ends, drawn from `left` in lines at most `width` wide, broken

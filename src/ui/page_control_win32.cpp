@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "registry/unique_handles_win32.h"
 #include "ui/units.h"
 
 namespace mf::ui {
@@ -17,9 +18,8 @@ LRESULT CALLBACK NumberBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_P
     RECT outer{};
     GetWindowRect(hwnd, &outer);
     OffsetRect(&outer, -outer.left, -outer.top);
-    const HDC dc = GetWindowDC(hwnd);
-    FrameRect(dc, &outer, GetSysColorBrush(COLOR_BTNSHADOW));
-    ReleaseDC(hwnd, dc);
+    const win32::WindowDc dc(hwnd, win32::WindowDc::Area::Whole);
+    FrameRect(dc.get(), &outer, GetSysColorBrush(COLOR_BTNSHADOW));
     return 0;
   }
   if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &NumberBoxProc, id);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "registry/unique_handles_win32.h"
 #include "ui/default_reset.h"
 #include "ui/setting_menu.h"
 
@@ -15,23 +16,17 @@ enum Command : UINT { kCopyPath = 1, kRestore, kDefault, kExplain };
 
 bool CopyToClipboard(HWND owner, const std::wstring& text) {
   const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-  const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-  if (memory == nullptr) return false;
-  void* locked = GlobalLock(memory);
-  if (locked == nullptr) {
-    GlobalFree(memory);
-    return false;
-  }
+  win32::UniqueGlobal memory(GlobalAlloc(GMEM_MOVEABLE, bytes));
+  if (!memory) return false;
+  void* locked = GlobalLock(memory.get());
+  if (locked == nullptr) return false;
   std::memcpy(locked, text.c_str(), bytes);
-  GlobalUnlock(memory);
-  if (!OpenClipboard(owner)) {
-    GlobalFree(memory);
-    return false;
-  }
+  GlobalUnlock(memory.get());
+  if (!OpenClipboard(owner)) return false;
   EmptyClipboard();
-  const bool placed = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+  const bool placed = SetClipboardData(CF_UNICODETEXT, memory.get()) != nullptr;
   CloseClipboard();
-  if (!placed) GlobalFree(memory);  // the clipboard owns it only once placed
+  if (placed) (void)memory.release();  // the clipboard owns it only once placed
   return placed;
 }
 
@@ -72,8 +67,9 @@ std::optional<MenuOutcome> RunSettingMenu(HWND owner, const SettingMenuTarget& t
                          : std::vector<registry::EarlierValue>{};
   const tweaks::Setting* const one = &setting;
   const DefaultReset to_default = PlanDefaults({&one, 1}, gateway);
-  const HMENU menu = CreatePopupMenu();
-  if (menu == nullptr) return std::nullopt;
+  const win32::UniqueMenu owned(CreatePopupMenu());
+  if (!owned) return std::nullopt;
+  const HMENU menu = owned.get();
   AppendMenuW(menu, MF_STRING, kCopyPath, L"&Copy registry path");
   AppendMenuW(menu, MF_STRING | (earlier.empty() ? MF_GRAYED : 0), kRestore,
               L"&Restore previous value");
@@ -82,7 +78,6 @@ std::optional<MenuOutcome> RunSettingMenu(HWND owner, const SettingMenuTarget& t
   AppendMenuW(menu, MF_STRING, kExplain, L"&Explain");
   const UINT chosen = static_cast<UINT>(
       TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, owner, nullptr));
-  DestroyMenu(menu);
   switch (chosen) {
     case kCopyPath:
       if (!CopyToClipboard(owner, RegistryPathsOf(setting, gateway))) {

@@ -1,5 +1,6 @@
 #include "ui/top_level_win32.h"
 
+#include "registry/unique_handles_win32.h"
 #include "ui/placement.h"
 #include "ui/resource.h"
 #include "ui/window_class_win32.h"
@@ -40,9 +41,8 @@ bool RegisterChildClass(HINSTANCE instance, WNDPROC proc, const wchar_t* name,
 }
 
 int ScreenDpi() {
-  const HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
+  const win32::WindowDc screen(nullptr);
+  const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
   return dpi > 0 ? dpi : 96;
 }
 

@@ -13,6 +13,7 @@
 #include "operations/run_log.h"
 #include "operations/undo_run.h"
 #include "operations/value_owners.h"
+#include "registry/unique_handles_win32.h"
 #include "ui/default_reset.h"
 #include "ui/run_list_dialog_win32.h"
 
@@ -69,13 +70,11 @@ std::optional<std::wstring> ChooseFile(HWND owner, bool save, const wchar_t* tit
               (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
   // The common dialogs' library is loaded when a file is to be chosen, not with the program:
   // under Wine it brings several more libraries, which would cost every start.
-  const HMODULE dialogs = browser::LoadSystemLibrary(L"comdlg32.dll");
-  if (dialogs == nullptr) return std::nullopt;
-  using Chooser = BOOL(WINAPI*)(LPOPENFILENAMEW);
-  const auto choose = reinterpret_cast<Chooser>(reinterpret_cast<void*>(
-      GetProcAddress(dialogs, save ? "GetSaveFileNameW" : "GetOpenFileNameW")));
+  const win32::UniqueModule dialogs = browser::LoadSystemLibrary(L"comdlg32.dll");
+  if (!dialogs) return std::nullopt;
+  const auto choose = browser::FunctionOf<BOOL(WINAPI*)(LPOPENFILENAMEW)>(
+      dialogs.get(), save ? "GetSaveFileNameW" : "GetOpenFileNameW");
   const BOOL chosen = choose != nullptr ? choose(&ofn) : FALSE;
-  FreeLibrary(dialogs);
   if (chosen == FALSE) return std::nullopt;
   return std::wstring(path.data());
 }

@@ -13,7 +13,8 @@ bool RegisterChildClass(HINSTANCE instance, WNDPROC proc, const wchar_t* name,
 
 // The window procedure of a class whose windows are each driven by an object of T. The
 // object is CreateWindowEx's last argument; it is told its window (T::Attach) at WM_NCCREATE
-// and gets every message through T::Handle, WM_NCDESTROY the last.
+// and gets every message through T::Handle until WM_NCDESTROY, the last, which detaches it
+// (T::Attach(nullptr): it has no window any more) before Windows' own handling.
 template <class T>
 LRESULT CALLBACK ObjectWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_NCCREATE) {
@@ -23,7 +24,11 @@ LRESULT CALLBACK ObjectWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   }
   auto* self = reinterpret_cast<T*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (self == nullptr) return DefWindowProcW(hwnd, msg, wp, lp);
-  if (msg == WM_NCDESTROY) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+  if (msg == WM_NCDESTROY) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    self->Attach(nullptr);
+    return DefWindowProcW(hwnd, msg, wp, lp);
+  }
   return self->Handle(msg, wp, lp);
 }
 
