@@ -4,7 +4,7 @@
 #include <optional>
 #include <set>
 
-#include "cli/ascii_case.h"
+#include "base/ascii_case.h"
 #include "cli/exit_code.h"
 #include "cli/group_policy.h"
 #include "cli/setting_text.h"
@@ -36,7 +36,7 @@ std::wstring Unreadable(const std::pair<registry::ValuePath, registry::Outcome>&
 
 // The plan of a preview's changes, each with the setting that writes its value: the first of
 // the run's settings, else of all settings, that declares it.
-formats::Result<Plan, PlanFault> PlanOf(const PreviewStore& preview, const Context& context) {
+base::Result<Plan, PlanFault> PlanOf(const PreviewStore& preview, const Context& context) {
   registry::Gateway gateway(context.store);
   const auto all = tweaks::AllSettings();
   // Runs are almost always given all the settings: those are then indexed once.
@@ -122,7 +122,7 @@ std::vector<std::wstring> NeedingAdmin(const Plan& plan, Environment& env) {
   for (const PlannedChange& planned : plan.changes) {
     const registry::ValuePath& p = planned.value.path;
     if (p.hive != registry::Hive::LocalMachine) continue;
-    if (!checked.insert(FoldedAscii(p.key)).second) continue;
+    if (!checked.insert(base::FoldedAscii(p.key)).second) continue;
     if (!env.CheckWritable(p.hive, p.key).access_denied()) continue;
     needing.push_back(std::wstring(planned.setting->id) + L" (" + ValuePathText(p) + L")");
   }
@@ -167,8 +167,8 @@ std::wstring NotPutBack(const std::vector<registry::RestoreFailure>& failures) {
 
 }  // namespace
 
-formats::Result<Plan, PlanFault> PlanSettings(std::span<const WantedSetting> wanted,
-                                              const Context& context) {
+base::Result<Plan, PlanFault> PlanSettings(std::span<const WantedSetting> wanted,
+                                           const Context& context) {
   PreviewStore preview(context.store);
   registry::Gateway gateway(preview);
   // Runs of settings with states go to the handlers together; the changes keep the order in
@@ -200,8 +200,8 @@ formats::Result<Plan, PlanFault> PlanSettings(std::span<const WantedSetting> wan
   return PlanOf(preview, context);
 }
 
-formats::Result<Plan, PlanFault> PlanRegFile(std::span<const std::uint8_t> bytes,
-                                             const Context& context) {
+base::Result<Plan, PlanFault> PlanRegFile(std::span<const std::uint8_t> bytes,
+                                          const Context& context) {
   PreviewStore preview(context.store);
   registry::Gateway gateway(preview);
   const operations::ImportResult imported = operations::ImportRegFile(bytes, gateway);
@@ -227,8 +227,8 @@ formats::Result<Plan, PlanFault> PlanRegFile(std::span<const std::uint8_t> bytes
   return PlanOf(preview, context);
 }
 
-formats::Result<Plan, PlanFault> PlanPutBack(std::span<const registry::EarlierValue> values,
-                                             const Context& context) {
+base::Result<Plan, PlanFault> PlanPutBack(std::span<const registry::EarlierValue> values,
+                                          const Context& context) {
   PreviewStore preview(context.store);
   for (const registry::EarlierValue& v : values) {
     const registry::Outcome outcome = registry::Restore(preview, v);

@@ -35,8 +35,8 @@ bool DependsOnTheMachine(const tweaks::Setting& setting) {
 
 }  // namespace
 
-formats::Result<std::vector<PolicyValue>, std::wstring> ValuesOf(
-    const tweaks::Setting& setting, const tweaks::SettingState& wanted) {
+base::Result<std::vector<PolicyValue>, std::wstring> ValuesOf(const tweaks::Setting& setting,
+                                                              const tweaks::SettingState& wanted) {
   if (DependsOnTheMachine(setting)) {
     return std::wstring(L"its value is named after each machine's network adapter");
   }

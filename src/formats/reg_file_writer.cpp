@@ -124,7 +124,7 @@ void AppendValue(std::u16string& text, const RegValue& value) {
 
 }  // namespace
 
-Result<std::vector<std::uint8_t>, RegWriteError> WriteRegFile(const RegFile& file) {
+base::Result<std::vector<std::uint8_t>, RegWriteError> WriteRegFile(const RegFile& file) {
   std::u16string text = u"Windows Registry Editor Version 5.00\r\n\r\n";
   for (const RegKey& key : file.keys) {
     const std::wstring path = KeyPath(key);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cli/ascii_case.h"
+#include "base/ascii_case.h"
 #include "cli/run.h"
 #include "formats/utf8.h"
 #include "registry/registry_path.h"
@@ -17,7 +17,7 @@ operations::UtcTime TestEnvironment::Now() {
 
 registry::Outcome TestEnvironment::CheckWritable(registry::Hive hive, std::wstring_view key) {
   checked.emplace_back(hive, std::wstring(key));
-  const std::wstring folded = cli::FoldedAscii(key);
+  const std::wstring folded = base::FoldedAscii(key);
   for (const auto& [h, k] : denied) {
     if (h == hive && (folded == k || folded.starts_with(k + L"\\"))) {
       return {registry::error::kAccessDenied};
@@ -33,7 +33,7 @@ std::optional<std::wstring> TestEnvironment::LoadText(int id) {
 }
 
 void TestEnvironment::Deny(registry::Hive hive, std::wstring_view key) {
-  denied.emplace_back(hive, cli::FoldedAscii(key));
+  denied.emplace_back(hive, base::FoldedAscii(key));
 }
 
 Ran CliFixture::RunCli(std::vector<std::wstring> args, registry::Store* through) {

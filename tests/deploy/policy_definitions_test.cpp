@@ -15,7 +15,7 @@
 #include <sstream>
 
 #include "fixtures.h"
-#include "formats/admx.h"
+#include "support/admx_reader.h"
 #include "registry/registry_path.h"
 
 namespace mf::deploy {
