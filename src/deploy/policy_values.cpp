@@ -8,6 +8,7 @@
 #include "registry/recording_store.h"
 #include "tweaks/setting_access.h"
 #include "tweaks/status.h"
+#include "tweaks/computer_misc_catalogue.h"
 
 namespace mf::deploy {
 namespace {

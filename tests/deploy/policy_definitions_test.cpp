@@ -16,6 +16,7 @@
 
 #include "fixtures.h"
 #include "support/admx_reader.h"
+#include "tweaks/ie_control_panel_catalogue.h"
 #include "registry/registry_path.h"
 
 namespace mf::deploy {
