@@ -94,6 +94,13 @@ struct RegError {
   std::wstring message;
 };
 
+// Whether a character between the quotation marks of a .reg string is written with a
+// backslash before it: the backslash and the quotation mark. The writer below and the console
+// program's quoted texts escape them alike.
+[[nodiscard]] constexpr bool TakesRegEscape(char32_t c) noexcept {
+  return c == U'\\' || c == U'"';
+}
+
 // Either the whole file or its first fault; never part of a file.
 [[nodiscard]] base::Result<RegFile, RegError> ParseRegFile(std::span<const std::uint8_t> bytes);
 

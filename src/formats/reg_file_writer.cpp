@@ -37,13 +37,8 @@ void AppendHexNumber(std::u16string& text, std::uint32_t n, int min_digits) {
 void AppendQuoted(std::u16string& text, std::u16string_view units) {
   text.push_back(u'"');
   for (const char16_t c : units) {
+    if (TakesRegEscape(c)) text.push_back(u'\\');
     switch (c) {
-      case u'\\':
-        text += u"\\\\";
-        break;
-      case u'"':
-        text += u"\\\"";
-        break;
       case u'\r':
         text += u"\\r";
         break;
