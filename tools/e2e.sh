@@ -75,7 +75,9 @@ next_job() {
   {
     flock 8
     job=$(head -1 "$state/queue")
-    [ -z "$job" ] || sed -i '1d' "$state/queue"
+    # A queue that cannot be shortened (a full disk) would hand out the same job forever:
+    # the slot stops instead, and the jobs never run are counted as not run.
+    [ -z "$job" ] || sed -i '1d' "$state/queue" || job=
   } 8>"$state/queue.lock"
   [ -n "$job" ] && echo "$job"
 }
