@@ -24,7 +24,7 @@ struct VerbSpec {
   Operands operands;
 };
 
-inline constexpr std::array<VerbSpec, 10> kVerbs{{
+inline constexpr std::array<VerbSpec, 11> kVerbs{{
     {"list", "Every setting with its page, caption, scope and state. Writes nothing.", "", "", "",
      Verb::List, Operands::None},
     {"get", "The same for the settings named. Writes nothing.", "ID", "setting ids", "a setting id",
@@ -72,6 +72,13 @@ inline constexpr std::array<VerbSpec, 10> kVerbs{{
      "setting whose Windows default is not known is left as it is. All of it takes effect, or "
      "none.",
      "ID", "setting ids", "a setting id", Verb::Reset, Operands::NoneOrMore},
+    {"dsc",
+     "The resource Marrowfen/Settings of Windows' configuration engine (DSC): reads an instance, "
+     "a JSON object of setting ids and states as a profile's \"settings\" holds them, on "
+     "standard input, and prints JSON lines as DSC reads them. get: the settings' state; test: "
+     "whether they have the states asked for (writes nothing); set: gives them those states, "
+     "as apply does; export: every setting's state.",
+     "OPERATION", "get, set, test or export", "get, set, test or export", Verb::Dsc, Operands::One},
 }};
 
 enum class OptionId : std::uint8_t {

@@ -9,7 +9,7 @@
 
 namespace mf::cli {
 
-enum class Verb { List, Get, Describe, Set, Export, Apply, Check, Undo, Find, Reset };
+enum class Verb { List, Get, Describe, Set, Export, Apply, Check, Undo, Find, Reset, Dsc };
 
 struct Command {
   Verb verb = Verb::List;

@@ -32,6 +32,8 @@ int Dispatch(const Command& command, Context& context, Report& report) {
       return Find(command, context, report);
     case Verb::Reset:
       return Reset(command, context, report);
+    case Verb::Dsc:
+      return Dsc(command, context, report);
   }
   return exit_code::kBadInput;
 }

@@ -18,5 +18,7 @@ int Apply(const Command& command, Context& context, Report& report);
 int Undo(const Command& command, Context& context, Report& report);
 int Find(const Command& command, Context& context, Report& report);
 int Reset(const Command& command, Context& context, Report& report);
+// dsc get|set|test|export: the resource of Windows' configuration engine (dsc_verb.cpp).
+int Dsc(const Command& command, Context& context, Report& report);
 
 }  // namespace mf::cli

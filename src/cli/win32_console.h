@@ -11,6 +11,7 @@ class Win32Console final : public Console {
  public:
   void Out(std::wstring_view text) override;
   void Err(std::wstring_view text) override;
+  [[nodiscard]] std::string In(std::size_t limit) override;
 };
 
 }  // namespace mf::cli

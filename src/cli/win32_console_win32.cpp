@@ -51,4 +51,24 @@ void Win32Console::Err(std::wstring_view text) {
   Write(STD_ERROR_HANDLE, text);
 }
 
+std::string Win32Console::In(std::size_t limit) {
+  const HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return {};
+  DWORD mode = 0;
+  if (GetConsoleMode(handle, &mode)) return {};  // typed at a prompt: no input was handed over
+  std::string bytes;
+  constexpr DWORD kPiece = 64 * 1024;
+  while (bytes.size() <= limit) {
+    const std::size_t at = bytes.size();
+    bytes.resize(at + kPiece);
+    DWORD read = 0;
+    // A pipe whose writer has closed it ends with ERROR_BROKEN_PIPE: the end of the input.
+    const bool ok = ReadFile(handle, &bytes[at], kPiece, &read, nullptr) != FALSE;
+    bytes.resize(at + read);
+    if (!ok || read == 0) break;
+  }
+  if (bytes.size() > limit + 1) bytes.resize(limit + 1);
+  return bytes;
+}
+
 }  // namespace mf::cli

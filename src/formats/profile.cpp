@@ -172,9 +172,14 @@ std::optional<ProfileError> CheckTopLevel(const Json& root) {
   return std::nullopt;
 }
 
+<<<<<<< HEAD
 }  // namespace
 
 base::Result<Profile, ProfileError> ParseProfile(std::span<const std::uint8_t> bytes) {
+=======
+// The file's JSON document, refused as the header says before it is looked into.
+base::Result<Json, ProfileError> Document(std::span<const std::uint8_t> bytes) {
+>>>>>>> main
   if (bytes.size() > kMaxProfileBytes) {
     return Whole(L"the file is " + std::to_wstring(bytes.size()) +
                  L" bytes long; a profile is at most " + std::to_wstring(kMaxProfileBytes) +
@@ -194,7 +199,24 @@ base::Result<Profile, ProfileError> ParseProfile(std::span<const std::uint8_t> b
               L"the JSON nests deeper than " + std::to_wstring(kMaxProfileDepth) +
                   L" levels; a profile has two: {\"settings\": {...}}");
   }
-  auto document = ParseJson(text);
+  return ParseJson(text);
+}
+
+base::Result<Profile, ProfileError> SettingsOf(const Json& settings) {
+  Profile profile;
+  profile.settings.reserve(settings.size());
+  for (const auto& [id, value] : settings.items()) {
+    auto parsed = ValueOf(id, value);
+    if (!parsed) return parsed.error();
+    profile.settings.push_back({FromUtf8(id), std::move(*parsed)});
+  }
+  return profile;
+}
+
+}  // namespace
+
+base::Result<Profile, ProfileError> ParseProfile(std::span<const std::uint8_t> bytes) {
+  auto document = Document(bytes);
   if (!document) return document.error();
   const Json& root = *document;
   if (auto fault = CheckTopLevel(root)) return std::move(*fault);
@@ -202,15 +224,16 @@ base::Result<Profile, ProfileError> ParseProfile(std::span<const std::uint8_t> b
   if (settings == root.end() || !settings->is_object()) {
     return Whole(L"\"settings\" is missing or not an object of ids and values");
   }
+  return SettingsOf(*settings);
+}
 
-  Profile profile;
-  profile.settings.reserve(settings->size());
-  for (const auto& [id, value] : settings->items()) {
-    auto parsed = ValueOf(id, value);
-    if (!parsed) return parsed.error();
-    profile.settings.push_back({FromUtf8(id), std::move(*parsed)});
+base::Result<Profile, ProfileError> ParseProfileSettings(std::span<const std::uint8_t> bytes) {
+  auto document = Document(bytes);
+  if (!document) return document.error();
+  if (!document->is_object()) {
+    return Whole(L"the settings are a JSON object of ids and values: {\"id\": \"on\", ...}");
   }
-  return profile;
+  return SettingsOf(*document);
 }
 
 base::Result<std::vector<std::uint8_t>, ProfileWriteError> WriteProfile(const Profile& profile) {

@@ -74,6 +74,11 @@ struct ProfileError {
 };
 
 [[nodiscard]] base::Result<Profile, ProfileError> ParseProfile(std::span<const std::uint8_t> bytes);
+// The "settings" object alone, {"id": value, ...}, as other programs hand it over (the
+// instance of the configuration engine's resource): read and refused as a whole profile is,
+// without the version and the "settings" around it.
+[[nodiscard]] base::Result<Profile, ProfileError> ParseProfileSettings(
+    std::span<const std::uint8_t> bytes);
 
 struct ProfileWriteError {
   std::wstring message;

@@ -43,6 +43,7 @@ Ran CliFixture::RunCli(std::vector<std::wstring> args, registry::Store* through)
 Ran CliFixture::RunCli(std::vector<std::wstring> args, std::span<const tweaks::Setting> settings,
                        registry::Store* through) {
   TestConsole console;
+  console.in = input;
   cli::Context context{through != nullptr ? *through : store, console, env, settings};
   Ran ran;
   ran.exit = cli::Run(args, context);

@@ -21,6 +21,8 @@ class TestConsole final : public cli::Console {
  public:
   void Out(std::wstring_view text) override { out.append(text); }
   void Err(std::wstring_view text) override { err.append(text); }
+  std::string In(std::size_t limit) override { return in.substr(0, limit + 1); }
+  std::string in;  // standard input
   std::wstring out;
   std::wstring err;
 };
@@ -95,6 +97,7 @@ class CliFixture {
 
   registry::MemoryStore store;
   TestEnvironment env;
+  std::string input;  // standard input of every run
 };
 
 // Narrow text for failure messages.

@@ -51,16 +51,16 @@ INSTANTIATE_TEST_SUITE_P(
         // the verb
         BadLine{{},
                 L"no verb given; the verbs are list, get, describe, set, export, apply, check, "
-                L"undo, find and reset (marrowfen-cli VERB [OPERANDS] [OPTIONS])"},
+                L"undo, find, reset and dsc (marrowfen-cli VERB [OPERANDS] [OPTIONS])"},
         BadLine{{L"lst"},
                 L"unknown verb \"lst\"; did you mean list? The verbs are list, get, describe, "
-                L"set, export, apply, check, undo, find and reset."},
+                L"set, export, apply, check, undo, find, reset and dsc."},
         BadLine{{L"List"},
                 L"unknown verb \"List\"; did you mean list? The verbs are list, get, describe, "
-                L"set, export, apply, check, undo, find and reset."},
+                L"set, export, apply, check, undo, find, reset and dsc."},
         BadLine{{L"frobnicate"},
                 L"unknown verb \"frobnicate\"; the verbs are list, get, "
-                L"describe, set, export, apply, check, undo, find and reset"},
+                L"describe, set, export, apply, check, undo, find, reset and dsc"},
         BadLine{{L"--", L"list"}, L"\"--\" comes after the verb: it ends the options"},
         // operands: too few, too many
         BadLine{{L"get"}, L"get needs at least one operand, a setting id"},

@@ -2,7 +2,8 @@
 # The installer package under Wine: a silent per-machine install puts both programs into
 # Program Files\Marrowfen with a Start-menu shortcut and an uninstall entry of the right
 # version, with the program's icon, its folder and a help link; the installed console program
-# runs; a package of an older version is replaced by this one (a major upgrade); an uninstall
+# runs, and so does its resource for Windows' configuration engine, whose manifest lies beside
+# it; a package of an older version is replaced by this one (a major upgrade); an uninstall
 # removes every file and ends with status 0. The PATH entry is not made unless its feature is
 # asked for (ADDLOCAL), and then the console program runs by its name, until the package is
 # removed. The package's own tables: per-machine (ALLUSERS=1) with the shortcut in the Start
@@ -44,11 +45,12 @@ on_exit "wine msiexec /x '$msi' /qn </dev/null >/dev/null 2>&1; rm -rf '$E2E_TMP
 older="$E2E_TMP/marrowfen-0.0.1-$arch.msi"
 mkdir -p "$E2E_TMP/stage"
 cp "$build/installer/stage/marrowfen.exe" "$build/installer/stage/marrowfen-cli.exe" \
-  "$build/installer/stage/marrowfen.ico" "$E2E_TMP/stage/"
+  "$build/installer/stage/marrowfen.ico" "$build/installer/stage/marrowfen.dsc.resource.json" \
+  "$E2E_TMP/stage/"
 (cd "$E2E_TMP" && wixl -a "$arch" -D Version=0.0.1 -D Win64="$([ "$arch" = x64 ] && echo yes || echo no)" \
   -D ProgramFiles="$([ "$arch" = x64 ] && echo ProgramFiles64Folder || echo ProgramFilesFolder)" \
   -D WindowExe=stage/marrowfen.exe -D ConsoleExe=stage/marrowfen-cli.exe -D Icon=stage/marrowfen.ico \
-  -o "$older" "$MF_ROOT/installer/marrowfen.wxs" >/dev/null 2>&1)
+  -D DscManifest=stage/marrowfen.dsc.resource.json -o "$older" "$MF_ROOT/installer/marrowfen.wxs" >/dev/null 2>&1)
 
 # The package's tables, as msiinfo exports them: one row each, tab-separated.
 table_row() {  # TABLE KEY: the row whose first column is KEY
@@ -89,8 +91,11 @@ check "$(installed_versions)" "0.0.1 " "one uninstall entry, of the older versio
 
 check "$(msiexec /i "$msi" /qn)" 0 "msiexec /i /qn installs this package"
 check "$(installed_versions)" "$version " "the upgrade replaced the older package: one entry, this version"
-check "$(ls "$dir" 2>/dev/null | sort | tr '\n' ' ')" "marrowfen-cli.exe marrowfen.exe " \
-  "both programs in $pf\\Marrowfen"
+check "$(ls "$dir" 2>/dev/null | LC_ALL=C sort | tr '\n' ' ')" \
+  "marrowfen-cli.exe marrowfen.dsc.resource.json marrowfen.exe " \
+  "both programs and the resource manifest in $pf\\Marrowfen"
+check "$(cmp -s "$dir/marrowfen.dsc.resource.json" "$MF_ROOT/src/cli/marrowfen.dsc.resource.json" &&
+  echo same)" same "the installed resource manifest is the one made from the settings' rows"
 check "$(cmp -s "$dir/marrowfen.exe" "$build/src/ui/marrowfen.exe" && echo same)" same \
   "the installed window program is the one built"
 check "$(entry_value InstallLocation)" "$wine_dir" "the uninstall entry names the folder"
@@ -109,6 +114,9 @@ check "$rc" 0 "the installed console program runs"
 check "$(tr -d '\r' <<<"$out" | grep -c '^computer\.disable-shutdown')" 1 "its list names the settings"
 check "$(wine "$dir/marrowfen-cli.exe" --version </dev/null 2>/dev/null | tr -d '\r')" "$version.0" \
   "its version resource carries the package's version"
+check "$(printf '{"ie.start-page": "x"}' | wine "$dir/marrowfen-cli.exe" dsc get 2>/dev/null |
+  tr -d '\r' | grep -c '^{"ie.start-page":[^,]*}$')" 1 \
+  "the installed program answers the manifest's get with the one setting asked for"
 
 check "$(msiexec /x "$msi" /qn)" 0 "msiexec /x removes the package"
 check "$(ls -A "$dir" 2>/dev/null | wc -l)" 0 "no file is left behind"
