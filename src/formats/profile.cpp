@@ -172,14 +172,8 @@ std::optional<ProfileError> CheckTopLevel(const Json& root) {
   return std::nullopt;
 }
 
-<<<<<<< HEAD
-}  // namespace
-
-base::Result<Profile, ProfileError> ParseProfile(std::span<const std::uint8_t> bytes) {
-=======
 // The file's JSON document, refused as the header says before it is looked into.
 base::Result<Json, ProfileError> Document(std::span<const std::uint8_t> bytes) {
->>>>>>> main
   if (bytes.size() > kMaxProfileBytes) {
     return Whole(L"the file is " + std::to_wstring(bytes.size()) +
                  L" bytes long; a profile is at most " + std::to_wstring(kMaxProfileBytes) +
