@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "explain/setting_search.h"
-#include "explain/string_table.h"
+#include "support/string_table.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "formats/admx.h"
+#include "support/admx_reader.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

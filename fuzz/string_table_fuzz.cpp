@@ -8,28 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "explain/string_table.h"
+#include "formats/utf8.h"
 #include "fuzz_support.h"
+#include "support/string_table.h"
 
 namespace {
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
 
 // The table as a script of its own: wchar_t holds whole code points where this runs.
 std::string Written(const mf::explain::StringMap& table) {
@@ -51,7 +34,7 @@ std::string Written(const mf::explain::StringMap& table) {
           out += "\\t";
           break;
         default:
-          AppendUtf8(out, static_cast<char32_t>(c));
+          out += mf::formats::ToUtf8(std::wstring_view(&c, 1));
       }
     }
     out += "\"\n";

@@ -31,7 +31,8 @@ command -v "$cxx" >/dev/null || cxx=clang++
 out=build/fuzz
 mkdir -p "$out/artifacts"
 
-# Each target and the source files of src/ it exercises (blank-separated).
+# Each target and the source files it exercises (blank-separated): of src/, and the readers
+# of tests/support/ that only tests and fuzzing need.
 formats_text="src/formats/text_units.cpp src/registry/registry_path.cpp src/registry/escaped_text.cpp"
 declare -A sources=(
   [registry_path]="src/registry/registry_path.cpp src/registry/escaped_text.cpp"
@@ -42,8 +43,8 @@ declare -A sources=(
   [profile]="src/formats/profile.cpp src/formats/utf8.cpp $formats_text"
   [policy_file]="src/formats/policy_file.cpp src/registry/value_text.cpp $formats_text"
   [gpt_ini]="src/formats/gpt_ini.cpp $formats_text"
-  [string_table]="src/explain/string_table.cpp src/explain/file_bytes.cpp src/explain/file_bytes_posix.cpp src/formats/utf8.cpp $formats_text"
-  [admx]="src/formats/admx.cpp src/formats/xml.cpp src/formats/utf8.cpp $formats_text"
+  [string_table]="tests/support/string_table.cpp src/explain/file_bytes.cpp src/explain/file_bytes_posix.cpp src/formats/utf8.cpp $formats_text"
+  [admx]="src/formats/admx.cpp src/formats/xml.cpp tests/support/admx_reader.cpp tests/support/xml_reader.cpp src/formats/utf8.cpp $formats_text"
 )
 targets=(registry_path percent command_line manifest_path reg_file profile policy_file gpt_ini string_table admx)
 # Inputs longer than libFuzzer's default of 4,096 bytes, where a target's faults need them: a
@@ -53,7 +54,7 @@ declare -A max_len=([profile]=65536)
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
        -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror
-       -Isrc -Ifuzz)
+       -Isrc -Itests -Ifuzz)
 
 echo "== fuzz: building ${targets[*]} with $cxx"
 # Each source is compiled once, through ccache when the machine has it, and each target is

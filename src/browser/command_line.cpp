@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/ascii_case.h"
+
 namespace mf::browser {
 namespace {
 
@@ -15,22 +17,9 @@ bool IsControl(wchar_t c) {
   return c < 0x20 || c == 0x7F;
 }
 
-wchar_t FoldAscii(wchar_t c) {
-  return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-}
-
-// `lower` is ASCII lower case.
-bool EqualsIgnoringCase(std::wstring_view text, std::wstring_view lower) {
-  if (text.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (FoldAscii(text[i]) != lower[i]) return false;
-  }
-  return true;
-}
-
 bool EndsWithIgnoringCase(std::wstring_view text, std::wstring_view lower) {
   return text.size() >= lower.size() &&
-         EqualsIgnoringCase(text.substr(text.size() - lower.size()), lower);
+         base::EqualsIgnoringCase(text.substr(text.size() - lower.size()), lower);
 }
 
 // The text through the first program or batch-script file name (".exe", ".bat", ".cmd",
@@ -39,8 +28,9 @@ std::optional<std::wstring_view> UpToFirstProgramFileName(std::wstring_view text
   constexpr std::size_t kExtension = 4;
   for (std::size_t i = 0; i + kExtension <= text.size(); ++i) {
     const std::wstring_view extension = text.substr(i, kExtension);
-    if (!EqualsIgnoringCase(extension, L".exe") && !EqualsIgnoringCase(extension, L".bat") &&
-        !EqualsIgnoringCase(extension, L".cmd")) {
+    if (!base::EqualsIgnoringCase(extension, L".exe") &&
+        !base::EqualsIgnoringCase(extension, L".bat") &&
+        !base::EqualsIgnoringCase(extension, L".cmd")) {
       continue;
     }
     std::size_t end = i + kExtension;
@@ -65,7 +55,7 @@ std::wstring TrimAfterLastExe(std::wstring_view text) {
   constexpr std::wstring_view kExe = L"exe";
   if (text.size() < kExe.size()) return {};
   for (std::size_t i = text.size() - kExe.size() + 1; i-- > 0;) {
-    if (EqualsIgnoringCase(text.substr(i, kExe.size()), kExe)) {
+    if (base::EqualsIgnoringCase(text.substr(i, kExe.size()), kExe)) {
       return std::wstring(text.substr(0, std::min(text.size(), i + kExe.size() + 1)));
     }
   }
@@ -89,8 +79,9 @@ std::wstring ProgramPathFromHandler(std::wstring_view handler_value) {
 }
 
 bool IsFullPath(std::wstring_view path) noexcept {
-  const bool from_drive = path.size() >= 3 && FoldAscii(path[0]) >= L'a' &&
-                          FoldAscii(path[0]) <= L'z' && path[1] == L':' && IsSeparator(path[2]);
+  const bool from_drive = path.size() >= 3 && base::FoldAscii(path[0]) >= L'a' &&
+                          base::FoldAscii(path[0]) <= L'z' && path[1] == L':' &&
+                          IsSeparator(path[2]);
   const bool from_server = path.size() >= 3 && IsSeparator(path[0]) && IsSeparator(path[1]);
   return from_drive || from_server;
 }
@@ -99,9 +90,9 @@ bool IsWebAddress(std::wstring_view address) noexcept {
   constexpr std::wstring_view kHttp = L"http://";
   constexpr std::wstring_view kHttps = L"https://";
   return (address.size() > kHttp.size() &&
-          EqualsIgnoringCase(address.substr(0, kHttp.size()), kHttp)) ||
+          base::EqualsIgnoringCase(address.substr(0, kHttp.size()), kHttp)) ||
          (address.size() > kHttps.size() &&
-          EqualsIgnoringCase(address.substr(0, kHttps.size()), kHttps));
+          base::EqualsIgnoringCase(address.substr(0, kHttps.size()), kHttps));
 }
 
 std::wstring WhyProgramIsRefused(std::wstring_view program) {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/result.h"
+#include "base/result.h"
 
 namespace mf::cli {
 
@@ -59,14 +59,14 @@ class Accounts {
   [[nodiscard]] virtual std::wstring ProcessSid() = 0;
   // The account of "DOMAIN\name" or "name", as LookupAccountNameW finds it; or the Win32
   // error (1332: no account of that name).
-  [[nodiscard]] virtual formats::Result<Account, std::uint32_t> Lookup(std::wstring_view name) = 0;
+  [[nodiscard]] virtual base::Result<Account, std::uint32_t> Lookup(std::wstring_view name) = 0;
   // "DOMAIN\name" of a SID; empty when no account of it is known here.
   [[nodiscard]] virtual std::wstring NameOf(std::wstring_view sid) = 0;
   // The keys directly under HKEY_USERS: the hives loaded now.
   [[nodiscard]] virtual std::vector<std::wstring> LoadedHives() = 0;
   // Loads the default profile's hive as HKEY_USERS\kDefaultProfileKey for as long as the
   // object returned lives (and the accounts object, which may keep a share of it).
-  [[nodiscard]] virtual formats::Result<std::shared_ptr<LoadedHive>, HiveFault>
+  [[nodiscard]] virtual base::Result<std::shared_ptr<LoadedHive>, HiveFault>
   LoadDefaultProfile() = 0;
 };
 

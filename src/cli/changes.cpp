@@ -4,7 +4,7 @@
 #include <optional>
 #include <set>
 
-#include "cli/ascii_case.h"
+#include "base/ascii_case.h"
 #include "cli/exit_code.h"
 #include "cli/group_policy.h"
 #include "cli/setting_text.h"
@@ -94,7 +94,7 @@ std::optional<PlanFault> Import(std::span<const std::uint8_t> bytes, registry::G
 
 // The plan of a preview's changes, each with the setting that writes its value: the first of
 // the run's settings, else of all settings, that declares it.
-formats::Result<Plan, PlanFault> PlanOf(const PreviewStore& preview, const Context& context) {
+base::Result<Plan, PlanFault> PlanOf(const PreviewStore& preview, const Context& context) {
   registry::Gateway gateway(context.store);
   const auto all = tweaks::AllSettings();
   // Runs are almost always given all the settings: those are then indexed once.
@@ -185,7 +185,7 @@ std::vector<std::wstring> NeedingAdmin(const Plan& plan, Environment& env) {
     if (p.hive != registry::Hive::LocalMachine && p.hive != registry::Hive::Users) continue;
     if (!checked
              .insert(std::to_wstring(static_cast<std::uint32_t>(p.hive)) + L":" +
-                     FoldedAscii(p.key))
+                     base::FoldedAscii(p.key))
              .second) {
       continue;
     }
@@ -261,8 +261,8 @@ std::wstring NotPutBack(const std::vector<registry::RestoreFailure>& failures) {
 
 }  // namespace
 
-formats::Result<Plan, PlanFault> PlanSettings(std::span<const WantedSetting> wanted,
-                                              const Context& context) {
+base::Result<Plan, PlanFault> PlanSettings(std::span<const WantedSetting> wanted,
+                                           const Context& context) {
   PreviewStore preview(context.store);
   if (context.users.OwnOnly()) {
     registry::Gateway gateway(preview);
@@ -289,8 +289,8 @@ formats::Result<Plan, PlanFault> PlanSettings(std::span<const WantedSetting> wan
   return PlanOf(preview, context);
 }
 
-formats::Result<Plan, PlanFault> PlanRegFile(std::span<const std::uint8_t> bytes,
-                                             const Context& context) {
+base::Result<Plan, PlanFault> PlanRegFile(std::span<const std::uint8_t> bytes,
+                                          const Context& context) {
   PreviewStore preview(context.store);
   for (const TargetUser& user : context.users.targets) {
     // The file's machine-wide values are the same in each pass: the preview keeps them once.
@@ -306,8 +306,8 @@ formats::Result<Plan, PlanFault> PlanRegFile(std::span<const std::uint8_t> bytes
   return PlanOf(preview, context);
 }
 
-formats::Result<Plan, PlanFault> PlanPutBack(std::span<const registry::EarlierValue> values,
-                                             const Context& context) {
+base::Result<Plan, PlanFault> PlanPutBack(std::span<const registry::EarlierValue> values,
+                                          const Context& context) {
   PreviewStore preview(context.store);
   for (const registry::EarlierValue& v : values) {
     const registry::Outcome outcome = registry::Restore(preview, v);

@@ -13,7 +13,7 @@
 #include "cli/preview_store.h"
 #include "cli/report.h"
 #include "cli/wanted_settings.h"
-#include "formats/result.h"
+#include "base/result.h"
 #include "operations/run_file.h"
 #include "operations/run_log.h"
 #include "registry/earlier_values.h"
@@ -51,21 +51,21 @@ struct Made {
 // are given once and the per-user ones to each user's hive in turn, all in one plan. A
 // handler that refuses (no network adapter for the DHCP box, say) or a value whose state
 // cannot be read stops the plan with exit 3.
-[[nodiscard]] formats::Result<Plan, PlanFault> PlanSettings(std::span<const WantedSetting> wanted,
-                                                            const Context& context);
+[[nodiscard]] base::Result<Plan, PlanFault> PlanSettings(std::span<const WantedSetting> wanted,
+                                                         const Context& context);
 
 // The changes of importing a .reg file, as the window's Import makes them, over a preview
 // (with users chosen, its HKEY_CURRENT_USER values into each user's hive). A file that does
 // not parse, names values no setting writes, or gives one a value that could not be read back
 // or of a type its setting never writes stops the plan with exit 2, one whose values cannot be
 // read first with exit 3.
-[[nodiscard]] formats::Result<Plan, PlanFault> PlanRegFile(std::span<const std::uint8_t> bytes,
-                                                           const Context& context);
+[[nodiscard]] base::Result<Plan, PlanFault> PlanRegFile(std::span<const std::uint8_t> bytes,
+                                                        const Context& context);
 
 // The changes of putting back what these values held (an earlier run's backup): each must be
 // a value some setting writes (exit 2 otherwise); one whose state cannot be read stops the plan
 // with exit 3.
-[[nodiscard]] formats::Result<Plan, PlanFault> PlanPutBack(
+[[nodiscard]] base::Result<Plan, PlanFault> PlanPutBack(
     std::span<const registry::EarlierValue> values, const Context& context);
 
 // Makes exactly the plan's changes through `through` (the run's journal), as one group: on

@@ -23,8 +23,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Every setting whose state a profile can hold, or with `skip_absent` every one that holds a
 // value; the others are named in a note.
-formats::Result<Bytes, std::wstring> ProfileBytes(Context& context, Report& report,
-                                                  bool skip_absent, std::size_t& count) {
+base::Result<Bytes, std::wstring> ProfileBytes(Context& context, Report& report, bool skip_absent,
+                                               std::size_t& count) {
   registry::Gateway gateway(context.store);
   formats::Profile profile;
   for (const tweaks::Setting& setting : context.settings) {
@@ -45,8 +45,8 @@ formats::Result<Bytes, std::wstring> ProfileBytes(Context& context, Report& repo
 
 // Every value the settings write, as stored now; an absent one as "name"=-, or left out with
 // `skip_absent`. Values that cannot be read are left out, and named in a note.
-formats::Result<Bytes, std::wstring> RegBytes(Context& context, Report& report, bool skip_absent,
-                                              std::size_t& count) {
+base::Result<Bytes, std::wstring> RegBytes(Context& context, Report& report, bool skip_absent,
+                                           std::size_t& count) {
   registry::Gateway gateway(context.store);
   operations::ExportResult exported = operations::ExportSettings(gateway, !skip_absent);
   if (!exported.ok()) return exported.message;

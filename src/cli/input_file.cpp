@@ -1,13 +1,13 @@
 #include "cli/input_file.h"
 
-#include "cli/ascii_case.h"
+#include "base/ascii_case.h"
 
 namespace mf::cli {
 
 FileKind KindOfFile(std::wstring_view path) {
   const auto dot = path.find_last_of(L".\\/");
   if (dot == std::wstring_view::npos || path[dot] != L'.') return FileKind::Unknown;
-  const std::wstring extension = FoldedAscii(path.substr(dot + 1));
+  const std::wstring extension = base::FoldedAscii(path.substr(dot + 1));
   if (extension == L"json") return FileKind::Profile;
   if (extension == L"reg") return FileKind::Reg;
   if (extension == L"pol") return FileKind::Pol;

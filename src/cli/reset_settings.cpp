@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "cli/ascii_case.h"
+#include "base/ascii_case.h"
 #include "cli/setting_text.h"
 #include "tweaks/setting_access.h"
 
@@ -26,16 +26,16 @@ std::wstring PageWords() {
 
 std::optional<tweaks::PageId> PageOfWord(std::wstring_view word) {
   for (std::size_t i = 0; i < kPages.size(); ++i) {
-    if (EqualsIgnoringCase(word, kPageWords[i]) ||
-        EqualsIgnoringCase(word, tweaks::PageCaption(kPages[i]))) {
+    if (base::EqualsIgnoringCase(word, kPageWords[i]) ||
+        base::EqualsIgnoringCase(word, tweaks::PageCaption(kPages[i]))) {
       return kPages[i];
     }
   }
   return std::nullopt;
 }
 
-formats::Result<ResetWanted, Faults> ResetOf(const Command& command,
-                                             std::span<const tweaks::Setting> settings) {
+base::Result<ResetWanted, Faults> ResetOf(const Command& command,
+                                          std::span<const tweaks::Setting> settings) {
   ResetWanted out;
   Faults faults;
   if (!command.operands.empty()) {

@@ -9,7 +9,7 @@
 
 #include "cli/command_line.h"
 #include "cli/wanted_settings.h"
-#include "formats/result.h"
+#include "base/result.h"
 #include "tweaks/settings_index.h"
 
 namespace mf::cli {
@@ -25,7 +25,7 @@ struct ResetWanted {
 
 // Faults: an unknown id or page, and an id named whose Windows default is not known (nothing
 // would reset it).
-[[nodiscard]] formats::Result<ResetWanted, Faults> ResetOf(
-    const Command& command, std::span<const tweaks::Setting> settings);
+[[nodiscard]] base::Result<ResetWanted, Faults> ResetOf(const Command& command,
+                                                        std::span<const tweaks::Setting> settings);
 
 }  // namespace mf::cli

@@ -11,14 +11,10 @@ namespace error = registry::error;
 
 }  // namespace
 
-registry::Outcome RunCache::CreateKey(registry::Hive hive, std::wstring_view key) noexcept {
-  return below_.CreateKey(hive, key);
-}
-
 registry::Outcome RunCache::SetValue(registry::Hive hive, std::wstring_view key,
                                      std::wstring_view name, registry::ValueType type,
                                      const std::uint8_t* data, std::size_t size) noexcept {
-  const registry::Outcome outcome = below_.SetValue(hive, key, name, type, data, size);
+  const registry::Outcome outcome = ForwardingStore::SetValue(hive, key, name, type, data, size);
   try {
     const std::wstring index = ValueIndex(hive, key, name);
     const std::span<const std::uint8_t> bytes(data, size);
@@ -44,7 +40,7 @@ registry::Outcome RunCache::QueryValue(registry::Hive hive, std::wstring_view ke
       out = it->second.value;
       return {};
     }
-    const registry::Outcome outcome = below_.QueryValue(hive, key, name, out);
+    const registry::Outcome outcome = ForwardingStore::QueryValue(hive, key, name, out);
     if (outcome.ok()) {
       known_[index] = {true, out};
     } else if (outcome.error == error::kNotFound) {
@@ -58,7 +54,7 @@ registry::Outcome RunCache::QueryValue(registry::Hive hive, std::wstring_view ke
 
 registry::Outcome RunCache::DeleteValue(registry::Hive hive, std::wstring_view key,
                                         std::wstring_view name) noexcept {
-  const registry::Outcome outcome = below_.DeleteValue(hive, key, name);
+  const registry::Outcome outcome = ForwardingStore::DeleteValue(hive, key, name);
   try {
     const std::wstring index = ValueIndex(hive, key, name);
     if (outcome.ok() || outcome.error == error::kNotFound) {

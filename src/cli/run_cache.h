@@ -8,15 +8,14 @@
 #include <unordered_map>
 #include <string>
 
-#include "registry/store.h"
+#include "registry/forwarding_store.h"
 
 namespace mf::cli {
 
-class RunCache final : public registry::Store {
+class RunCache final : public registry::ForwardingStore {
  public:
-  explicit RunCache(registry::Store& below) noexcept : below_(below) {}
+  using ForwardingStore::ForwardingStore;
 
-  registry::Outcome CreateKey(registry::Hive hive, std::wstring_view key) noexcept override;
   registry::Outcome SetValue(registry::Hive hive, std::wstring_view key, std::wstring_view name,
                              registry::ValueType type, const std::uint8_t* data,
                              std::size_t size) noexcept override;
@@ -33,7 +32,6 @@ class RunCache final : public registry::Store {
     registry::RawValue value;
   };
 
-  registry::Store& below_;
   std::unordered_map<std::wstring, Known> known_;  // by hive, folded key and folded name
 };
 

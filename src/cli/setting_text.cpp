@@ -1,5 +1,6 @@
 #include "cli/setting_text.h"
 
+#include "formats/reg_file.h"
 #include "registry/escaped_text.h"
 #include "registry/value_text.h"
 
@@ -22,7 +23,7 @@ std::wstring Quote(std::wstring_view text) {
   std::wstring quoted;
   quoted.reserve(text.size());
   for (const wchar_t c : text) {
-    if (c == L'\\' || c == L'"') quoted += L'\\';
+    if (formats::TakesRegEscape(static_cast<char32_t>(c))) quoted += L'\\';
     quoted += c;
   }
   return L"\"" + registry::EscapedText(quoted, registry::Brackets::Keep) + L"\"";

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "cli/ascii_case.h"
+#include "base/ascii_case.h"
 
 namespace mf::cli {
 namespace {
@@ -13,7 +13,7 @@ bool Holds(std::wstring_view text, std::wstring_view part) {
   for (std::size_t i = 0; i + part.size() <= text.size(); ++i) {
     bool same = true;
     for (std::size_t k = 0; k < part.size() && same; ++k)
-      same = FoldAscii(text[i + k]) == FoldAscii(part[k]);
+      same = base::FoldAscii(text[i + k]) == base::FoldAscii(part[k]);
     if (same) return true;
   }
   return false;
@@ -30,10 +30,10 @@ std::size_t EditDistance(std::wstring_view a, std::wstring_view b) {
   for (std::size_t i = 1; i <= a.size(); ++i) {
     current[0] = i;
     for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t cost = FoldAscii(a[i - 1]) == FoldAscii(b[j - 1]) ? 0 : 1;
+      const std::size_t cost = base::FoldAscii(a[i - 1]) == base::FoldAscii(b[j - 1]) ? 0 : 1;
       current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
-      if (i > 1 && j > 1 && FoldAscii(a[i - 1]) == FoldAscii(b[j - 2]) &&
-          FoldAscii(a[i - 2]) == FoldAscii(b[j - 1])) {
+      if (i > 1 && j > 1 && base::FoldAscii(a[i - 1]) == base::FoldAscii(b[j - 2]) &&
+          base::FoldAscii(a[i - 2]) == base::FoldAscii(b[j - 1])) {
         current[j] = std::min(current[j], before[j - 2] + 1);
       }
     }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cli/ascii_case.h"
+#include "base/ascii_case.h"
 #include "cli/exit_code.h"
 #include "registry/user_hive.h"
 
@@ -28,13 +28,13 @@ std::wstring Described(Accounts& accounts, const std::wstring& sid) {
 // user's hive is not loaded.
 std::wstring LoadedKeyOf(Accounts& accounts, std::wstring_view sid) {
   for (std::wstring& key : accounts.LoadedHives()) {
-    if (EqualsIgnoringCase(key, sid)) return std::move(key);
+    if (base::EqualsIgnoringCase(key, sid)) return std::move(key);
   }
   return {};
 }
 
-formats::Result<UserChoice, UserFault> Named(std::wstring_view text, UserChoice choice,
-                                             Accounts& accounts) {
+base::Result<UserChoice, UserFault> Named(std::wstring_view text, UserChoice choice,
+                                          Accounts& accounts) {
   std::wstring sid;
   std::wstring name;
   const std::wstring quoted = L"--user " + std::wstring(text);
@@ -72,7 +72,7 @@ bool RefusesOwnHiveWrites(AccountKind running, UserChoice::Asked asked) noexcept
   return asked == UserChoice::Asked::Nothing && running != AccountKind::Person;
 }
 
-formats::Result<UserChoice, UserFault> ChooseUsers(std::wstring_view text, Accounts& accounts) {
+base::Result<UserChoice, UserFault> ChooseUsers(std::wstring_view text, Accounts& accounts) {
   UserChoice choice;
   choice.process_sid = accounts.ProcessSid();
   if (text.empty()) {
@@ -119,7 +119,7 @@ formats::Result<UserChoice, UserFault> ChooseUsers(std::wstring_view text, Accou
 std::optional<UserFault> LoadHivesNamed(std::span<const registry::EarlierValue> values,
                                         UserChoice& choice, Accounts& accounts) {
   const bool named = std::any_of(values.begin(), values.end(), [](const auto& v) {
-    return EqualsIgnoringCase(registry::UserKeyOf(v.path), kDefaultProfileKey);
+    return base::EqualsIgnoringCase(registry::UserKeyOf(v.path), kDefaultProfileKey);
   });
   const bool loaded = std::any_of(choice.targets.begin(), choice.targets.end(),
                                   [](const TargetUser& u) { return u.key == kDefaultProfileKey; });

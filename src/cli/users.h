@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "cli/accounts.h"
-#include "formats/result.h"
+#include "base/result.h"
 #include "registry/earlier_values.h"
 #include "registry/registry_path.h"
 
@@ -61,7 +61,7 @@ struct UserFault {
 // not known or not a user's (exit 2), a user whose hive is not loaded (exit 2: not signed in),
 // `all` when no person's hive is loaded (exit 2), a default profile whose hive cannot be
 // loaded (exit 4 without the privileges, 3 otherwise).
-[[nodiscard]] formats::Result<UserChoice, UserFault> ChooseUsers(std::wstring_view text,
+[[nodiscard]] base::Result<UserChoice, UserFault> ChooseUsers(std::wstring_view text,
                                                                  Accounts& accounts);
 
 // Loads the default profile's hive when these values name it and the choice has not loaded it

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/ascii_case.h"
+#include "base/ascii_case.h"
 #include "registry/registry_path.h"
 
 namespace mf::cli {
@@ -20,7 +20,7 @@ namespace mf::cli {
   out += key;
   out += L'|';
   out += name;
-  for (wchar_t& c : out) c = FoldAscii(c);
+  for (wchar_t& c : out) c = base::FoldAscii(c);
   return out;
 }
 

@@ -1,6 +1,6 @@
 #include "cli/wanted.h"
 
-#include "cli/ascii_case.h"
+#include "base/ascii_case.h"
 #include "cli/setting_text.h"
 #include "registry/read_back.h"
 #include "registry/value_text.h"
@@ -33,7 +33,7 @@ Wanted OfText(const tweaks::Setting& setting, std::wstring_view text) {
 }  // namespace
 
 Wanted WantedFromText(const tweaks::Setting& setting, std::wstring_view text) {
-  if (EqualsIgnoringCase(text, kAbsentWord)) return SettingState{};
+  if (base::EqualsIgnoringCase(text, kAbsentWord)) return SettingState{};
   switch (setting.kind) {
     case SettingKind::Text:
       return OfText(setting, text);
@@ -41,8 +41,8 @@ Wanted WantedFromText(const tweaks::Setting& setting, std::wstring_view text) {
       if (const auto n = tweaks::ParsePercent(text)) return SettingState::OfNumber(*n);
       break;
     case SettingKind::Toggle:
-      if (EqualsIgnoringCase(text, L"on")) return SettingState::On();
-      if (EqualsIgnoringCase(text, L"off")) return SettingState::Off();
+      if (base::EqualsIgnoringCase(text, L"on")) return SettingState::On();
+      if (base::EqualsIgnoringCase(text, L"off")) return SettingState::Off();
       break;
   }
   return Misfit(setting, Quote(text));

@@ -9,14 +9,14 @@
 #include <string_view>
 
 #include "formats/profile.h"
-#include "formats/result.h"
+#include "base/result.h"
 #include "tweaks/setting_state.h"
 #include "tweaks/settings_index.h"
 
 namespace mf::cli {
 
 // A state of kind On, Off, Text, Number or Absent, or why the value does not fit the setting.
-using Wanted = formats::Result<tweaks::SettingState, std::wstring>;
+using Wanted = base::Result<tweaks::SettingState, std::wstring>;
 
 // The word that asks for a setting's values to be absent: ID=absent. It means the same for
 // every kind of setting, a text setting too (as `get` shows it: absent, where a text is in

@@ -37,7 +37,7 @@ struct Collected {
     wanted.push_back({setting, std::move(*state)});
   }
 
-  formats::Result<std::vector<WantedSetting>, Faults> Result() && {
+  base::Result<std::vector<WantedSetting>, Faults> Result() && {
     if (!faults.empty()) return std::move(faults);
     return std::move(wanted);
   }
@@ -63,7 +63,7 @@ std::wstring UnknownId(std::wstring_view id, std::span<const tweaks::Setting> se
   return text;
 }
 
-formats::Result<std::vector<const tweaks::Setting*>, Faults> FindAll(
+base::Result<std::vector<const tweaks::Setting*>, Faults> FindAll(
     std::span<const std::wstring> ids, std::span<const tweaks::Setting> settings) {
   std::vector<const tweaks::Setting*> found;
   Faults faults;
@@ -79,7 +79,7 @@ formats::Result<std::vector<const tweaks::Setting*>, Faults> FindAll(
   return found;
 }
 
-formats::Result<std::vector<WantedSetting>, Faults> FromAssignments(
+base::Result<std::vector<WantedSetting>, Faults> FromAssignments(
     std::span<const std::wstring> assignments, std::span<const tweaks::Setting> settings) {
   Collected collected;
   for (const std::wstring& assignment : assignments) {
@@ -95,7 +95,7 @@ formats::Result<std::vector<WantedSetting>, Faults> FromAssignments(
   return std::move(collected).Result();
 }
 
-formats::Result<std::vector<WantedSetting>, Faults> FromProfile(
+base::Result<std::vector<WantedSetting>, Faults> FromProfile(
     const formats::Profile& profile, std::span<const tweaks::Setting> settings) {
   Collected collected;
   for (const formats::ProfileEntry& entry : profile.settings) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "formats/profile.h"
-#include "formats/result.h"
+#include "base/result.h"
 #include "tweaks/setting_state.h"
 #include "tweaks/settings_index.h"
 
@@ -28,17 +28,17 @@ using Faults = std::vector<std::wstring>;
 [[nodiscard]] std::wstring UnknownId(std::wstring_view id,
                                      std::span<const tweaks::Setting> settings);
 // The settings of these ids, in the order given and each once; or the unknown ones.
-[[nodiscard]] formats::Result<std::vector<const tweaks::Setting*>, Faults> FindAll(
+[[nodiscard]] base::Result<std::vector<const tweaks::Setting*>, Faults> FindAll(
     std::span<const std::wstring> ids, std::span<const tweaks::Setting> settings);
 
 // From ID=VALUE assignments, in the order given. Faults: no '=', an unknown id, a value that
 // does not fit its setting, one id given two different values (the same value twice counts
 // once).
-[[nodiscard]] formats::Result<std::vector<WantedSetting>, Faults> FromAssignments(
+[[nodiscard]] base::Result<std::vector<WantedSetting>, Faults> FromAssignments(
     std::span<const std::wstring> assignments, std::span<const tweaks::Setting> settings);
 
 // From a profile's entries, in its order. Faults: an unknown id, a value that does not fit.
-[[nodiscard]] formats::Result<std::vector<WantedSetting>, Faults> FromProfile(
+[[nodiscard]] base::Result<std::vector<WantedSetting>, Faults> FromProfile(
     const formats::Profile& profile, std::span<const tweaks::Setting> settings);
 
 }  // namespace mf::cli

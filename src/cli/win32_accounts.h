@@ -22,10 +22,10 @@ class Win32Accounts final : public Accounts {
   ~Win32Accounts() override = default;
 
   std::wstring ProcessSid() override;
-  formats::Result<Account, std::uint32_t> Lookup(std::wstring_view name) override;
+  base::Result<Account, std::uint32_t> Lookup(std::wstring_view name) override;
   std::wstring NameOf(std::wstring_view sid) override;
   std::vector<std::wstring> LoadedHives() override;
-  formats::Result<std::shared_ptr<LoadedHive>, HiveFault> LoadDefaultProfile() override;
+  base::Result<std::shared_ptr<LoadedHive>, HiveFault> LoadDefaultProfile() override;
 
  private:
   std::vector<std::shared_ptr<LoadedHive>> loaded_;

@@ -62,7 +62,7 @@ std::wstring Win32Accounts::ProcessSid() {
   return operations::ProcessUserSid();
 }
 
-formats::Result<Account, std::uint32_t> Win32Accounts::Lookup(std::wstring_view name) {
+base::Result<Account, std::uint32_t> Win32Accounts::Lookup(std::wstring_view name) {
   const std::wstring given(name);
   std::array<std::uint8_t, SECURITY_MAX_SID_SIZE> sid{};
   DWORD sid_size = sid.size();
@@ -112,7 +112,7 @@ std::vector<std::wstring> Win32Accounts::LoadedHives() {
   return keys;
 }
 
-formats::Result<std::shared_ptr<LoadedHive>, HiveFault> Win32Accounts::LoadDefaultProfile() {
+base::Result<std::shared_ptr<LoadedHive>, HiveFault> Win32Accounts::LoadDefaultProfile() {
   // The folder as the machine's profile list names it: only administrators can change that
   // key, and the folder is checked not to be a link, so that no other program chooses the file.
   const auto folder = operations::ProfileListFolder(L"Default");

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "deploy/ascii_case.h"
+#include "base/ascii_case.h"
 #include "formats/gpt_ini.h"
 
 namespace mf::deploy {
@@ -34,7 +34,8 @@ std::optional<std::wstring> ValueOf(const formats::PolicyRecord& r) {
 bool SameValue(const formats::PolicyRecord& a, const formats::PolicyRecord& b) {
   const auto va = ValueOf(a);
   const auto vb = ValueOf(b);
-  return va && vb && EqualsIgnoringCase(*va, *vb) && EqualsIgnoringCase(KeyOf(a), KeyOf(b));
+  return va && vb && base::EqualsIgnoringCase(*va, *vb) &&
+         base::EqualsIgnoringCase(KeyOf(a), KeyOf(b));
 }
 
 struct Half {
@@ -43,9 +44,9 @@ struct Half {
 };
 
 // The new content of one half's Registry.pol, or why it cannot be made.
-formats::Result<Half, std::wstring> MakeHalf(operations::Files& files, std::wstring_view folder,
-                                             std::wstring_view name,
-                                             std::span<const formats::PolicyRecord> ours) {
+base::Result<Half, std::wstring> MakeHalf(operations::Files& files, std::wstring_view folder,
+                                          std::wstring_view name,
+                                          std::span<const formats::PolicyRecord> ours) {
   Half half;
   half.file = std::wstring(folder) + L"\\" + std::wstring(name) + L"\\Registry.pol";
   Bytes current;
@@ -82,7 +83,7 @@ std::vector<formats::PolicyRecord> MergeRecords(std::span<const formats::PolicyR
   return merged;
 }
 
-formats::Result<FolderWritten, FolderFault> WritePolicyFolder(
+base::Result<FolderWritten, FolderFault> WritePolicyFolder(
     operations::Files& files, std::wstring_view folder,
     std::span<const formats::PolicyRecord> machine, std::span<const formats::PolicyRecord> user) {
   const auto unwritten = [](std::wstring message) {

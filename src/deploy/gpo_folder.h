@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "formats/policy_file.h"
-#include "formats/result.h"
+#include "base/result.h"
 #include "operations/files.h"
 #include "operations/staged_write.h"
 
@@ -43,7 +43,7 @@ struct FolderFault {
 // folder as it was. The files are then written all or nothing (operations::WriteAllOrNothing):
 // a file that cannot be written leaves every file as it was; one that cannot be put in place
 // stops there, with the files already put in place named.
-[[nodiscard]] formats::Result<FolderWritten, FolderFault> WritePolicyFolder(
+[[nodiscard]] base::Result<FolderWritten, FolderFault> WritePolicyFolder(
     operations::Files& files, std::wstring_view folder,
     std::span<const formats::PolicyRecord> machine, std::span<const formats::PolicyRecord> user);
 

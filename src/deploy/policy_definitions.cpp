@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-#include "deploy/ascii_case.h"
+#include "base/ascii_case.h"
 #include "deploy/policy_values.h"
 #include "explain/describe.h"
 #include "tweaks/settings_text_ids.h"
@@ -126,8 +126,8 @@ Made PolicyOf(const tweaks::Setting& setting) {
   p.key = all.front().path.key;
   const bool one_value =
       enabled->size() == 1 && disabled->size() == 1 &&
-      EqualsIgnoringCase(enabled->front().key, disabled->front().key) &&
-      EqualsIgnoringCase(enabled->front().value_name, disabled->front().value_name);
+      base::EqualsIgnoringCase(enabled->front().key, disabled->front().key) &&
+      base::EqualsIgnoringCase(enabled->front().value_name, disabled->front().value_name);
   if (one_value) {
     p.value_name = enabled->front().value_name;
     p.enabled = enabled->front().value;
@@ -191,7 +191,8 @@ void AddString(formats::PolicyResources& r, std::wstring id, std::wstring text) 
 
 bool IsPolicyKey(std::wstring_view key) noexcept {
   return std::any_of(kPolicyKeys.begin(), kPolicyKeys.end(), [key](std::wstring_view p) {
-    return StartsWithIgnoringCase(key, p) && (key.size() == p.size() || key[p.size()] == L'\\');
+    return base::StartsWithIgnoringCase(key, p) &&
+           (key.size() == p.size() || key[p.size()] == L'\\');
   });
 }
 

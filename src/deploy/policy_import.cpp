@@ -1,6 +1,6 @@
 #include "deploy/policy_import.h"
 
-#include "deploy/ascii_case.h"
+#include "base/ascii_case.h"
 #include "formats/policy_file.h"
 #include "formats/reg_file.h"
 #include "registry/escaped_text.h"
@@ -12,12 +12,12 @@ std::optional<registry::Hive> HiveOfPolicyFile(std::wstring_view path) {
   std::wstring_view folder = path.substr(0, file);
   const std::size_t parent = folder.find_last_of(L"\\/:");
   if (parent != std::wstring_view::npos) folder.remove_prefix(parent + 1);
-  if (EqualsIgnoringCase(folder, L"Machine")) return registry::Hive::LocalMachine;
-  if (EqualsIgnoringCase(folder, L"User")) return registry::Hive::CurrentUser;
+  if (base::EqualsIgnoringCase(folder, L"Machine")) return registry::Hive::LocalMachine;
+  if (base::EqualsIgnoringCase(folder, L"User")) return registry::Hive::CurrentUser;
   return std::nullopt;
 }
 
-formats::Result<std::vector<std::uint8_t>, std::wstring> PolicyFileAsReg(
+base::Result<std::vector<std::uint8_t>, std::wstring> PolicyFileAsReg(
     std::wstring_view path, std::span<const std::uint8_t> bytes) {
   const auto records = formats::ParsePolicyFile(bytes);
   if (!records) {

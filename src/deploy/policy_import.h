@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/result.h"
+#include "base/result.h"
 #include "registry/registry_path.h"
 
 namespace mf::deploy {
@@ -24,7 +24,7 @@ namespace mf::deploy {
 // that does not parse (with the byte offset of the fault), a Group Policy command other than
 // "**del." (deleting every value or key of a key is more than any setting does), a file in a
 // folder that names no hive.
-[[nodiscard]] formats::Result<std::vector<std::uint8_t>, std::wstring> PolicyFileAsReg(
+[[nodiscard]] base::Result<std::vector<std::uint8_t>, std::wstring> PolicyFileAsReg(
     std::wstring_view path, std::span<const std::uint8_t> bytes);
 
 }  // namespace mf::deploy

@@ -8,6 +8,7 @@
 #include "registry/recording_store.h"
 #include "tweaks/setting_access.h"
 #include "tweaks/status.h"
+#include "tweaks/computer_misc_catalogue.h"
 
 namespace mf::deploy {
 namespace {
@@ -35,8 +36,8 @@ bool DependsOnTheMachine(const tweaks::Setting& setting) {
 
 }  // namespace
 
-formats::Result<std::vector<PolicyValue>, std::wstring> ValuesOf(
-    const tweaks::Setting& setting, const tweaks::SettingState& wanted) {
+base::Result<std::vector<PolicyValue>, std::wstring> ValuesOf(const tweaks::Setting& setting,
+                                                              const tweaks::SettingState& wanted) {
   if (DependsOnTheMachine(setting)) {
     return std::wstring(L"its value is named after each machine's network adapter");
   }

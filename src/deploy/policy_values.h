@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "formats/policy_file.h"
-#include "formats/result.h"
+#include "base/result.h"
 #include "registry/registry_path.h"
 #include "registry/store.h"
 #include "tweaks/setting_group.h"
@@ -30,7 +30,7 @@ struct PolicyValue {
 // sets or deletes, each once with its last state, in the order first touched. Refused with
 // the reason: a setting whose value differs from machine to machine (the DHCP box names
 // the network adapter each machine has), a state of the wrong kind, a handler's refusal.
-[[nodiscard]] formats::Result<std::vector<PolicyValue>, std::wstring> ValuesOf(
+[[nodiscard]] base::Result<std::vector<PolicyValue>, std::wstring> ValuesOf(
     const tweaks::Setting& setting, const tweaks::SettingState& wanted);
 
 // The records of Group Policy's two halves: values under HKEY_LOCAL_MACHINE (the Machine

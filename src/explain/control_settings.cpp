@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "tweaks/ie_control_panel_catalogue.h"
+#include "tweaks/ie_settings_catalogue.h"
+
 namespace mf::explain {
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "tweaks/ie_control_panel_catalogue.h"
 #include "tweaks/settings_text_ids.h"
 
 namespace mf::explain {

@@ -4,23 +4,16 @@
 #include <span>
 #include <string_view>
 
+#include "base/ascii_case.h"
 #include "formats/text_units.h"
 
 namespace mf::explain {
 namespace {
 
-std::wstring Fold(std::wstring_view s) {
-  std::wstring out(s);
-  for (wchar_t& c : out) {
-    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-  }
-  return out;
-}
-
 std::wstring FoldKey(std::wstring_view key) {
   while (key.starts_with(L'\\')) key.remove_prefix(1);
   while (key.ends_with(L'\\')) key.remove_suffix(1);
-  return Fold(key);
+  return base::FoldedAscii(key);
 }
 
 constexpr std::wstring_view kDeleteAll = L"**delvals.";
@@ -47,15 +40,16 @@ std::vector<std::wstring> ListedNames(const formats::PolicyRecord& record) {
 void PolicyOwnership::Add(registry::Hive hive, std::span<const formats::PolicyRecord> records) {
   for (const formats::PolicyRecord& record : records) {
     Key key{hive, FoldKey(record.key)};
-    const std::wstring name = Fold(record.value);
+    const std::wstring name = base::FoldedAscii(record.value);
     if (!name.starts_with(L"**")) {
       values_.emplace(key, name);
     } else if (const auto deleted = formats::DeletedValueName(record)) {
-      values_.emplace(key, Fold(*deleted));
+      values_.emplace(key, base::FoldedAscii(*deleted));
     } else if (name == kDeleteAll) {
       keys_.insert(key);
     } else if (name == kDeleteList) {
-      for (const std::wstring& listed : ListedNames(record)) values_.emplace(key, Fold(listed));
+      for (const std::wstring& listed : ListedNames(record))
+        values_.emplace(key, base::FoldedAscii(listed));
     }
   }
 }
@@ -63,7 +57,7 @@ void PolicyOwnership::Add(registry::Hive hive, std::span<const formats::PolicyRe
 bool PolicyOwnership::Owns(const registry::ValuePath& value) const {
   Key key{value.hive, FoldKey(value.key)};
   if (keys_.contains(key)) return true;
-  return values_.contains({std::move(key), Fold(value.value)});
+  return values_.contains({std::move(key), base::FoldedAscii(value.value)});
 }
 
 std::vector<registry::ValuePath> PolicyOwnership::OwnedValues(const tweaks::Setting& setting,

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "base/ascii_case.h"
+
 namespace mf::explain {
 namespace {
 
@@ -30,7 +32,7 @@ bool IsCombiningMark(wchar_t c) {
 }
 
 wchar_t Lower(wchar_t c) {
-  if (c >= L'A' && c <= L'Z') return static_cast<wchar_t>(c - L'A' + L'a');
+  if (c < 0x80) return base::FoldAscii(c);
   // Greek capitals (but the final-sigma gap) and Cyrillic capitals.
   if (c >= 0x0391 && c <= 0x03A9 && c != 0x03A2) return static_cast<wchar_t>(c + 0x20);
   if (c >= 0x0410 && c <= 0x042F) return static_cast<wchar_t>(c + 0x20);

@@ -1,6 +1,6 @@
 // The settings' texts by string-table id (tweaks/settings_text_ids.h). The Windows
 // programs read them from their own resources; native builds and tests read the resource
-// script itself (string_table.h).
+// script itself (tests/support/string_table.h).
 #pragma once
 
 #include <string>

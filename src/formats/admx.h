@@ -25,8 +25,7 @@
 //
 // Display names, explanations and supportedOn texts are "$(string.ID)" references into the
 // .adml's string table; the model holds the ID. Both files are UTF-8 with an XML declaration.
-// The readers take exactly this shape (any other element or attribute is refused with its
-// line), so that what they accept is what the writers write.
+// The tests read the files back with tests/support/admx_reader.h.
 #pragma once
 
 #include <cstdint>
@@ -36,13 +35,15 @@
 #include <utility>
 #include <vector>
 
-#include "formats/result.h"
-#include "formats/xml.h"
+#include "base/result.h"
 
 namespace mf::formats {
 
 inline constexpr std::wstring_view kPolicyDefinitionsNamespace =
     L"http://schemas.microsoft.com/GroupPolicy/2006/07/PolicyDefinitions";
+inline constexpr std::wstring_view kAdmxSchemaVersion = L"1.0";
+// A reference into the .adml's string table: "$(string.ID)".
+inline constexpr std::wstring_view kAdmxStringPrefix = L"$(string.";
 
 struct AdmxValue {
   enum class Kind : std::uint8_t { Decimal, String, Delete };
@@ -114,13 +115,9 @@ struct AdmxWriteError {
 
 // Refused, with nothing written: a name, id or reference that is not an XML name, a text
 // with a character XML cannot hold.
-[[nodiscard]] Result<std::vector<std::uint8_t>, AdmxWriteError> WriteAdmx(
+[[nodiscard]] base::Result<std::vector<std::uint8_t>, AdmxWriteError> WriteAdmx(
     const PolicyDefinitions& definitions);
-[[nodiscard]] Result<std::vector<std::uint8_t>, AdmxWriteError> WriteAdml(
+[[nodiscard]] base::Result<std::vector<std::uint8_t>, AdmxWriteError> WriteAdml(
     const PolicyResources& resources);
-
-// As ParseXml, then the shape above; a fault of the shape is told with the element's line.
-[[nodiscard]] Result<PolicyDefinitions, XmlError> ParseAdmx(std::span<const std::uint8_t> bytes);
-[[nodiscard]] Result<PolicyResources, XmlError> ParseAdml(std::span<const std::uint8_t> bytes);
 
 }  // namespace mf::formats

@@ -262,8 +262,8 @@ class GptFile {
 
 }  // namespace
 
-Result<std::vector<std::uint8_t>, std::wstring> UpdateGptIni(std::span<const std::uint8_t> current,
-                                                             GptChanges changed) {
+base::Result<std::vector<std::uint8_t>, std::wstring> UpdateGptIni(
+    std::span<const std::uint8_t> current, GptChanges changed) {
   const bool utf16 = current.size() >= 2 && current[0] == 0xFF && current[1] == 0xFE;
   std::u16string text;
   if (utf16) {

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/result.h"
+#include "base/result.h"
 
 namespace mf::formats {
 
@@ -42,7 +42,7 @@ struct GptChanges {
 // extension-names lines in [General] are merged into the first; within an extension-names
 // line, text that is not a bracket of well-formed GUIDs is dropped, since Group Policy cannot
 // read it. Every other line and section stays as it was.
-[[nodiscard]] Result<std::vector<std::uint8_t>, std::wstring> UpdateGptIni(
+[[nodiscard]] base::Result<std::vector<std::uint8_t>, std::wstring> UpdateGptIni(
     std::span<const std::uint8_t> current, GptChanges changed);
 
 }  // namespace mf::formats

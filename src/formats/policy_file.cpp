@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "base/ascii_case.h"
 #include "formats/text_units.h"
 #include "registry/escaped_text.h"
 #include "registry/value_text.h"
@@ -19,7 +20,7 @@ class Reader {
  public:
   explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
-  Result<std::vector<PolicyRecord>, PolicyError> Run() {
+  base::Result<std::vector<PolicyRecord>, PolicyError> Run() {
     if (bytes_.size() > kMaxPolicyFileBytes) {
       return PolicyError{0, L"the file is larger than 8 MiB, more than any policy file needs"};
     }
@@ -121,12 +122,12 @@ void AppendNumber(std::vector<std::uint8_t>& out, std::uint32_t n) {
 
 }  // namespace
 
-Result<std::vector<PolicyRecord>, PolicyError> ParsePolicyFile(
+base::Result<std::vector<PolicyRecord>, PolicyError> ParsePolicyFile(
     std::span<const std::uint8_t> bytes) {
   return Reader(bytes).Run();
 }
 
-Result<std::vector<std::uint8_t>, PolicyWriteError> WritePolicyFile(
+base::Result<std::vector<std::uint8_t>, PolicyWriteError> WritePolicyFile(
     std::span<const PolicyRecord> records) {
   std::vector<std::uint8_t> out(kSignature.begin(), kSignature.end());
   AppendNumber(out, kVersion);
@@ -169,12 +170,7 @@ PolicyRecord DeletionRecord(std::wstring key, std::wstring_view name) {
 
 std::optional<std::wstring> DeletedValueName(const PolicyRecord& record) {
   const std::wstring_view value = record.value;
-  if (value.size() < kDeletePrefix.size()) return std::nullopt;
-  for (std::size_t i = 0; i < kDeletePrefix.size(); ++i) {
-    wchar_t c = value[i];
-    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-    if (c != kDeletePrefix[i]) return std::nullopt;
-  }
+  if (!base::StartsWithIgnoringCase(value, kDeletePrefix)) return std::nullopt;
   return std::wstring(value.substr(kDeletePrefix.size()));
 }
 

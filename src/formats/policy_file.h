@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/result.h"
+#include "base/result.h"
 #include "registry/store.h"
 
 namespace mf::formats {
@@ -48,7 +48,7 @@ struct PolicyError {
 // Either every record in file order or the first fault. Refused: a wrong signature or version,
 // a record cut short, a key or name without its NUL, a missing '[', ';' or ']', a size that
 // runs past the end of the file, a file over kMaxPolicyFileBytes.
-[[nodiscard]] Result<std::vector<PolicyRecord>, PolicyError> ParsePolicyFile(
+[[nodiscard]] base::Result<std::vector<PolicyRecord>, PolicyError> ParsePolicyFile(
     std::span<const std::uint8_t> bytes);
 
 struct PolicyWriteError {
@@ -57,7 +57,7 @@ struct PolicyWriteError {
 
 // The header and the records in the order given. Refused, with nothing written: a key or
 // value name containing a NUL, which ends it in the file; a file over kMaxPolicyFileBytes.
-[[nodiscard]] Result<std::vector<std::uint8_t>, PolicyWriteError> WritePolicyFile(
+[[nodiscard]] base::Result<std::vector<std::uint8_t>, PolicyWriteError> WritePolicyFile(
     std::span<const PolicyRecord> records);
 
 // The record that sets a value.

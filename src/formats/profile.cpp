@@ -60,7 +60,7 @@ std::wstring Reason(const nlohmann::json::parse_error& e) {
 
 // The text as UTF-8: UTF-16LE with its mark is converted; UTF-8 (with or without its mark) is
 // taken as it is, its mark skipped by the parser.
-Result<std::string, ProfileError> Utf8Text(std::span<const std::uint8_t> bytes) {
+base::Result<std::string, ProfileError> Utf8Text(std::span<const std::uint8_t> bytes) {
   if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
     const auto units = UnitsFromLittleEndian(bytes.subspan(2));
     if (!units) {
@@ -74,7 +74,7 @@ Result<std::string, ProfileError> Utf8Text(std::span<const std::uint8_t> bytes) 
   return std::string(bytes.begin(), bytes.end());
 }
 
-Result<ProfileValue, ProfileError> ValueOf(const std::string& id, const Json& value) {
+base::Result<ProfileValue, ProfileError> ValueOf(const std::string& id, const Json& value) {
   if (value.is_string()) return ProfileValue::OfText(FromUtf8(value.get<std::string>()));
   if (value.is_null()) return ProfileValue::Absent();
   if (value.is_boolean()) return ProfileValue::OfBoolean(value.get<bool>());
@@ -118,7 +118,7 @@ std::optional<std::size_t> TooDeepAt(std::string_view text) {
 
 // The JSON document, with a key given twice in one object refused: the parser would keep
 // only the last.
-Result<Json, ProfileError> ParseJson(const std::string& text) {
+base::Result<Json, ProfileError> ParseJson(const std::string& text) {
   std::vector<std::set<std::string>> open_objects;
   std::string twice;
   const auto note_keys = [&](int /*depth*/, nlohmann::json::parse_event_t event, Json& parsed) {
@@ -173,7 +173,7 @@ std::optional<ProfileError> CheckTopLevel(const Json& root) {
 }
 
 // The file's JSON document, refused as the header says before it is looked into.
-Result<Json, ProfileError> Document(std::span<const std::uint8_t> bytes) {
+base::Result<Json, ProfileError> Document(std::span<const std::uint8_t> bytes) {
   if (bytes.size() > kMaxProfileBytes) {
     return Whole(L"the file is " + std::to_wstring(bytes.size()) +
                  L" bytes long; a profile is at most " + std::to_wstring(kMaxProfileBytes) +
@@ -196,7 +196,7 @@ Result<Json, ProfileError> Document(std::span<const std::uint8_t> bytes) {
   return ParseJson(text);
 }
 
-Result<Profile, ProfileError> SettingsOf(const Json& settings) {
+base::Result<Profile, ProfileError> SettingsOf(const Json& settings) {
   Profile profile;
   profile.settings.reserve(settings.size());
   for (const auto& [id, value] : settings.items()) {
@@ -209,7 +209,7 @@ Result<Profile, ProfileError> SettingsOf(const Json& settings) {
 
 }  // namespace
 
-Result<Profile, ProfileError> ParseProfile(std::span<const std::uint8_t> bytes) {
+base::Result<Profile, ProfileError> ParseProfile(std::span<const std::uint8_t> bytes) {
   auto document = Document(bytes);
   if (!document) return document.error();
   const Json& root = *document;
@@ -221,7 +221,7 @@ Result<Profile, ProfileError> ParseProfile(std::span<const std::uint8_t> bytes) 
   return SettingsOf(*settings);
 }
 
-Result<Profile, ProfileError> ParseProfileSettings(std::span<const std::uint8_t> bytes) {
+base::Result<Profile, ProfileError> ParseProfileSettings(std::span<const std::uint8_t> bytes) {
   auto document = Document(bytes);
   if (!document) return document.error();
   if (!document->is_object()) {
@@ -230,7 +230,7 @@ Result<Profile, ProfileError> ParseProfileSettings(std::span<const std::uint8_t>
   return SettingsOf(*document);
 }
 
-Result<std::vector<std::uint8_t>, ProfileWriteError> WriteProfile(const Profile& profile) {
+base::Result<std::vector<std::uint8_t>, ProfileWriteError> WriteProfile(const Profile& profile) {
   Json settings = Json::object();
   for (const ProfileEntry& entry : profile.settings) {
     const std::string id = ToUtf8(entry.id);

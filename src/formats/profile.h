@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/result.h"
+#include "base/result.h"
 
 namespace mf::formats {
 
@@ -73,11 +73,11 @@ struct ProfileError {
   std::wstring message;
 };
 
-[[nodiscard]] Result<Profile, ProfileError> ParseProfile(std::span<const std::uint8_t> bytes);
+[[nodiscard]] base::Result<Profile, ProfileError> ParseProfile(std::span<const std::uint8_t> bytes);
 // The "settings" object alone, {"id": value, ...}, as other programs hand it over (the
 // instance of the configuration engine's resource): read and refused as a whole profile is,
 // without the version and the "settings" around it.
-[[nodiscard]] Result<Profile, ProfileError> ParseProfileSettings(
+[[nodiscard]] base::Result<Profile, ProfileError> ParseProfileSettings(
     std::span<const std::uint8_t> bytes);
 
 struct ProfileWriteError {
@@ -86,7 +86,7 @@ struct ProfileWriteError {
 
 // UTF-8 without a byte-order mark, LF line ends, two blanks of indent, the settings in the
 // order given. Refused: an id given twice.
-[[nodiscard]] Result<std::vector<std::uint8_t>, ProfileWriteError> WriteProfile(
+[[nodiscard]] base::Result<std::vector<std::uint8_t>, ProfileWriteError> WriteProfile(
     const Profile& profile);
 
 }  // namespace mf::formats

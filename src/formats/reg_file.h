@@ -40,7 +40,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/result.h"
+#include "base/result.h"
 #include "registry/registry_path.h"
 #include "registry/store.h"
 
@@ -94,8 +94,15 @@ struct RegError {
   std::wstring message;
 };
 
+// Whether a character between the quotation marks of a .reg string is written with a
+// backslash before it: the backslash and the quotation mark. The writer below and the console
+// program's quoted texts escape them alike.
+[[nodiscard]] constexpr bool TakesRegEscape(char32_t c) noexcept {
+  return c == U'\\' || c == U'"';
+}
+
 // Either the whole file or its first fault; never part of a file.
-[[nodiscard]] Result<RegFile, RegError> ParseRegFile(std::span<const std::uint8_t> bytes);
+[[nodiscard]] base::Result<RegFile, RegError> ParseRegFile(std::span<const std::uint8_t> bytes);
 
 struct RegWriteError {
   std::wstring message;
@@ -113,6 +120,7 @@ struct RegWriteError {
 // reads these; Registry Editor has no spelling for such a name). Refused, with nothing written: a
 // key containing a line feed, which no key line can hold; a key path with an empty component;
 // values under a key being deleted; a file larger than the reader accepts.
-[[nodiscard]] Result<std::vector<std::uint8_t>, RegWriteError> WriteRegFile(const RegFile& file);
+[[nodiscard]] base::Result<std::vector<std::uint8_t>, RegWriteError> WriteRegFile(
+    const RegFile& file);
 
 }  // namespace mf::formats

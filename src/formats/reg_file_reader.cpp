@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/ascii_case.h"
 #include "formats/reg_file.h"
 #include "formats/text_units.h"
 #include "formats/utf8.h"
@@ -42,19 +43,6 @@ constexpr std::optional<unsigned> HexDigit(char16_t c) noexcept {
   return std::nullopt;
 }
 
-constexpr char16_t FoldAscii(char16_t c) noexcept {
-  return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
-
-// Compares ASCII letters without regard to case; `lower` is given in lower case.
-bool StartsWithFolded(Units s, Units lower) noexcept {
-  if (s.size() < lower.size()) return false;
-  for (std::size_t i = 0; i < lower.size(); ++i) {
-    if (FoldAscii(s[i]) != lower[i]) return false;
-  }
-  return true;
-}
-
 struct RootSpelling {
   Units name;
   RegRoot root;
@@ -69,7 +57,7 @@ constexpr std::array<RootSpelling, 5> kRoots{{
 
 std::optional<RegRoot> FindRoot(Units name) noexcept {
   for (const auto& r : kRoots) {
-    if (name.size() == r.name.size() && StartsWithFolded(name, r.name)) return r.root;
+    if (base::EqualsIgnoringCase(name, r.name)) return r.root;
   }
   return std::nullopt;
 }
@@ -79,7 +67,7 @@ RegError FileError(const wchar_t* message) {
 }
 
 // The text of the file as UTF-16 units, or why it is not a registry script.
-Result<std::u16string, RegError> Decode(std::span<const std::uint8_t> bytes) {
+base::Result<std::u16string, RegError> Decode(std::span<const std::uint8_t> bytes) {
   if (bytes.size() > kMaxRegFileBytes) {
     return FileError(L"the file is larger than 8 MiB, more than any registry script needs");
   }
@@ -145,7 +133,7 @@ class Parser {
  public:
   explicit Parser(std::vector<Units> lines) : lines_(std::move(lines)) {}
 
-  Result<RegFile, RegError> Run() {
+  base::Result<RegFile, RegError> Run() {
     RegFile file;
     const Units header = TrimRight(lines_.front());
     if (header == kVersion5Header) {
@@ -325,7 +313,7 @@ class Parser {
       AppendLittleEndian(data, text);
       return ExpectLineEnd();
     }
-    if (StartsWithFolded(rest_, u"dword:")) {
+    if (base::StartsWithIgnoringCase(rest_, u"dword:")) {
       rest_.remove_prefix(6);
       std::uint32_t n = 0;
       if (!ParseHexNumber(n, L"a dword")) return false;
@@ -335,15 +323,16 @@ class Parser {
       }
       return ExpectLineEnd();
     }
-    if (StartsWithFolded(rest_, u"hex:")) {
+    if (base::StartsWithIgnoringCase(rest_, u"hex:")) {
       rest_.remove_prefix(4);
       value.value.type = static_cast<std::uint32_t>(registry::ValueType::Binary);
       return ParseHexList(data);
     }
-    if (StartsWithFolded(rest_, u"hex(")) {
+    if (base::StartsWithIgnoringCase(rest_, u"hex(")) {
       rest_.remove_prefix(4);
       if (!ParseHexNumber(value.value.type, L"the type in hex(...)")) return false;
-      if (!StartsWithFolded(rest_, u"):")) return Fail(L"expected \"):\" after hex(type");
+      if (!base::StartsWithIgnoringCase(rest_, u"):"))
+        return Fail(L"expected \"):\" after hex(type");
       rest_.remove_prefix(2);
       if (!ParseHexList(data)) return false;
       if (format_ == RegFormat::Regedit4) WidenAnsiText(value.value);
@@ -391,7 +380,7 @@ class Parser {
 
 }  // namespace
 
-Result<RegFile, RegError> ParseRegFile(std::span<const std::uint8_t> bytes) {
+base::Result<RegFile, RegError> ParseRegFile(std::span<const std::uint8_t> bytes) {
   auto text = Decode(bytes);
   if (!text) return text.error();
   return Parser(SplitLines(*text)).Run();

@@ -37,13 +37,8 @@ void AppendHexNumber(std::u16string& text, std::uint32_t n, int min_digits) {
 void AppendQuoted(std::u16string& text, std::u16string_view units) {
   text.push_back(u'"');
   for (const char16_t c : units) {
+    if (TakesRegEscape(c)) text.push_back(u'\\');
     switch (c) {
-      case u'\\':
-        text += u"\\\\";
-        break;
-      case u'"':
-        text += u"\\\"";
-        break;
       case u'\r':
         text += u"\\r";
         break;
@@ -124,7 +119,7 @@ void AppendValue(std::u16string& text, const RegValue& value) {
 
 }  // namespace
 
-Result<std::vector<std::uint8_t>, RegWriteError> WriteRegFile(const RegFile& file) {
+base::Result<std::vector<std::uint8_t>, RegWriteError> WriteRegFile(const RegFile& file) {
   std::u16string text = u"Windows Registry Editor Version 5.00\r\n\r\n";
   for (const RegKey& key : file.keys) {
     const std::wstring path = KeyPath(key);

@@ -1,51 +1,25 @@
-// The small part of XML that policy definition files (ADMX and ADML) use, read into a tree
-// of elements and written back with every text escaped. Not a general XML library: it
-// reads what a well-formed document without a document type declaration holds.
-//
-// Reading accepts UTF-8 with or without its byte-order mark; an XML declaration at the
-// start; comments; elements with attributes in single or double quotes; character data;
-// the references &lt; &gt; &amp; &quot; &apos; and &#N; &#xN;. Refused, with the line and
-// column of the fault: bytes that are not UTF-8, a document type declaration, CDATA
-// sections and processing instructions (none of which policy files use), a name that is
-// not an XML name, an attribute given twice, an end tag that does not match, an unknown
-// reference, a character XML does not allow, text outside the root element, elements
-// nested deeper than kMaxXmlDepth, a file over kMaxXmlBytes.
+// The characters and names of XML that policy definition files (ADMX and ADML) use, and
+// the escaping with which the writers put every text in them.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
-
-#include "formats/result.h"
 
 namespace mf::formats {
 
-inline constexpr std::size_t kMaxXmlBytes = std::size_t{8} << 20;
-inline constexpr std::size_t kMaxXmlDepth = 64;
+// The characters of an XML name: ASCII letters, '_', ':' and any character above U+007F to
+// start it, then also digits, '.' and '-'.
+[[nodiscard]] constexpr bool IsXmlNameStart(wchar_t c) noexcept {
+  return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || c == L'_' || c == L':' || c > 0x7F;
+}
+[[nodiscard]] constexpr bool IsXmlNameChar(wchar_t c) noexcept {
+  return IsXmlNameStart(c) || (c >= L'0' && c <= L'9') || c == L'.' || c == L'-';
+}
 
-struct XmlElement {
-  std::wstring name;  // with its prefix, if any: "xsd:schema"
-  std::vector<std::pair<std::wstring, std::wstring>> attributes;  // in document order
-  std::vector<XmlElement> children;
-  std::wstring text;  // the character data directly inside, pieces joined
-  std::size_t line = 0;
-
-  // The attribute's value, or null when the element has none of that name.
-  [[nodiscard]] const std::wstring* Attribute(std::wstring_view attribute) const noexcept;
-};
-
-struct XmlError {
-  std::size_t line = 0;    // 1-based; 0 for the file as a whole
-  std::size_t column = 0;  // 1-based, in characters
-  std::wstring message;
-};
-
-// The root element.
-[[nodiscard]] Result<XmlElement, XmlError> ParseXml(std::span<const std::uint8_t> bytes);
+// Whether the character at text[i] may stand in an XML document: one unit, or a surrogate
+// pair where wchar_t has 16 bits, after which i is left on its low half.
+[[nodiscard]] bool IsXmlCharAt(std::wstring_view text, std::size_t& i) noexcept;
 
 // Whether `name` is an XML name (ASCII letters, digits, '_', ':', '.', '-', and any
 // character above U+007F; not starting with a digit, '.' or '-').

@@ -1,18 +1,14 @@
 #include "manifest/manifest_path.h"
 
+#include "base/ascii_case.h"
+
 namespace mf::manifest {
 namespace {
 
 bool EndsWithExeIgnoringCase(std::wstring_view name) noexcept {
   constexpr std::wstring_view kExe = L".exe";
   if (name.size() < kExe.size()) return false;
-  const std::wstring_view tail = name.substr(name.size() - kExe.size());
-  for (std::size_t i = 0; i < kExe.size(); ++i) {
-    wchar_t c = tail[i];
-    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-    if (c != kExe[i]) return false;
-  }
-  return true;
+  return base::EqualsIgnoringCase(name.substr(name.size() - kExe.size()), kExe);
 }
 
 }  // namespace

@@ -7,27 +7,18 @@
 namespace mf::operations {
 namespace {
 
-using registry::FoldNameChar;
-
-bool EqualFolded(std::wstring_view a, std::wstring_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldNameChar(a[i]) != FoldNameChar(b[i])) return false;
-  }
-  return true;
-}
-
 // The hive, then the key's length, so that no key and name run into each other.
 void AppendFolded(std::wstring& out, std::wstring_view text) {
   out += std::to_wstring(text.size());
   out += L':';
-  for (const wchar_t c : text) out += FoldNameChar(c);
+  registry::AppendFoldedName(out, text);
 }
 
 }  // namespace
 
 bool SameValue(const registry::ValuePath& a, const registry::ValuePath& b) noexcept {
-  return a.hive == b.hive && EqualFolded(a.key, b.key) && EqualFolded(a.value, b.value);
+  return a.hive == b.hive && registry::SameName(a.key, b.key) &&
+         registry::SameName(a.value, b.value);
 }
 
 std::wstring FoldedKey(registry::Hive hive, std::wstring_view key) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <unordered_set>
 
+#include "base/ascii_case.h"
 #include "formats/reg_file.h"
 #include "operations/reg_values.h"
 #include "registry/read_back.h"
@@ -230,7 +231,7 @@ Bytes RunFileStart(const RunHeader& header) {
   return out;
 }
 
-formats::Result<Bytes, formats::RegWriteError> ValuesRecord(
+base::Result<Bytes, formats::RegWriteError> ValuesRecord(
     std::span<const registry::EarlierValue> values) {
   std::vector<ValueState> states;
   states.reserve(values.size());
@@ -346,9 +347,7 @@ std::wstring RunFileName(std::uint32_t number) {
 
 std::optional<std::uint32_t> RunNumberOf(std::wstring_view name) {
   if (name.size() < 9) return std::nullopt;
-  const auto lower = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; };
-  std::wstring folded(name);
-  for (wchar_t& c : folded) c = static_cast<wchar_t>(lower(c));
+  const std::wstring folded = base::FoldedAscii(name);
   if (!folded.starts_with(L"run-") || !folded.ends_with(L".reg")) return std::nullopt;
   const auto number = DecimalNumber(std::wstring_view(folded).substr(4, folded.size() - 8));
   if (!number || *number == 0) return std::nullopt;

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "formats/reg_file.h"
-#include "formats/result.h"
+#include "base/result.h"
 #include "registry/earlier_values.h"
 
 namespace mf::operations {
@@ -77,7 +77,7 @@ struct RunHeader {
 // The first bytes of a run's file: the .reg header and the run record.
 [[nodiscard]] std::vector<std::uint8_t> RunFileStart(const RunHeader& header);
 // A record of values as they were before the run changed them.
-[[nodiscard]] formats::Result<std::vector<std::uint8_t>, formats::RegWriteError> ValuesRecord(
+[[nodiscard]] base::Result<std::vector<std::uint8_t>, formats::RegWriteError> ValuesRecord(
     std::span<const registry::EarlierValue> values);
 // The record that ends a run.
 [[nodiscard]] std::vector<std::uint8_t> EndRecord(RunEnd end);

@@ -96,7 +96,7 @@ std::optional<UndoTarget> RunLog::Newest(std::span<const std::uint32_t> among) c
   return std::nullopt;
 }
 
-formats::Result<UndoTarget, std::wstring> RunLog::Numbered(std::uint32_t number) const {
+base::Result<UndoTarget, std::wstring> RunLog::Numbered(std::uint32_t number) const {
   const RunEntry* run = Find(number);
   const std::wstring name = L"run " + std::to_wstring(number);
   if (run == nullptr) return L"there is no " + name;

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/result.h"
+#include "base/result.h"
 #include "operations/files.h"
 #include "operations/run_file.h"
 
@@ -63,7 +63,7 @@ class RunLog {
   [[nodiscard]] std::optional<UndoTarget> Newest(std::span<const std::uint32_t> among = {}) const;
   // What `undo NUMBER` takes, or why it cannot: there is no such run, it changed nothing, it is
   // undone already, or a newer run in effect changed one of its values since.
-  [[nodiscard]] formats::Result<UndoTarget, std::wstring> Numbered(std::uint32_t number) const;
+  [[nodiscard]] base::Result<UndoTarget, std::wstring> Numbered(std::uint32_t number) const;
 
   // The number the next run takes: one more than that of any file named as a run's.
   [[nodiscard]] std::uint32_t NextNumber() const noexcept { return highest_ + 1; }

@@ -14,8 +14,7 @@ std::wstring IndexKey(Hive hive, std::wstring_view key, std::wstring_view name) 
   out += key;
   out += L'\n';  // no key or value name holds a line break that matters here
   out += name;
-  for (auto& c : out) c = FoldNameChar(c);
-  return out;
+  return FoldedName(out);
 }
 
 }  // namespace

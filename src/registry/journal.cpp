@@ -5,7 +5,7 @@ namespace mf::registry {
 Outcome Journal::Change(Hive hive, std::wstring_view key, std::wstring_view name,
                         const EarlierValues::Change& change, auto&& apply) noexcept {
   try {
-    const auto kept = kept_.Keep(target_, hive, key, name, &change);
+    const auto kept = kept_.Keep(target(), hive, key, name, &change);
     if (kept.kept == EarlierValues::Kept::Failed) return kept.outcome;
     if (kept.kept == EarlierValues::Kept::Now && listener_ != nullptr) {
       const Outcome told = listener_->Keeping(kept_.all().back());
@@ -25,25 +25,16 @@ Outcome Journal::Change(Hive hive, std::wstring_view key, std::wstring_view name
   }
 }
 
-Outcome Journal::CreateKey(Hive hive, std::wstring_view key) noexcept {
-  return target_.CreateKey(hive, key);
-}
-
 Outcome Journal::SetValue(Hive hive, std::wstring_view key, std::wstring_view name, ValueType type,
                           const std::uint8_t* data, std::size_t size) noexcept {
   const EarlierValues::Change change{false, static_cast<std::uint32_t>(type), {data, size}};
   return Change(hive, key, name, change,
-                [&] { return target_.SetValue(hive, key, name, type, data, size); });
-}
-
-Outcome Journal::QueryValue(Hive hive, std::wstring_view key, std::wstring_view name,
-                            RawValue& out) noexcept {
-  return target_.QueryValue(hive, key, name, out);
+                [&] { return target().SetValue(hive, key, name, type, data, size); });
 }
 
 Outcome Journal::DeleteValue(Hive hive, std::wstring_view key, std::wstring_view name) noexcept {
   const EarlierValues::Change change{true, 0, {}};
-  return Change(hive, key, name, change, [&] { return target_.DeleteValue(hive, key, name); });
+  return Change(hive, key, name, change, [&] { return target().DeleteValue(hive, key, name); });
 }
 
 const EarlierValue* Journal::EarlierOf(Hive hive, std::wstring_view key,
@@ -54,7 +45,7 @@ const EarlierValue* Journal::EarlierOf(Hive hive, std::wstring_view key,
 Journal::UndoResult Journal::Undo() noexcept {
   UndoResult result;
   try {
-    result.failures = kept_.RestoreAll(target_);
+    result.failures = kept_.RestoreAll(target());
   } catch (...) {
     // Listing a failure ran out of memory; what was restored stays restored.
   }

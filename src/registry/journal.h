@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "registry/earlier_values.h"
-#include "registry/store.h"
+#include "registry/forwarding_store.h"
 
 namespace mf::registry {
 
@@ -28,17 +28,14 @@ class JournalListener {
   virtual Outcome Keeping(const EarlierValue& earlier) noexcept = 0;
 };
 
-class Journal final : public Store {
+class Journal final : public ForwardingStore {
  public:
-  explicit Journal(Store& target) noexcept : target_(target) {}
+  using ForwardingStore::ForwardingStore;
 
   void SetListener(JournalListener* listener) noexcept { listener_ = listener; }
 
-  Outcome CreateKey(Hive hive, std::wstring_view key) noexcept override;
   Outcome SetValue(Hive hive, std::wstring_view key, std::wstring_view name, ValueType type,
                    const std::uint8_t* data, std::size_t size) noexcept override;
-  Outcome QueryValue(Hive hive, std::wstring_view key, std::wstring_view name,
-                     RawValue& out) noexcept override;
   Outcome DeleteValue(Hive hive, std::wstring_view key, std::wstring_view name) noexcept override;
 
   // Forgets every value kept: a new run begins, whose first change of each value is kept
@@ -60,13 +57,10 @@ class Journal final : public Store {
   // keeps stays, so a later change and undo go back to the same earlier state.
   [[nodiscard]] UndoResult Undo() noexcept;
 
-  [[nodiscard]] Store& target() noexcept { return target_; }
-
  private:
   Outcome Change(Hive hive, std::wstring_view key, std::wstring_view name,
                  const EarlierValues::Change& change, auto&& apply) noexcept;
 
-  Store& target_;
   EarlierValues kept_;
   JournalListener* listener_ = nullptr;
 };

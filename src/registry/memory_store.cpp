@@ -1,18 +1,12 @@
 #include "registry/memory_store.h"
 
+#include "registry/name_case.h"
 #include "registry/value_text.h"
 
-#include <cwctype>
 #include <span>
 
 namespace mf::registry {
 namespace {
-
-std::wstring Fold(std::wstring_view s) {
-  std::wstring out(s);
-  for (auto& c : out) c = static_cast<wchar_t>(std::towlower(c));
-  return out;
-}
 
 bool IsAtOrBelow(const std::wstring& key, const std::wstring& root) {
   if (root.empty()) return true;
@@ -51,7 +45,7 @@ void MemoryStore::EnsureKey(Hive hive, const std::wstring& folded) {
 
 Outcome MemoryStore::CreateKey(Hive hive, std::wstring_view key) noexcept {
   if (!IsValidSubkey(key)) return {error::kBadPathname};
-  const auto folded = Fold(key);
+  const auto folded = FoldedName(key);
   if (auto e = Refused(Op::CreateKey, hive, folded)) return {*e};
   if (!HasKey(hive, key)) {
     EnsureKey(hive, folded);
@@ -63,19 +57,19 @@ Outcome MemoryStore::CreateKey(Hive hive, std::wstring_view key) noexcept {
 Outcome MemoryStore::SetValue(Hive hive, std::wstring_view key, std::wstring_view name,
                               ValueType type, const std::uint8_t* data, std::size_t size) noexcept {
   if (!IsValidSubkey(key)) return {error::kBadPathname};
-  const auto folded = Fold(key);
+  const auto folded = FoldedName(key);
   if (auto e = Refused(Op::SetValue, hive, folded)) return {*e};
   EnsureKey(hive, folded);
   const std::span<const std::uint8_t> bytes(data, size);
   RawValue v{static_cast<std::uint32_t>(type), {bytes.begin(), bytes.end()}};
-  keys_[{hive, folded}].values[Fold(name)] = v;
+  keys_[{hive, folded}].values[FoldedName(name)] = v;
   journal_.push_back({Op::SetValue, hive, std::wstring(key), std::wstring(name), std::move(v)});
   return {};
 }
 
 Outcome MemoryStore::QueryValue(Hive hive, std::wstring_view key, std::wstring_view name,
                                 RawValue& out) noexcept {
-  const auto folded = Fold(key);
+  const auto folded = FoldedName(key);
   for (const auto& r : read_refusals_) {
     if (r.hive == hive && IsAtOrBelow(folded, r.key)) return {r.error};
   }
@@ -93,27 +87,27 @@ Outcome MemoryStore::QueryValue(Hive hive, std::wstring_view key, std::wstring_v
 Outcome MemoryStore::DeleteValue(Hive hive, std::wstring_view key,
                                  std::wstring_view name) noexcept {
   if (!IsValidSubkey(key)) return {error::kBadPathname};
-  const auto folded = Fold(key);
+  const auto folded = FoldedName(key);
   auto it = keys_.find({hive, folded});
   if (it == keys_.end()) return {error::kNotFound};
   if (auto e = Refused(Op::DeleteValue, hive, folded)) return {*e};
-  if (it->second.values.erase(Fold(name)) == 0) return {error::kNotFound};
+  if (it->second.values.erase(FoldedName(name)) == 0) return {error::kNotFound};
   journal_.push_back({Op::DeleteValue, hive, std::wstring(key), std::wstring(name), {}});
   return {};
 }
 
 void MemoryStore::Refuse(Op op, Hive hive, std::wstring_view key, std::uint32_t error) {
-  refusals_.push_back({op, hive, Fold(key), error});
+  refusals_.push_back({op, hive, FoldedName(key), error});
 }
 
 void MemoryStore::Put(Hive hive, std::wstring_view key, std::wstring_view name, RawValue value) {
-  const auto folded = Fold(key);
+  const auto folded = FoldedName(key);
   EnsureKey(hive, folded);
-  keys_[{hive, folded}].values[Fold(name)] = std::move(value);
+  keys_[{hive, folded}].values[FoldedName(name)] = std::move(value);
 }
 
 void MemoryStore::RefuseReads(Hive hive, std::wstring_view key, std::uint32_t error) {
-  read_refusals_.push_back({Op::SetValue, hive, Fold(key), error});
+  read_refusals_.push_back({Op::SetValue, hive, FoldedName(key), error});
 }
 
 void MemoryStore::PutDword(Hive hive, std::wstring_view key, std::wstring_view name,
@@ -128,15 +122,15 @@ void MemoryStore::PutString(Hive hive, std::wstring_view key, std::wstring_view 
 
 std::optional<RawValue> MemoryStore::Get(Hive hive, std::wstring_view key,
                                          std::wstring_view name) const {
-  auto it = keys_.find({hive, Fold(key)});
+  auto it = keys_.find({hive, FoldedName(key)});
   if (it == keys_.end()) return std::nullopt;
-  auto v = it->second.values.find(Fold(name));
+  auto v = it->second.values.find(FoldedName(name));
   if (v == it->second.values.end()) return std::nullopt;
   return v->second;
 }
 
 bool MemoryStore::HasKey(Hive hive, std::wstring_view key) const {
-  return keys_.contains({hive, Fold(key)});
+  return keys_.contains({hive, FoldedName(key)});
 }
 
 }  // namespace mf::registry

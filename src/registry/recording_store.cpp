@@ -8,7 +8,7 @@ namespace mf::registry {
 // program at once instead of leaving a list with calls missing.
 
 Outcome RecordingStore::CreateKey(Hive hive, std::wstring_view key) noexcept {
-  const Outcome outcome = target_->CreateKey(hive, key);
+  const Outcome outcome = ForwardingStore::CreateKey(hive, key);
   ops_.push_back({RecordedOp::Kind::CreateKey, hive, std::wstring(key), {}, 0, {}, outcome});
   return outcome;
 }
@@ -16,7 +16,7 @@ Outcome RecordingStore::CreateKey(Hive hive, std::wstring_view key) noexcept {
 Outcome RecordingStore::SetValue(Hive hive, std::wstring_view key, std::wstring_view name,
                                  ValueType type, const std::uint8_t* data,
                                  std::size_t size) noexcept {
-  const Outcome outcome = target_->SetValue(hive, key, name, type, data, size);
+  const Outcome outcome = ForwardingStore::SetValue(hive, key, name, type, data, size);
   const std::span<const std::uint8_t> bytes(data, size);
   ops_.push_back({RecordedOp::Kind::SetValue, hive, std::wstring(key), std::wstring(name),
                   static_cast<std::uint32_t>(type),
@@ -26,7 +26,7 @@ Outcome RecordingStore::SetValue(Hive hive, std::wstring_view key, std::wstring_
 
 Outcome RecordingStore::QueryValue(Hive hive, std::wstring_view key, std::wstring_view name,
                                    RawValue& out) noexcept {
-  const Outcome outcome = target_->QueryValue(hive, key, name, out);
+  const Outcome outcome = ForwardingStore::QueryValue(hive, key, name, out);
   ops_.push_back(
       {RecordedOp::Kind::QueryValue, hive, std::wstring(key), std::wstring(name), 0, {}, outcome});
   return outcome;
@@ -34,7 +34,7 @@ Outcome RecordingStore::QueryValue(Hive hive, std::wstring_view key, std::wstrin
 
 Outcome RecordingStore::DeleteValue(Hive hive, std::wstring_view key,
                                     std::wstring_view name) noexcept {
-  const Outcome outcome = target_->DeleteValue(hive, key, name);
+  const Outcome outcome = ForwardingStore::DeleteValue(hive, key, name);
   ops_.push_back(
       {RecordedOp::Kind::DeleteValue, hive, std::wstring(key), std::wstring(name), 0, {}, outcome});
   return outcome;

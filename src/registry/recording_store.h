@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "registry/store.h"
+#include "registry/forwarding_store.h"
 
 namespace mf::registry {
 
@@ -23,12 +23,12 @@ struct RecordedOp {
   Outcome outcome;                 // what the target answered
 };
 
-class RecordingStore final : public Store {
+class RecordingStore final : public ForwardingStore {
  public:
-  explicit RecordingStore(Store& target) noexcept : target_(&target) {}
+  using ForwardingStore::ForwardingStore;
 
-  // Later calls go to `target`; what was recorded stays.
-  void Retarget(Store& target) noexcept { target_ = &target; }
+  // Later calls go to another target; what was recorded stays.
+  using ForwardingStore::Retarget;
 
   Outcome CreateKey(Hive hive, std::wstring_view key) noexcept override;
   Outcome SetValue(Hive hive, std::wstring_view key, std::wstring_view name, ValueType type,
@@ -41,7 +41,6 @@ class RecordingStore final : public Store {
   void Clear() noexcept { ops_.clear(); }
 
  private:
-  Store* target_;
   std::vector<RecordedOp> ops_;
 };
 

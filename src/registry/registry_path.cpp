@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "base/ascii_case.h"
+
 #include "registry/escaped_text.h"
 
 namespace mf::registry {
@@ -19,21 +21,6 @@ constexpr std::array<HiveName, 4> kHives{{
     {L"HKEY_USERS", Hive::Users},
 }};
 
-constexpr wchar_t UpperAscii(wchar_t c) noexcept {
-  return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c;
-}
-
-// Hive names are ASCII, so only ASCII letters fold: the C library's towupper follows the
-// process locale, where letters such as U+017F (long s) or U+0131 (dotless i) fold onto
-// ASCII ones and would make "HKEY_CLA\u017f\u017fES_ROOT" a hive.
-bool EqualsIgnoringCase(std::wstring_view a, std::wstring_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool IsValidSubkey(std::wstring_view subkey) noexcept {
@@ -48,7 +35,9 @@ std::optional<ValuePath> ParseRegistryPath(std::wstring_view path) {
   ValuePath out;
   bool known = false;
   for (const auto& h : kHives) {
-    if (EqualsIgnoringCase(path.substr(0, first), h.name)) {
+    // Hive names are ASCII, so only ASCII letters fold: with the locale's folding, letters
+    // such as U+017F (long s) would make "HKEY_CLA\u017f\u017fES_ROOT" a hive.
+    if (base::EqualsIgnoringCase(path.substr(0, first), h.name)) {
       out.hive = h.hive;
       known = true;
     }

@@ -6,34 +6,25 @@ namespace mf::registry {
 
 Outcome Transaction::Keep(Hive hive, std::wstring_view key, std::wstring_view name) noexcept {
   try {
-    const auto kept = kept_.Keep(target_, hive, key, name);
+    const auto kept = kept_.Keep(target(), hive, key, name);
     return kept.kept == EarlierValues::Kept::Failed ? kept.outcome : Outcome{};
   } catch (...) {
     return {error::kNotEnoughMemory};
   }
 }
 
-Outcome Transaction::CreateKey(Hive hive, std::wstring_view key) noexcept {
-  return target_.CreateKey(hive, key);
-}
-
 Outcome Transaction::SetValue(Hive hive, std::wstring_view key, std::wstring_view name,
                               ValueType type, const std::uint8_t* data, std::size_t size) noexcept {
   if (const Outcome kept = Keep(hive, key, name); !kept.ok()) return kept;
-  const Outcome outcome = target_.SetValue(hive, key, name, type, data, size);
+  const Outcome outcome = target().SetValue(hive, key, name, type, data, size);
   if (outcome.ok()) MarkChanged(hive, key, name);
   return outcome;
-}
-
-Outcome Transaction::QueryValue(Hive hive, std::wstring_view key, std::wstring_view name,
-                                RawValue& out) noexcept {
-  return target_.QueryValue(hive, key, name, out);
 }
 
 Outcome Transaction::DeleteValue(Hive hive, std::wstring_view key,
                                  std::wstring_view name) noexcept {
   if (const Outcome kept = Keep(hive, key, name); !kept.ok()) return kept;
-  const Outcome outcome = target_.DeleteValue(hive, key, name);
+  const Outcome outcome = target().DeleteValue(hive, key, name);
   if (outcome.ok()) MarkChanged(hive, key, name);
   return outcome;
 }
@@ -52,7 +43,7 @@ std::vector<RestoreFailure> Transaction::Rollback() noexcept {
     const auto all = kept_.all();
     for (std::size_t i = std::min(all.size(), changed_.size()); i-- > 0;) {
       if (!changed_[i]) continue;
-      const Outcome outcome = Restore(target_, all[i]);
+      const Outcome outcome = Restore(target(), all[i]);
       if (!outcome.ok()) failures.push_back({all[i].path, outcome});
     }
   } catch (...) {

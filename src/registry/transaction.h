@@ -12,23 +12,20 @@
 #include <vector>
 
 #include "registry/earlier_values.h"
-#include "registry/store.h"
+#include "registry/forwarding_store.h"
 
 namespace mf::registry {
 
-class Transaction final : public Store {
+class Transaction final : public ForwardingStore {
  public:
-  explicit Transaction(Store& target) noexcept : target_(target) {}
+  using ForwardingStore::ForwardingStore;
 
   // Reads and keeps what the value holds now; not found counts as absent. Any other
   // failure is returned and nothing is kept.
   [[nodiscard]] Outcome Keep(Hive hive, std::wstring_view key, std::wstring_view name) noexcept;
 
-  Outcome CreateKey(Hive hive, std::wstring_view key) noexcept override;
   Outcome SetValue(Hive hive, std::wstring_view key, std::wstring_view name, ValueType type,
                    const std::uint8_t* data, std::size_t size) noexcept override;
-  Outcome QueryValue(Hive hive, std::wstring_view key, std::wstring_view name,
-                     RawValue& out) noexcept override;
   Outcome DeleteValue(Hive hive, std::wstring_view key, std::wstring_view name) noexcept override;
 
   // Puts every value the group changed back as it was, newest first, and forgets what it
@@ -40,7 +37,6 @@ class Transaction final : public Store {
  private:
   void MarkChanged(Hive hive, std::wstring_view key, std::wstring_view name);
 
-  Store& target_;
   EarlierValues kept_;
   std::vector<bool> changed_;  // by the index of the kept value
 };

@@ -113,7 +113,7 @@ class Win32Store::KeptKeys {
     std::wstring id;
     id.reserve(key.size() + 1);
     id += static_cast<wchar_t>(L'0' + (static_cast<std::uint32_t>(hive) & 0xF));
-    for (const wchar_t c : key) id += FoldNameChar(c);
+    AppendFoldedName(id, key);
     return id;
   }
 

@@ -5,13 +5,13 @@
 // loader does not write its own values back over what was just put back.
 #pragma once
 
-#include "registry/store.h"
+#include "registry/forwarding_store.h"
 
 namespace mf::registry {
 
-class WriteHold final : public Store {
+class WriteHold final : public ForwardingStore {
  public:
-  explicit WriteHold(Store& target) noexcept : target_(target) {}
+  using ForwardingStore::ForwardingStore;
 
   // Holds writes for as long as it lives.
   class Scope {
@@ -31,12 +31,9 @@ class WriteHold final : public Store {
   Outcome CreateKey(Hive hive, std::wstring_view key) noexcept override;
   Outcome SetValue(Hive hive, std::wstring_view key, std::wstring_view name, ValueType type,
                    const std::uint8_t* data, std::size_t size) noexcept override;
-  Outcome QueryValue(Hive hive, std::wstring_view key, std::wstring_view name,
-                     RawValue& out) noexcept override;
   Outcome DeleteValue(Hive hive, std::wstring_view key, std::wstring_view name) noexcept override;
 
  private:
-  Store& target_;
   bool held_ = false;
 };
 

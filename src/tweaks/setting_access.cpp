@@ -1,5 +1,9 @@
 #include "tweaks/setting_access.h"
 
+#include "tweaks/computer_misc.h"
+#include "tweaks/ie_control_panel.h"
+#include "tweaks/ie_settings.h"
+
 namespace mf::tweaks {
 namespace {
 

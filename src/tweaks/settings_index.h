@@ -11,12 +11,20 @@
 
 #include "registry/gateway.h"
 #include "registry/registry_path.h"
-#include "tweaks/computer_misc_catalogue.h"
-#include "tweaks/ie_control_panel_catalogue.h"
-#include "tweaks/ie_settings_catalogue.h"
 #include "tweaks/toggle.h"
 
 namespace mf::tweaks {
+
+// The rows a setting may be, each declared with its page's catalogue. Declared only here, so
+// that the many files that use the index do not read every catalogue (and its text ids)
+// with it: a file that reads a row's fields includes the row's catalogue.
+struct TextSetting;
+namespace ie_control_panel {
+struct ButtonItem;
+}
+namespace computer_misc {
+struct PercentSetting;
+}
 
 enum class PageId { ComputerSettings, ComputerMisc, UserAccess, IESettings, IEControlPanel };
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "tweaks/ie_control_panel_catalogue.h"
 #include "tweaks/pages.h"
 #include "ui/accessible_win32.h"
 #include "ui/setting_menu_win32.h"

@@ -9,7 +9,7 @@
 
 #include "cli/exit_code.h"
 #include "cli_fixture.h"
-#include "support/forwarding_store.h"
+#include "registry/forwarding_store.h"
 #include "formats/reg_file.h"
 #include "formats/utf8.h"
 #include "tweaks/setting_access.h"
@@ -137,7 +137,7 @@ TEST_F(Change, ARefusalPutsBackEveryChangeOfTheRunAndExitsThree) {
 }
 
 // Writes succeed until the given one; from then on every write is refused.
-class FailFrom final : public ForwardingStore {
+class FailFrom final : public registry::ForwardingStore {
  public:
   FailFrom(registry::Store& inner, int first_refused)
       : ForwardingStore(inner), left_(first_refused) {}
@@ -621,7 +621,7 @@ TEST_F(Change, AnAdministratorsRunsAreKeptOutOfReachOfLowerRights) {
 // A run killed at any write: the process stops there, its files with it (no rollback, no end
 // record). `undo` then puts back exactly what was there before; an undo killed at any write
 // is finished by the next `undo`, which again gives exactly the state before.
-class Dying final : public ForwardingStore {
+class Dying final : public registry::ForwardingStore {
  public:
   Dying(registry::Store& inner, operations::MemoryFiles& files, int writes_left)
       : ForwardingStore(inner), files_(files), left_(writes_left) {}

@@ -5,7 +5,7 @@
 
 #include "cli/exit_code.h"
 #include "cli_fixture.h"
-#include "formats/admx.h"
+#include "support/admx_reader.h"
 #include "formats/policy_file.h"
 #include "registry/recording_store.h"
 

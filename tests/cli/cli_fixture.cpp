@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cli/ascii_case.h"
+#include "base/ascii_case.h"
 #include "cli/run.h"
 #include "formats/utf8.h"
 #include "registry/registry_path.h"
@@ -17,7 +17,7 @@ operations::UtcTime TestEnvironment::Now() {
 
 registry::Outcome TestEnvironment::CheckWritable(registry::Hive hive, std::wstring_view key) {
   checked.emplace_back(hive, std::wstring(key));
-  const std::wstring folded = cli::FoldedAscii(key);
+  const std::wstring folded = base::FoldedAscii(key);
   for (const auto& [h, k] : denied) {
     if (h == hive && (folded == k || folded.starts_with(k + L"\\"))) {
       return {registry::error::kAccessDenied};
@@ -33,10 +33,10 @@ std::optional<std::wstring> TestEnvironment::LoadText(int id) {
 }
 
 void TestEnvironment::Deny(registry::Hive hive, std::wstring_view key) {
-  denied.emplace_back(hive, cli::FoldedAscii(key));
+  denied.emplace_back(hive, base::FoldedAscii(key));
 }
 
-formats::Result<cli::Account, std::uint32_t> TestAccounts::Lookup(std::wstring_view name) {
+base::Result<cli::Account, std::uint32_t> TestAccounts::Lookup(std::wstring_view name) {
   for (const cli::Account& account : known) {
     const std::wstring_view short_name =
         std::wstring_view(account.name).substr(account.name.find(L'\\') + 1);
@@ -76,7 +76,7 @@ class ListedHive final : public cli::LoadedHive {
 
 }  // namespace
 
-formats::Result<std::shared_ptr<cli::LoadedHive>, cli::HiveFault>
+base::Result<std::shared_ptr<cli::LoadedHive>, cli::HiveFault>
 TestAccounts::LoadDefaultProfile() {
   if (default_fault) return *default_fault;
   return std::shared_ptr<cli::LoadedHive>(std::make_shared<ListedHive>(*this));

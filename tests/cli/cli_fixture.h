@@ -39,10 +39,10 @@ inline constexpr std::wstring_view kMySid = L"S-1-5-21-1-2-3-1001";
 class TestAccounts final : public cli::Accounts {
  public:
   std::wstring ProcessSid() override { return process_sid; }
-  formats::Result<cli::Account, std::uint32_t> Lookup(std::wstring_view name) override;
+  base::Result<cli::Account, std::uint32_t> Lookup(std::wstring_view name) override;
   std::wstring NameOf(std::wstring_view sid) override;
   std::vector<std::wstring> LoadedHives() override { return loaded; }
-  formats::Result<std::shared_ptr<cli::LoadedHive>, cli::HiveFault> LoadDefaultProfile() override;
+  base::Result<std::shared_ptr<cli::LoadedHive>, cli::HiveFault> LoadDefaultProfile() override;
 
   std::wstring process_sid{kMySid};
   std::vector<cli::Account> known{{std::wstring(kMySid), L"PC\\me", true}};

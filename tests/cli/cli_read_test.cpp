@@ -11,7 +11,7 @@
 #include "formats/profile.h"
 #include "formats/utf8.h"
 #include "registry/recording_store.h"
-#include "rc_string_table.h"
+#include "support/string_table.h"
 
 namespace mf::test {
 namespace {
@@ -149,16 +149,19 @@ TEST_F(Read, ReadingVerbsWriteNothing) {
 
 TEST_F(Read, DescribeShowsWhatTheIndexKnowsAndTheExplanation) {
   // A setting whose row points at a string of the table, read from a resource script.
-  const RcStrings table = ReadRcStrings(
+  constexpr std::string_view kScript =
       "#define IDS_EXPLAIN_SHUTDOWN 4101\n"
       "#define IDS_CAUTION 4102\n"
       "STRINGTABLE\nBEGIN\n"
       "  IDS_EXPLAIN_SHUTDOWN, \"Removes \"\"Shut Down\"\" from the Start menu.\\nFor every "
       "user.\"\n"
       "  IDS_CAUTION, \"Mind the server.\"\n"
-      "END\n");
-  ASSERT_TRUE(table.errors.empty());
-  env.strings = table.strings;
+      "END\n";
+  const auto names = explain::ParseIdHeader(kScript);
+  ASSERT_TRUE(names) << names.error().message;
+  const auto table = explain::ParseStringTable(kScript, *names);
+  ASSERT_TRUE(table) << table.error().message;
+  env.strings = *table;
   const tweaks::Setting& real = *tweaks::FindSetting(L"computer.disable-shutdown");
   const tweaks::ToggleRow row = real.toggle->With(
       {4101, tweaks::Effect::NextSignIn, tweaks::IgnoredFrom(tweaks::kWindows11), 4102});
@@ -373,24 +376,6 @@ TEST_F(Read, CheckComparesTheExactValuesOfARegFile) {
             L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System\\"
             L"DisableRegistryTools (user.disable-registry-tools): is absent; the file has "
             L"REG_DWORD 0x00000000 (0)\n");
-}
-
-TEST(RcStrings, ReadsNumbersNamesEscapesAndReportsWhatItCannotRead) {
-  const RcStrings t = ReadRcStrings(
-      "// comment\nSTRINGTABLE\nLANGUAGE 9, 1\n{\n"
-      "  7 \"seven\"\n"
-      "  NAMED, \"tab\\there\" \" and more\"\n"
-      "  0x10, \"hex \\\\ id\"\n"
-      "  BROKEN \"no such name\"\n"
-      "  8, \"unterminated\n"
-      "}\n",
-      {"#define NAMED 12\n"});
-  EXPECT_EQ(t.strings.at(7), L"seven");
-  EXPECT_EQ(t.strings.at(12), L"tab\there and more");
-  EXPECT_EQ(t.strings.at(16), L"hex \\ id");
-  EXPECT_EQ(t.strings.size(), 3u);
-  ASSERT_EQ(t.errors.size(), 2u);
-  EXPECT_EQ(t.errors[0], "line 8: BROKEN \"no such name\"");
 }
 
 }  // namespace

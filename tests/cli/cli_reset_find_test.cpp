@@ -7,7 +7,7 @@
 
 #include "cli/exit_code.h"
 #include "cli_fixture.h"
-#include "explain/string_table.h"
+#include "support/string_table.h"
 #include "formats/utf8.h"
 #include "tweaks/setting_access.h"
 

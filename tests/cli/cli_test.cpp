@@ -9,7 +9,6 @@
 #include "formats/utf8.h"
 #include "registry/recording_store.h"
 #include "registry/value_text.h"
-#include "rc_string_table.h"
 #include "tweaks/computer_settings_catalogue.h"
 #include "tweaks/setting_access.h"
 

@@ -11,8 +11,8 @@
 #include "cli/win32_console.h"
 #include "cli/win32_environment.h"
 #include "registry/win32_store.h"
-#include "rc_string_table.h"
 #include "support/deny_acl.h"
+#include "support/string_table.h"
 #include "support/test_stores.h"
 
 namespace mf::test {
@@ -81,10 +81,16 @@ TEST(Win32Resources, StringsAndVersionAreTheResourceScripts) {
   ASSERT_TRUE(file) << MF_TEST_STRINGS_RC;
   std::stringstream text;
   text << file.rdbuf();
-  const RcStrings script = ReadRcStrings(text.str());
-  ASSERT_TRUE(script.errors.empty()) << script.errors.front();
-  ASSERT_EQ(script.strings.size(), 4u);
-  for (const auto& [id, expected] : script.strings) {
+  // The ids the script defines, then its string table (the reader takes no other resource).
+  const std::string script = text.str();
+  const auto names = explain::ParseIdHeader(script);
+  ASSERT_TRUE(names) << names.error().message;
+  const std::size_t table_at = script.find("\nSTRINGTABLE");
+  ASSERT_NE(table_at, std::string::npos);
+  const auto strings = explain::ParseStringTable(std::string_view(script).substr(table_at), *names);
+  ASSERT_TRUE(strings) << strings.error().line << ": " << strings.error().message;
+  ASSERT_EQ(strings->size(), 4u);
+  for (const auto& [id, expected] : *strings) {
     const auto loaded = cli::ResourceString(id);
     ASSERT_TRUE(loaded.has_value()) << id;
     EXPECT_EQ(*loaded, expected) << id;

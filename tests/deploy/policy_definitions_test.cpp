@@ -15,7 +15,8 @@
 #include <sstream>
 
 #include "fixtures.h"
-#include "formats/admx.h"
+#include "support/admx_reader.h"
+#include "tweaks/ie_control_panel_catalogue.h"
 #include "registry/registry_path.h"
 
 namespace mf::deploy {

@@ -11,6 +11,7 @@
 #include "tweaks/computer_misc.h"
 #include "tweaks/pages.h"
 #include "tweaks/page_fixture.h"
+#include "tweaks/ie_control_panel_catalogue.h"
 
 namespace mf::explain {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "explain/string_table.h"
+#include "support/string_table.h"
 #include "tweaks/settings_index.h"
 
 namespace mf::test {

@@ -10,6 +10,7 @@
 #include "fixtures.h"
 #include "tweaks/settings_index.h"
 #include "tweaks/settings_text_ids.h"
+#include "tweaks/ie_settings_catalogue.h"
 
 namespace mf::explain {
 namespace {

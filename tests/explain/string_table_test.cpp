@@ -1,5 +1,5 @@
 // Reading a resource script's string table and its id header without the resource compiler.
-#include "explain/string_table.h"
+#include "support/string_table.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +68,24 @@ TEST(StringTable, RefusesWhatItCannotReadWithTheLine) {
     EXPECT_EQ(table.error().line, c.line);
     EXPECT_NE(table.error().message.find(c.says), std::string::npos) << table.error().message;
   }
+}
+
+TEST(StringTable, JoinsPiecesOfOneLineAndReadsTheIdsAScriptDefines) {
+  const std::string script =
+      "#define NAMED 12\n"
+      "STRINGTABLE\n{\n"
+      "  NAMED, \"tab\\there\" \" and more\"  L\" and wide\"\n"
+      "  13, \"a \\\"quoted\\\" word\"\n"
+      "}\n";
+  const auto names = ParseIdHeader(script);
+  ASSERT_TRUE(names) << names.error().message;
+  const auto table = ParseStringTable(script, *names);
+  ASSERT_TRUE(table) << table.error().line << ": " << table.error().message;
+  EXPECT_EQ(*table, (StringMap{{12, L"tab\there and more and wide"}, {13, L"a \"quoted\" word"}}));
+  // A piece on the next line is not part of the text: it stands where an id should.
+  const auto split = ParseStringTable("STRINGTABLE\n{\n  1, \"one\"\n  \"two\"\n}\n", kNames);
+  ASSERT_FALSE(split);
+  EXPECT_EQ(split.error().line, 4u);
 }
 
 TEST(StringTable, HeaderGivesTheDefinedNumbers) {

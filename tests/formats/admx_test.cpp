@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/xml.h"
+#include "support/admx_reader.h"
 
 namespace mf::formats {
 namespace {

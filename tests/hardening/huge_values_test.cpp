@@ -7,6 +7,7 @@
 #include "page_sweep.h"
 #include "registry/gateway.h"
 #include "tweaks/setting_access.h"
+#include "tweaks/ie_settings_catalogue.h"
 
 namespace mf::test {
 namespace {

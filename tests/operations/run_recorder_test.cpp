@@ -11,7 +11,7 @@
 #include "operations/run_log.h"
 #include "registry/journal.h"
 #include "registry/memory_store.h"
-#include "support/forwarding_store.h"
+#include "registry/forwarding_store.h"
 
 namespace mf {
 namespace {
@@ -28,7 +28,7 @@ const std::wstring kKey = L"Software\\Policies\\Test";
 
 // Before each write, what the run's file holds for the value: the test's check that the
 // backup is complete before the change.
-class CheckingStore final : public test::ForwardingStore {
+class CheckingStore final : public registry::ForwardingStore {
  public:
   CheckingStore(registry::Store& inner, MemoryFiles& files)
       : ForwardingStore(inner), files_(files) {}
@@ -128,8 +128,8 @@ TEST(RunRecorder, WhereRunsAreKeptIsFoundAtTheFirstChange) {
   journal.SetListener(&recorder);
   const auto write = [&journal](std::wstring_view name, std::uint32_t v) {
     const auto bytes = registry::DwordBytes(v);
-    return journal.SetValue(Hive::CurrentUser, kKey, name, registry::ValueType::Dword,
-                            bytes.data(), bytes.size());
+    return journal.SetValue(Hive::CurrentUser, kKey, name, registry::ValueType::Dword, bytes.data(),
+                            bytes.size());
   };
   EXPECT_TRUE(write(L"Held", 3).ok());
   EXPECT_EQ(asked, 0) << "a write that changes nothing needs no backup";

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "page_fixture.h"
-#include "support/forwarding_store.h"
+#include "registry/forwarding_store.h"
 #include "registry/value_text.h"
 
 namespace mf {
@@ -323,7 +323,7 @@ TEST_F(ComputerSettingsTest, UnreadableValueStopsACompoundChangeBeforeAnyWrite) 
 }
 
 // A store that refuses the writes a test picks, by the order in which they come.
-class PickyStore final : public test::ForwardingStore {
+class PickyStore final : public registry::ForwardingStore {
  public:
   using ForwardingStore::ForwardingStore;
   std::function<bool(std::wstring_view name, int nth_write)> refuse;

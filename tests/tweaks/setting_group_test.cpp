@@ -9,6 +9,7 @@
 #include "registry/value_text.h"
 #include "tweaks/computer_settings_catalogue.h"
 #include "tweaks/setting_access.h"
+#include "tweaks/ie_settings_catalogue.h"
 
 namespace mf {
 namespace {

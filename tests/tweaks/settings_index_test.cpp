@@ -16,6 +16,8 @@
 #include "tweaks/ie_control_panel.h"
 #include "tweaks/pages.h"
 #include "tweaks/setting_access.h"
+#include "tweaks/computer_misc_catalogue.h"
+#include "tweaks/ie_settings_catalogue.h"
 
 namespace mf {
 namespace {

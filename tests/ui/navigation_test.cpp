@@ -10,6 +10,9 @@
 
 #include "tweaks/computer_settings_catalogue.h"
 #include "tweaks/user_access_catalogue.h"
+#include "tweaks/computer_misc_catalogue.h"
+#include "tweaks/ie_control_panel_catalogue.h"
+#include "tweaks/ie_settings_catalogue.h"
 
 namespace mf::ui {
 namespace {

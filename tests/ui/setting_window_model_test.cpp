@@ -9,7 +9,7 @@
 #include "registry/gateway.h"
 #include "registry/journal.h"
 #include "registry/memory_store.h"
-#include "support/forwarding_store.h"
+#include "registry/forwarding_store.h"
 #include "tweaks/settings_index.h"
 #include "ui/hand_over.h"
 #include "ui/navigation.h"
@@ -110,7 +110,7 @@ TEST(StatusText, AHintFollowsASavedChangeAndGivesWayToARefusal) {
 }
 
 // A store that refuses every change while `refusing` is set.
-class RefusingStore : public test::ForwardingStore {
+class RefusingStore : public registry::ForwardingStore {
  public:
   using ForwardingStore::ForwardingStore;
   bool refusing = false;

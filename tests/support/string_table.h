@@ -1,13 +1,15 @@
-// Reading the string table of a resource script without the resource compiler: the
-// #define lines of its id header, then its STRINGTABLE blocks. What it reads is what the
-// settings' script uses:
+// Reading the string table of a resource script without the resource compiler, so that
+// native tests see the strings the Windows build compiles into the programs: the #define
+// lines of its id header, then its STRINGTABLE blocks. What it reads is what the settings'
+// script uses:
 //   - `// ...` and `/* ... */` comments; lines starting with `#` are preprocessor lines
 //     and skipped (the ids come from the header instead);
 //   - `STRINGTABLE`, any statements up to `BEGIN` or `{` (LANGUAGE, CHARACTERISTICS), then
 //     entries `ID, "text"` (the comma may be left out, the text may be L"..."), up to `END`
 //     or `}`; ID is a number or a name the header defines;
-//   - in a text, `""` is a quotation mark, `\\` a backslash, `\n` and `\t` a new line and a
-//     tab; the bytes are UTF-8.
+//   - in a text, `""` and `\"` are a quotation mark, `\\` a backslash, `\n` and `\t` a new
+//     line and a tab; several quoted pieces on one line are one text; the bytes are UTF-8.
+// A script that holds its own #define lines is read by giving it as the header too.
 // Anything else is refused with its line, so that a text never silently goes missing.
 #pragma once
 
@@ -17,8 +19,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "explain/texts.h"
-#include "formats/result.h"
 
 namespace mf::explain {
 
@@ -36,11 +38,11 @@ using StringMap = std::map<int, std::wstring>;
 // `#define NAME NUMBER` lines (decimal or 0x hexadecimal, 0 to 65535); `#define NAME` alone
 // (a guard) and every other line are passed over. A name or a number defined twice is an
 // error.
-[[nodiscard]] formats::Result<IdNames, ScriptError> ParseIdHeader(std::string_view text);
+[[nodiscard]] base::Result<IdNames, ScriptError> ParseIdHeader(std::string_view text);
 
 // Every entry of every STRINGTABLE block. An id given twice is an error.
-[[nodiscard]] formats::Result<StringMap, ScriptError> ParseStringTable(std::string_view script,
-                                                                       const IdNames& names);
+[[nodiscard]] base::Result<StringMap, ScriptError> ParseStringTable(std::string_view script,
+                                                                    const IdNames& names);
 
 // Texts held in memory, as a parsed script gives them.
 class TableTexts final : public Texts {
@@ -59,7 +61,7 @@ struct LoadError {
 };
 
 // Reads and parses a script and its id header from files.
-[[nodiscard]] formats::Result<StringMap, LoadError> LoadStringTable(
+[[nodiscard]] base::Result<StringMap, LoadError> LoadStringTable(
     const std::filesystem::path& script, const std::filesystem::path& header);
 
 }  // namespace mf::explain

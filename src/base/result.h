@@ -5,7 +5,7 @@
 #include <utility>
 #include <variant>
 
-namespace mf::formats {
+namespace mf::base {
 
 // Holds either a T or an E (which must be different types), built implicitly from either.
 template <typename T, typename E>
@@ -33,4 +33,4 @@ class [[nodiscard]] Result {
   std::variant<T, E> content_;
 };
 
-}  // namespace mf::formats
+}  // namespace mf::base

@@ -1,10 +1,10 @@
-#include "explain/string_table.h"
+#include "support/string_table.h"
 
 #include <cstdint>
 #include <optional>
 
 #include "explain/file_bytes.h"
-#include "formats/text_units.h"
+#include "formats/utf8.h"
 
 namespace mf::explain {
 namespace {
@@ -121,94 +121,69 @@ class Cursor {
   bool line_start_ = true;
 };
 
-// One code point from UTF-8 bytes whose lead byte `lead` has been taken.
-std::optional<char32_t> DecodeUtf8(Cursor& cursor, unsigned char lead) {
-  int extra = 0;
-  char32_t cp = 0;
-  char32_t least = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    extra = 1, cp = lead & 0x1Fu, least = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    extra = 2, cp = lead & 0x0Fu, least = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    extra = 3, cp = lead & 0x07u, least = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  for (int i = 0; i < extra; ++i) {
-    const auto next = static_cast<unsigned char>(cursor.Peek());
-    if ((next & 0xC0u) != 0x80u) return std::nullopt;
-    cursor.Take();
-    cp = (cp << 6) | (next & 0x3Fu);
-  }
-  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-  return cp;
-}
-
-void AppendCodePoint(std::u16string& units, char32_t cp) {
-  if (cp < 0x10000) {
-    units.push_back(static_cast<char16_t>(cp));
-  } else {
-    cp -= 0x10000;
-    units.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-    units.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FFu)));
-  }
-}
-
-// The character an escape stands for, after its backslash: \\, \n or \t.
-std::optional<char16_t> Escaped(char e) {
+// The character an escape stands for, after its backslash: \\, \", \n or \t.
+std::optional<char> Escaped(char e) {
   switch (e) {
     case '\\':
-      return u'\\';
+    case '"':
+      return e;
     case 'n':
-      return u'\n';
+      return '\n';
     case 't':
-      return u'\t';
+      return '\t';
     default:
       return std::nullopt;
   }
 }
 
-// A quoted text at the cursor, L"..." or "...".
-formats::Result<std::wstring, ScriptError> ReadText(Cursor& cursor) {
+// One quoted piece at the cursor, L"..." or "...", appended to `bytes` as its UTF-8 bytes.
+std::optional<ScriptError> ReadPiece(Cursor& cursor, std::string& bytes) {
   const std::size_t line = cursor.line();
   if (cursor.Peek() == 'L' && cursor.Peek(1) == '"') cursor.Take();
   if (cursor.Peek() != '"') return ScriptError{line, "expected a quoted text"};
   cursor.Take();
-  std::u16string units;
   while (true) {
     if (cursor.AtEnd() || cursor.Peek() == '\n' || cursor.Peek() == '\r') {
       return ScriptError{line, "a text runs past the end of its line"};
     }
     const auto c = static_cast<unsigned char>(cursor.Take());
-    if (c == '"' && cursor.Peek() != '"') break;
+    if (c == '"' && cursor.Peek() != '"') return std::nullopt;
     if (c == '"') {
       cursor.Take();
-      units.push_back(u'"');
+      bytes += '"';
     } else if (c == '\\') {
       const auto e = Escaped(cursor.AtEnd() ? '\0' : cursor.Take());
-      if (!e) return ScriptError{line, "a backslash may only stand before \\, n or t"};
-      units.push_back(*e);
+      if (!e) return ScriptError{line, "a backslash may only stand before \\, \", n or t"};
+      bytes += *e;
     } else if (c < 0x20 && c != '\t') {
       return ScriptError{line, "a control character in a text"};
-    } else if (c < 0x80) {
-      units.push_back(c);
-    } else if (const auto cp = DecodeUtf8(cursor, c)) {
-      AppendCodePoint(units, *cp);
     } else {
-      return ScriptError{line, "a text is not valid UTF-8"};
+      bytes += static_cast<char>(c);
     }
   }
-  return formats::FromUnits(units);
 }
 
 void SkipBlanks(Cursor& cursor) {
   while (cursor.Peek() == ' ' || cursor.Peek() == '\t' || cursor.Peek() == '\r') cursor.Take();
 }
 
+// A text at the cursor: one quoted piece, or several on one line, which are joined.
+base::Result<std::wstring, ScriptError> ReadText(Cursor& cursor) {
+  const std::size_t line = cursor.line();
+  std::string bytes;
+  do {
+    if (auto error = ReadPiece(cursor, bytes)) return *error;
+    SkipBlanks(cursor);
+  } while (cursor.Peek() == '"' || (cursor.Peek() == 'L' && cursor.Peek(1) == '"'));
+  if (formats::InvalidUtf8At(bytes) != std::string::npos) {
+    return ScriptError{line, "a text is not valid UTF-8"};
+  }
+  return formats::FromUtf8(bytes);
+}
+
 // One "#define NAME NUMBER" line: the pair; nothing for any other line and for a guard.
 using Define = std::optional<std::pair<std::string, int>>;
-formats::Result<Define, ScriptError> ReadDefine(std::string_view row, std::size_t line) {
+base::Result<Define, ScriptError> ReadDefine(std::string_view row, std::size_t line) {
   Cursor cursor(row);
   SkipBlanks(cursor);
   if (cursor.Peek() != '#') return Define();
@@ -233,7 +208,7 @@ class TableReader {
  public:
   TableReader(std::string_view script, const IdNames& names) : cursor_(script), names_(names) {}
 
-  formats::Result<StringMap, ScriptError> Run() {
+  base::Result<StringMap, ScriptError> Run() {
     while (true) {
       if (!cursor_.SkipSpace()) return OpenComment();
       if (cursor_.AtEnd()) return std::move(strings_);
@@ -269,7 +244,7 @@ class TableReader {
     }
   }
 
-  formats::Result<int, ScriptError> Resolve(std::string_view word, std::size_t line) const {
+  base::Result<int, ScriptError> Resolve(std::string_view word, std::size_t line) const {
     if (IsDigit(word[0])) {
       if (const auto id = ParseNumber(word)) return *id;
       return ScriptError{line, Quoted(word) + " is not a number up to 65535"};
@@ -279,7 +254,7 @@ class TableReader {
   }
 
   // One entry: true when read, false at the end of the block.
-  formats::Result<bool, ScriptError> ReadEntry() {
+  base::Result<bool, ScriptError> ReadEntry() {
     if (!cursor_.SkipSpace()) return OpenComment();
     if (cursor_.AtEnd()) return ScriptError{cursor_.line(), "STRINGTABLE without END"};
     if (cursor_.Peek() == '}') {
@@ -310,7 +285,7 @@ class TableReader {
 
 }  // namespace
 
-formats::Result<IdNames, ScriptError> ParseIdHeader(std::string_view text) {
+base::Result<IdNames, ScriptError> ParseIdHeader(std::string_view text) {
   if (text.size() > kMaxScriptBytes) return ScriptError{0, "the header is too large"};
   IdNames names;
   std::map<int, std::string> numbers;
@@ -331,8 +306,8 @@ formats::Result<IdNames, ScriptError> ParseIdHeader(std::string_view text) {
   return names;
 }
 
-formats::Result<StringMap, ScriptError> ParseStringTable(std::string_view script,
-                                                         const IdNames& names) {
+base::Result<StringMap, ScriptError> ParseStringTable(std::string_view script,
+                                                      const IdNames& names) {
   if (script.size() > kMaxScriptBytes) return ScriptError{0, "the script is too large"};
   return TableReader(script, names).Run();
 }
@@ -344,7 +319,7 @@ std::wstring TableTexts::Text(int id) const {
 
 namespace {
 
-formats::Result<std::string, LoadError> ReadFile(const std::filesystem::path& path) {
+base::Result<std::string, LoadError> ReadFile(const std::filesystem::path& path) {
   FileBytes file = ReadFileBytes(path.native(), kMaxScriptBytes);
   if (file.status != FileStatus::Read) return LoadError{path, {0, FileProblem(file.status)}};
   return std::string(file.bytes.begin(), file.bytes.end());
@@ -352,8 +327,8 @@ formats::Result<std::string, LoadError> ReadFile(const std::filesystem::path& pa
 
 }  // namespace
 
-formats::Result<StringMap, LoadError> LoadStringTable(const std::filesystem::path& script,
-                                                      const std::filesystem::path& header) {
+base::Result<StringMap, LoadError> LoadStringTable(const std::filesystem::path& script,
+                                                   const std::filesystem::path& header) {
   auto header_text = ReadFile(header);
   if (!header_text) return header_text.error();
   auto names = ParseIdHeader(*header_text);
