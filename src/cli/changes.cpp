@@ -203,7 +203,7 @@ std::vector<std::wstring> UnloadedHives(const Plan& plan, Accounts& accounts) {
     const std::wstring_view key = registry::UserKeyOf(planned.value.path);
     if (key.empty()) continue;
     if (std::none_of(keys.begin(), keys.end(),
-                     [key](const std::wstring& k) { return EqualsIgnoringCase(k, key); })) {
+                     [key](const std::wstring& k) { return base::EqualsIgnoringCase(k, key); })) {
       keys.emplace_back(key);
     }
   }
@@ -211,7 +211,7 @@ std::vector<std::wstring> UnloadedHives(const Plan& plan, Accounts& accounts) {
   const std::vector<std::wstring> loaded = accounts.LoadedHives();
   std::erase_if(keys, [&loaded](const std::wstring& key) {
     return std::any_of(loaded.begin(), loaded.end(),
-                       [&key](const std::wstring& l) { return EqualsIgnoringCase(l, key); });
+                       [&key](const std::wstring& l) { return base::EqualsIgnoringCase(l, key); });
   });
   return keys;
 }

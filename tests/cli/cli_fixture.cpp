@@ -40,7 +40,7 @@ base::Result<cli::Account, std::uint32_t> TestAccounts::Lookup(std::wstring_view
   for (const cli::Account& account : known) {
     const std::wstring_view short_name =
         std::wstring_view(account.name).substr(account.name.find(L'\\') + 1);
-    if (cli::EqualsIgnoringCase(account.name, name) || cli::EqualsIgnoringCase(short_name, name)) {
+    if (base::EqualsIgnoringCase(account.name, name) || base::EqualsIgnoringCase(short_name, name)) {
       return account;
     }
   }

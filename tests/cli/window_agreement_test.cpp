@@ -18,6 +18,7 @@
 #include "tweaks/computer_misc.h"
 #include "tweaks/computer_settings_catalogue.h"
 #include "tweaks/ie_control_panel.h"
+#include "tweaks/ie_settings_catalogue.h"
 #include "tweaks/pages.h"
 #include "tweaks/percent.h"
 #include "tweaks/setting_access.h"
