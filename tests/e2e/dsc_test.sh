@@ -55,7 +55,7 @@ values() {
   echo "$(reg_get "$EXPLORER" NoClose)|$(reg_get "$SYS" DisableTaskmgr)|$(reg_get "$MAIN" 'Start Page')|$(reg_get "$BIN" Percent)"
 }
 runs() { { find "$WINEPREFIX/drive_c" -name 'run-*.reg' 2>/dev/null || true; } | wc -l; }
-snapshot() { for key in "$EXPLORER" "$SYS" "$MAIN" "$BIN"; do reg_snapshot "$key" || true; done; }
+snapshot() { for key in "$EXPLORER" "$SYS" "$MAIN" "$BIN"; do reg_snapshot "$key"; done; }
 
 WANTED='{"computer.disable-shutdown": "on", "user.disable-task-manager": true,
   "ie.start-page": "https://example.org/", "misc.recycle-bin-size": 7}'

@@ -224,7 +224,9 @@ type_into() {  # LEFT_TWIPS TOP_TWIPS TEXT
   sleep 0.3
 }
 # Every value under a key, sorted, for before-and-after comparisons.
-reg_snapshot() { wreg query "$1" /s </dev/null 2>/dev/null | tr -d '\r' | sort; }
+# A key that does not exist has an empty snapshot: a comparison of before and after still
+# sees it appear, and a script under `set -e -o pipefail` goes on.
+reg_snapshot() { { wreg query "$1" /s </dev/null 2>/dev/null || true; } | tr -d '\r' | sort; }
 # Makes a key refuse value changes to everyone until the test ends (HIVE: HKCU or HKLM).
 deny_changes() {  # HIVE SUBKEY
   local saved
