@@ -23,6 +23,8 @@ constexpr std::wstring_view HiveName(Hive hive) {
       return L"HKEY_CURRENT_USER";
     case Hive::LocalMachine:
       return L"HKEY_LOCAL_MACHINE";
+    case Hive::Users:
+      return L"HKEY_USERS";
   }
   return {};
 }
@@ -54,7 +56,7 @@ std::optional<Hive> Expected(std::wstring_view path) {
   const auto parts = Split(path);
   if (parts.size() < 2) return std::nullopt;
   std::optional<Hive> hive;
-  for (Hive h : {Hive::ClassesRoot, Hive::CurrentUser, Hive::LocalMachine}) {
+  for (Hive h : {Hive::ClassesRoot, Hive::CurrentUser, Hive::LocalMachine, Hive::Users}) {
     if (SameIgnoringAsciiCase(parts.front(), HiveName(h))) hive = h;
   }
   if (!hive) return std::nullopt;
