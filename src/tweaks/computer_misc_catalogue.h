@@ -70,7 +70,7 @@ SettingState ReadPercent(registry::Gateway& gateway);
 // What a clean Windows 10 or 11 holds (CleanState): none of the Installer, Task Scheduler
 // and NetMeeting policies, and no Messenger service (gone since Windows Vista). Not known:
 // the network adapter's DHCP value and the recycle bin's machine-wide values.
-inline constexpr std::array<ToggleRow, 15> kRows{{
+inline constexpr auto kRows = std::to_array<ToggleRow>({
     Compound(L"misc.enable-dhcp", Box(kDhcpBox, L"Enable DHCP", 240, 360, 1575, 17),
              SetDhcpOfServiceName, ReadDhcp, kDhcpWrites)
         .LoadAt(-1)  // before the others, after the service name and the percentage
@@ -174,7 +174,7 @@ inline constexpr std::array<ToggleRow, 15> kRows{{
         L"Allow Browse")
         .With({IDS_MISC_DISABLE_TASK_BROWSING, Effect::AtOnce, IgnoredFrom(kWindowsVista)})
         .CleanState(WindowsDefault::Absent),
-}};
+});
 
 inline constexpr PageInfo kInfo{L"FraCompMisc", L"Computer Miscellaneous", L"COMPMISC"};
 

@@ -59,7 +59,7 @@ SettingState ReadContentAdvisor(registry::Gateway& gateway);
 // of Windows NT, nor is Control\SessionManager (without a blank). Not known: Winlogon's
 // ShowLogonOptions and PasswordExpiryWarning, DisableCAD, NetMessage, the CD-ROM driver's
 // AutoRun and the values of the two compound boxes.
-inline constexpr std::array<ToggleRow, 17> kRows{{
+inline constexpr auto kRows = std::to_array<ToggleRow>({
     Compound(L"computer.check-disk-at-boot",
              Box(L"chkCompChkDskAtBoot", L"Enable CheckDisk at Bootup", 240, 360, 5055, 0),
              CheckDiskAtBoot, kCheckDiskWrites)
@@ -183,7 +183,7 @@ inline constexpr std::array<ToggleRow, 17> kRows{{
         .LoadAt(15)
         .With({IDS_COMPUTER_AUTO_RESTART_SHELL, Effect::Restart, kReadersNotKnown})
         .CleanState(WindowsDefault::On),
-}};
+});
 
 inline constexpr PageInfo kInfo{L"fraCompSettings", L"Computer Settings", L"COMPSET"};
 

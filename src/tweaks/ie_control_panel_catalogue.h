@@ -45,7 +45,7 @@ HandlerResult WriteSpecifyDefaultButtons(registry::Gateway& gateway, bool checke
 SettingState ReadSpecifyDefaultButtons(registry::Gateway& gateway);
 
 // A clean Windows sets none of these policies (CleanState).
-inline constexpr std::array<ToggleRow, 24> kRows{{
+inline constexpr auto kRows = std::to_array<ToggleRow>({
     DwordDirect(L"iecp.disable-content-tab",
                 LeftBox(L"chkIEContentTab", L"Disable Content Tab", 360, 34),
                 L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\"
@@ -203,7 +203,7 @@ inline constexpr std::array<ToggleRow, 24> kRows{{
              WriteSpecifyDefaultButtons, ReadSpecifyDefaultButtons, kSpecificButtonsWrites)
         .With({IDS_IECP_SPECIFIC_BUTTONS, Effect::BrowserRestart, IgnoredFrom(kInternetExplorer7)})
         .CleanState(WindowsDefault::Absent),
-}};
+});
 
 // A tool-bar button of the list: a DWORD named like the item, 1 when it is shown.
 // Every item shares one explanation, with the item's name for its %1. A clean Windows sets
@@ -219,7 +219,7 @@ struct ButtonItem {
 };
 
 // The list's items in display order; the list is not sorted.
-inline constexpr std::array<ButtonItem, 20> kButtons{{
+inline constexpr auto kButtons = std::to_array<ButtonItem>({
     {L"iecp.button.back", L"Btn_Back"},
     {L"iecp.button.copy", L"Btn_Copy"},
     {L"iecp.button.cut", L"Btn_Cut"},
@@ -240,7 +240,7 @@ inline constexpr std::array<ButtonItem, 20> kButtons{{
     {L"iecp.button.size", L"Btn_Size"},
     {L"iecp.button.stop", L"Btn_Stop"},
     {L"iecp.button.tools", L"Btn_Tools"},
-}};
+});
 
 // "HKEY_CURRENT_USER\...\Policies\Explorer\Btn_Back" for the item "Btn_Back".
 [[nodiscard]] std::wstring ButtonPath(std::wstring_view item);

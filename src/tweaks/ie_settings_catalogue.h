@@ -68,7 +68,7 @@ inline constexpr std::wstring_view kBackBitmapIE7 =
     L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Toolbar\\BackBitmapIE7";
 
 // In display order: the upper part's rows, left to right.
-inline constexpr std::array<TextSetting, 5> kTexts{{
+inline constexpr auto kTexts = std::to_array<TextSetting>({
     {L"ie.start-page",
      Label(L"Label1", L"Start Page:", {120, 240, 1095, 255}, 108),
      Text(L"txtStartPage", {120, 480, 3975, 285}, 73),
@@ -123,7 +123,7 @@ inline constexpr std::array<TextSetting, 5> kTexts{{
      {kBackBitmapIE5, kBackBitmapIE6, kBackBitmapIE7},
      {IDS_IE_TOOLBAR_PICTURE, Effect::BrowserRestart, IgnoredFrom(kWindows11)},
      7},
-}};
+});
 
 // What a clean Windows holds (CleanState): none of the browser's restriction policies, no
 // window title and no tool-bar picture (both only ever set by branding). Not known: the start,
@@ -132,7 +132,7 @@ inline constexpr std::array<TextSetting, 5> kTexts{{
 // Left column of twelve, then right column of three, each from the top. The four
 // "Disable ..." string boxes name their feature positively in the registry: checking one
 // stores "no".
-inline constexpr std::array<ToggleRow, 15> kRows{{
+inline constexpr auto kRows = std::to_array<ToggleRow>({
     StringYesNo(L"ie.show-status-bar",
                 Box(L"chkShowStatusBar", L"Show Status Bar", 120, 2040, 4695, 84),
                 L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\Show_StatusBar")
@@ -231,7 +231,7 @@ inline constexpr std::array<ToggleRow, 15> kRows{{
         .LoadAt(8)
         .With({IDS_IE_DISABLE_DOWNLOADS, Effect::BrowserRestart, kReadersNotKnown})
         .CleanState(WindowsDefault::Absent),
-}};
+});
 
 inline constexpr PageInfo kInfo{L"fraIE", L"IE Settings", L"IE"};
 

@@ -13,7 +13,7 @@ namespace mf::tweaks::user_access {
 
 // A clean Windows sets none of these policies (CleanState), nor the key
 // ControlPanel\Microsoft (without a blank) of the NumLock box.
-inline constexpr std::array<ToggleRow, 17> kRows{{
+inline constexpr auto kRows = std::to_array<ToggleRow>({
     DwordDirect(L"user.disable-background-tab",
                 Box(L"chkBack", L"Disable Backround Tab", 240, 360, 3975, 59),
                 L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
@@ -129,7 +129,7 @@ inline constexpr std::array<ToggleRow, 17> kRows{{
         .NeverRead()
         .With({IDS_USER_NUMLOCK_AT_STARTUP, Effect::NextSignIn, kReadByNone})
         .CleanState(WindowsDefault::Absent),
-}};
+});
 
 inline constexpr PageInfo kInfo{L"FraUserAccessSetup", L"User Access", L"FraUserAccessSetup"};
 
