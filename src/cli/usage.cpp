@@ -200,6 +200,29 @@ std::size_t CheckOption(std::span<const std::wstring> args, std::size_t i, const
   return i + 1;
 }
 
+// The faults of the verb's own rules: export's forms (which alone judge an export with at
+// most one operand), reset's one way of naming settings, then the count of operands.
+void AddVerbFaults(const VerbSpec& verb, const std::vector<std::wstring>& operands,
+                   const std::vector<OptionId>& given, std::vector<std::wstring>& faults) {
+  if (verb.verb == Verb::Export && operands.size() <= 1) {
+    for (std::wstring& fault : ExportFaults(!operands.empty(), given)) {
+      faults.push_back(std::move(fault));
+    }
+    return;
+  }
+  if (verb.verb == Verb::Reset) {
+    const int ways = (operands.empty() ? 0 : 1) + (Has(given, OptionId::Page) ? 1 : 0) +
+                     (Has(given, OptionId::All) ? 1 : 0);
+    if (ways != 1) {
+      faults.emplace_back(L"reset takes setting ids, --page PAGE or --all; " +
+                          std::wstring(ways == 0 ? L"none was given" : L"give only one"));
+    }
+  }
+  if (std::wstring fault = OperandCountFault(verb, operands); !fault.empty()) {
+    faults.push_back(std::move(fault));
+  }
+}
+
 }  // namespace
 
 std::vector<std::wstring> UsageFaults(std::span<const std::wstring> args) {
@@ -232,25 +255,7 @@ std::vector<std::wstring> UsageFaults(std::span<const std::wstring> args) {
                      L" (marrowfen-cli VERB [OPERANDS] [OPTIONS])");
     return faults;
   }
-  if (verb->verb == Verb::Export) {
-    if (operands.size() <= 1) {
-      for (std::wstring& fault : ExportFaults(!operands.empty(), given)) {
-        faults.push_back(std::move(fault));
-      }
-      return faults;
-    }
-  }
-  if (verb->verb == Verb::Reset) {
-    const int ways = (operands.empty() ? 0 : 1) + (Has(given, OptionId::Page) ? 1 : 0) +
-                     (Has(given, OptionId::All) ? 1 : 0);
-    if (ways != 1) {
-      faults.emplace_back(L"reset takes setting ids, --page PAGE or --all; " +
-                          std::wstring(ways == 0 ? L"none was given" : L"give only one"));
-    }
-  }
-  if (std::wstring fault = OperandCountFault(*verb, operands); !fault.empty()) {
-    faults.push_back(std::move(fault));
-  }
+  AddVerbFaults(*verb, operands, given, faults);
   return faults;
 }
 

@@ -20,8 +20,8 @@ ValueOwners::ValueOwners(std::initializer_list<std::span<const tweaks::Setting>>
 
 const tweaks::Setting* ValueOwners::Find(const registry::ValuePath& path) const {
   // Another user's value is the per-user value of the same name in that user's hive.
-  if (const auto own = registry::AsCurrentUser(path)) return Find(*own);
-  const auto it = owners_.find(FoldedPath(path));
+  const auto own = registry::AsCurrentUser(path);
+  const auto it = owners_.find(FoldedPath(own ? *own : path));
   return it == owners_.end() ? nullptr : it->second;
 }
 
