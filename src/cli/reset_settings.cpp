@@ -1,34 +1,27 @@
 #include "cli/reset_settings.h"
 
-#include <array>
-
 #include "base/ascii_case.h"
 #include "cli/setting_text.h"
+#include "tweaks/page_table.h"
 #include "tweaks/setting_access.h"
 
 namespace mf::cli {
 namespace {
 
-constexpr std::array<tweaks::PageId, 5> kPages{
-    tweaks::PageId::ComputerSettings, tweaks::PageId::ComputerMisc, tweaks::PageId::UserAccess,
-    tweaks::PageId::IESettings, tweaks::PageId::IEControlPanel};
-constexpr std::array<std::wstring_view, 5> kPageWords{L"computer", L"misc", L"user", L"ie",
-                                                      L"iecp"};
-
 std::wstring PageWords() {
   std::wstring out;
-  for (const std::wstring_view word : kPageWords)
-    out += (out.empty() ? L"" : L", ") + std::wstring(word);
+  for (const tweaks::PageRow& page : tweaks::kPageTable)
+    out += (out.empty() ? L"" : L", ") + std::wstring(page.word);
   return out;
 }
 
 }  // namespace
 
 std::optional<tweaks::PageId> PageOfWord(std::wstring_view word) {
-  for (std::size_t i = 0; i < kPages.size(); ++i) {
-    if (base::EqualsIgnoringCase(word, kPageWords[i]) ||
-        base::EqualsIgnoringCase(word, tweaks::PageCaption(kPages[i]))) {
-      return kPages[i];
+  for (const tweaks::PageRow& page : tweaks::kPageTable) {
+    if (base::EqualsIgnoringCase(word, page.word) ||
+        base::EqualsIgnoringCase(word, page.info.caption)) {
+      return page.id;
     }
   }
   return std::nullopt;

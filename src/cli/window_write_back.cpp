@@ -5,6 +5,8 @@
 #include "cli/preview_store.h"
 #include "cli/value_index.h"
 #include "registry/gateway.h"
+#include "tweaks/page.h"
+#include "tweaks/page_table.h"
 #include "tweaks/pages.h"
 
 namespace mf::cli {
@@ -17,10 +19,9 @@ const std::set<std::wstring>& WindowWriteBack::Changed(tweaks::PageId page) {
   registry::Gateway gateway(preview);
   tweaks::Probes probes;
   tweaks::PageContext context{gateway, nullptr, probes};
-  // The pages come in the order of PageId; a fresh page shows every box unchecked, as on
-  // the window's first showing.
-  const auto pages = tweaks::MakePages(context);
-  (void)tweaks::LoadPage(*pages.at(index), nullptr);
+  // A fresh page shows every box unchecked, as on the window's first showing.
+  const auto shown = tweaks::PageRowOf(page).make(context);
+  (void)tweaks::LoadPage(*shown, nullptr);
   known.emplace();
   for (const ValueChange& change : preview.Changes()) {
     known->insert(ValueIndex(change.path.hive, change.path.key, change.path.value));

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "registry/store.h"
+#include "tweaks/page_table.h"
 #include "tweaks/settings_index.h"
 
 namespace mf::cli {
@@ -27,7 +28,7 @@ class WindowWriteBack {
   const std::set<std::wstring>& Changed(tweaks::PageId page);
 
   registry::Store& store_;
-  std::array<std::optional<std::set<std::wstring>>, 5> changed_;
+  std::array<std::optional<std::set<std::wstring>>, tweaks::kPageCount> changed_;
 };
 
 }  // namespace mf::cli

@@ -1,6 +1,7 @@
 #include "tweaks/computer_misc.h"
 
 #include <array>
+#include <memory>
 
 #include "registry/value_text.h"
 #include "tweaks/computer_misc_catalogue.h"
@@ -89,7 +90,6 @@ SettingState ReadPercent(registry::Gateway& gateway) {
 namespace {
 
 using computer_misc::kDhcpBox;
-using computer_misc::kInfo;
 using computer_misc::kPercent;
 using computer_misc::kRows;
 using computer_misc::kServiceName;
@@ -152,7 +152,11 @@ ComputerMiscPage::ComputerMiscPage(PageContext& context)
 }
 
 const PageInfo& ComputerMiscPage::info() const {
-  return kInfo;
+  return PageRowOf(PageId::ComputerMisc).info;
+}
+
+std::unique_ptr<Page> MakeComputerMiscPage(PageContext& context) {
+  return std::make_unique<ComputerMiscPage>(context);
 }
 
 void ComputerMiscPage::LoadPercent() {

@@ -176,6 +176,4 @@ inline constexpr auto kRows = std::to_array<ToggleRow>({
         .CleanState(WindowsDefault::Absent),
 });
 
-inline constexpr PageInfo kInfo{L"FraCompMisc", L"Computer Miscellaneous", L"COMPMISC"};
-
 }  // namespace mf::tweaks::computer_misc

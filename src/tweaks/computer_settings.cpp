@@ -1,5 +1,7 @@
 #include "tweaks/computer_settings.h"
 
+#include <memory>
+
 #include "tweaks/change_set.h"
 #include "tweaks/computer_settings_catalogue.h"
 
@@ -45,7 +47,6 @@ SettingState ReadContentAdvisor(registry::Gateway& gateway) {
 
 namespace {
 
-using computer_settings::kInfo;
 using computer_settings::kRows;
 
 static_assert(UniqueControls(kRows));
@@ -69,7 +70,11 @@ ComputerSettingsPage::ComputerSettingsPage(PageContext& context)
 }
 
 const PageInfo& ComputerSettingsPage::info() const {
-  return kInfo;
+  return PageRowOf(PageId::ComputerSettings).info;
+}
+
+std::unique_ptr<Page> MakeComputerSettingsPage(PageContext& context) {
+  return std::make_unique<ComputerSettingsPage>(context);
 }
 
 void ComputerSettingsPage::LoadContentAdvisor(TextBox& probe) {

@@ -185,6 +185,4 @@ inline constexpr auto kRows = std::to_array<ToggleRow>({
         .CleanState(WindowsDefault::On),
 });
 
-inline constexpr PageInfo kInfo{L"fraCompSettings", L"Computer Settings", L"COMPSET"};
-
 }  // namespace mf::tweaks::computer_settings

@@ -1,6 +1,7 @@
 #include "tweaks/ie_control_panel.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,6 @@ constexpr int kLoadList = 1;
 
 using ie_control_panel::ButtonPath;
 using ie_control_panel::kButtons;
-using ie_control_panel::kInfo;
 using ie_control_panel::kRows;
 using ie_control_panel::kSpecificButtons;
 using ie_control_panel::kSpecifyDefaultButtons;
@@ -107,7 +107,11 @@ IEControlPanelPage::IEControlPanelPage(PageContext& context)
 }
 
 const PageInfo& IEControlPanelPage::info() const {
-  return kInfo;
+  return PageRowOf(PageId::IEControlPanel).info;
+}
+
+std::unique_ptr<Page> MakeIEControlPanelPage(PageContext& context) {
+  return std::make_unique<IEControlPanelPage>(context);
 }
 
 void IEControlPanelPage::LoadSpecificButtons(TextBox& probe) {

@@ -247,6 +247,4 @@ inline constexpr auto kButtons = std::to_array<ButtonItem>({
 [[nodiscard]] HandlerResult WriteButton(registry::Gateway& gateway, std::wstring_view item,
                                         bool checked);
 
-inline constexpr PageInfo kInfo{L"fraIECP", L"IE Control Panel", L"IECP"};
-
 }  // namespace mf::tweaks::ie_control_panel

@@ -1,5 +1,6 @@
 #include "tweaks/ie_settings.h"
 
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -48,7 +49,6 @@ SettingState ReadText(registry::Gateway& gateway, const TextSetting& setting) {
 namespace {
 
 using ie_settings::Hidden;
-using ie_settings::kInfo;
 using ie_settings::kRows;
 using ie_settings::kTexts;
 
@@ -126,7 +126,11 @@ IESettingsPage::IESettingsPage(PageContext& context) : Page(context), boxes_(kRo
 }
 
 const PageInfo& IESettingsPage::info() const {
-  return kInfo;
+  return PageRowOf(PageId::IESettings).info;
+}
+
+std::unique_ptr<Page> MakeIESettingsPage(PageContext& context) {
+  return std::make_unique<IESettingsPage>(context);
 }
 
 TextBox& IESettingsPage::text(std::wstring_view name) {

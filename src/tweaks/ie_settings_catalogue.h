@@ -233,7 +233,5 @@ inline constexpr auto kRows = std::to_array<ToggleRow>({
         .CleanState(WindowsDefault::Absent),
 });
 
-inline constexpr PageInfo kInfo{L"fraIE", L"IE Settings", L"IE"};
-
 }  // namespace ie_settings
 }  // namespace mf::tweaks

@@ -12,6 +12,7 @@
 #include "registry/gateway.h"
 #include "tweaks/controls.h"
 #include "tweaks/layout.h"
+#include "tweaks/page_table.h"
 
 namespace mf::tweaks {
 
@@ -27,12 +28,6 @@ struct PageContext {
   registry::Gateway& gateway;
   StatusSink* status = nullptr;
   Probes& probes;
-};
-
-struct PageInfo {
-  std::wstring_view frame;    // fraCompSettings
-  std::wstring_view caption;  // "Computer Settings"
-  std::wstring_view key;      // the page key navigation uses: "COMPSET"
 };
 
 // A control of the page and the model behind it; labels have no model.

@@ -1,14 +1,41 @@
 #include "tweaks/pages.h"
 
+#include <cstddef>
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "tweaks/computer_misc.h"
-#include "tweaks/computer_settings.h"
-#include "tweaks/ie_control_panel.h"
-#include "tweaks/ie_settings.h"
-#include "tweaks/user_access.h"
+#include "tweaks/controls.h"
+#include "tweaks/page.h"
+#include "tweaks/page_table.h"
 
 namespace mf::tweaks {
+
+namespace {
+
+class MarkSetter final : public ControlVisitor {
+ public:
+  explicit MarkSetter(bool checked) noexcept : checked_(checked) {}
+  void Visit(CheckBox& box) override { box.Set(checked_ ? 1 : 0); }
+  void Visit(CheckedList& list) override {
+    for (std::size_t i = 0; i < list.size(); ++i) list.Set(i, checked_);
+  }
+  void Visit(TextBox& /*box*/) override {}
+  void Visit(ScrollBar& /*bar*/) override {}
+  void Visit(Button& /*button*/) override {}
+
+ private:
+  bool checked_;
+};
+
+}  // namespace
+
+void SetEveryMark(Page& page, bool checked) {
+  MarkSetter setter(checked);
+  for (const Binding& binding : page.bindings()) {
+    if (binding.model != nullptr) binding.model->Accept(setter);
+  }
+}
 
 bool LoadPage(Page& page, StatusSink* status) noexcept {
   try {
@@ -29,18 +56,7 @@ bool LoadPage(Page& page, StatusSink* status) noexcept {
 
 bool ReloadPage(Page& page, StatusSink* status) noexcept {
   try {
-    // A binding's control type names its model's class.
-    for (const Binding& binding : page.bindings()) {
-      if (binding.model == nullptr) continue;
-      if (binding.spec->type == ControlType::CheckBox) {
-        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-static-cast-downcast): the type says so
-        static_cast<CheckBox*>(binding.model)->Set(0);
-      } else if (binding.spec->type == ControlType::CheckedList) {
-        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-static-cast-downcast): the type says so
-        auto* list = static_cast<CheckedList*>(binding.model);
-        for (std::size_t i = 0; i < list->size(); ++i) list->Set(i, false);
-      }
-    }
+    SetEveryMark(page, false);
   } catch (...) {
     // The loader below says what it can.
   }
@@ -49,11 +65,8 @@ bool ReloadPage(Page& page, StatusSink* status) noexcept {
 
 std::vector<std::unique_ptr<Page>> MakePages(PageContext& context) {
   std::vector<std::unique_ptr<Page>> pages;
-  pages.push_back(std::make_unique<ComputerSettingsPage>(context));
-  pages.push_back(std::make_unique<ComputerMiscPage>(context));
-  pages.push_back(std::make_unique<UserAccessPage>(context));
-  pages.push_back(std::make_unique<IESettingsPage>(context));
-  pages.push_back(std::make_unique<IEControlPanelPage>(context));
+  pages.reserve(kPageCount);
+  for (const PageRow& row : kPageTable) pages.push_back(row.make(context));
   return pages;
 }
 

@@ -87,13 +87,13 @@ static_assert(EveryReadersStated(computer_settings::kRows) &&
               EveryReadersStated(ie_control_panel::kRows) &&
               EveryReadersStated(ie_control_panel::kButtons));
 
-constexpr std::array<std::wstring_view, 5> kPrefixes{L"computer.", L"misc.", L"user.", L"ie.",
-                                                     L"iecp."};
-
-// An id is its page's prefix and then lower-case ASCII letters, digits, dots and hyphens.
+// An id is its page's word, a dot, and then lower-case ASCII letters, digits, dots and
+// hyphens.
 constexpr bool WellFormedId(const Setting& s) {
-  const std::wstring_view prefix = kPrefixes[static_cast<std::size_t>(s.page)];
-  if (!s.id.starts_with(prefix) || s.id.size() == prefix.size()) return false;
+  const std::wstring_view word = PageRowOf(s.page).word;
+  if (!s.id.starts_with(word) || s.id.size() <= word.size() + 1 || s.id[word.size()] != L'.') {
+    return false;
+  }
   for (const wchar_t c : s.id) {
     const bool ok = (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9') || c == L'.' || c == L'-';
     if (!ok) return false;
@@ -111,10 +111,6 @@ constexpr bool IdsAreUniqueAndWellFormed() {
   return true;
 }
 static_assert(IdsAreUniqueAndWellFormed(), "every setting needs an id of its own, page.slug");
-
-constexpr std::array<const PageInfo*, 5> kPages{&computer_settings::kInfo, &computer_misc::kInfo,
-                                                &user_access::kInfo, &ie_settings::kInfo,
-                                                &ie_control_panel::kInfo};
 
 }  // namespace
 
@@ -134,7 +130,7 @@ const Setting* FindSetting(std::wstring_view id) noexcept {
 }
 
 std::wstring_view PageCaption(PageId page) noexcept {
-  return kPages[static_cast<std::size_t>(page)]->caption;
+  return PageRowOf(page).info.caption;
 }
 
 std::vector<std::wstring> DeclaredValues(const Setting& setting) {

@@ -11,6 +11,7 @@
 
 #include "registry/gateway.h"
 #include "registry/registry_path.h"
+#include "tweaks/page_table.h"
 #include "tweaks/toggle.h"
 
 namespace mf::tweaks {
@@ -25,8 +26,6 @@ struct ButtonItem;
 namespace computer_misc {
 struct PercentSetting;
 }
-
-enum class PageId { ComputerSettings, ComputerMisc, UserAccess, IESettings, IEControlPanel };
 
 enum class SettingKind {
   Toggle,   // on or off: a check box or an item of the list

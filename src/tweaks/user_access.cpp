@@ -1,13 +1,13 @@
 #include "tweaks/user_access.h"
 
 #include <array>
+#include <memory>
 
 #include "tweaks/user_access_catalogue.h"
 
 namespace mf::tweaks {
 namespace {
 
-using user_access::kInfo;
 using user_access::kRows;
 
 constexpr ControlSpec kProbe{L"txtCheck", ControlType::TextBox, L"",  {3120, 0, 735, 285}, 110,
@@ -64,7 +64,11 @@ UserAccessPage::UserAccessPage(PageContext& context) : Page(context), boxes_(kRo
 }
 
 const PageInfo& UserAccessPage::info() const {
-  return kInfo;
+  return PageRowOf(PageId::UserAccess).info;
+}
+
+std::unique_ptr<Page> MakeUserAccessPage(PageContext& context) {
+  return std::make_unique<UserAccessPage>(context);
 }
 
 }  // namespace mf::tweaks

@@ -131,6 +131,4 @@ inline constexpr auto kRows = std::to_array<ToggleRow>({
         .CleanState(WindowsDefault::Absent),
 });
 
-inline constexpr PageInfo kInfo{L"FraUserAccessSetup", L"User Access", L"FraUserAccessSetup"};
-
 }  // namespace mf::tweaks::user_access

@@ -1,17 +1,11 @@
 #include "ui/hand_over.h"
 
 #include <algorithm>
-#include <array>
+
+#include "tweaks/page_table.h"
 
 namespace mf::ui {
 namespace {
-
-constexpr std::array<Frame, 5> kPageFrames{Frame::CompSettings, Frame::CompMisc, Frame::UserAccess,
-                                           Frame::IE, Frame::IECP};
-
-bool IsPage(Frame frame) {
-  return std::find(kPageFrames.begin(), kPageFrames.end(), frame) != kPageFrames.end();
-}
 
 bool IsToken(std::wstring_view token) {
   return token.size() == kHandOverTokenDigits &&
@@ -23,7 +17,7 @@ bool IsToken(std::wstring_view token) {
 }  // namespace
 
 std::wstring HandOverArgument(Frame page, std::wstring_view token) {
-  if (!IsPage(page) || !IsToken(token)) return {};
+  if (!PageOfFrame(page) || !IsToken(token)) return {};
   return std::wstring(kHandOverPrefix) + std::wstring(FrameName(page)) + L":" + std::wstring(token);
 }
 
@@ -37,8 +31,8 @@ std::optional<HandOver> ParseHandOver(std::span<const std::wstring> arguments) {
   const std::wstring_view name = rest.substr(0, colon);
   const std::wstring_view token = rest.substr(colon + 1);
   if (!IsToken(token)) return std::nullopt;
-  for (const Frame page : kPageFrames) {
-    if (FrameName(page) == name) return HandOver{page, std::wstring(token)};
+  for (const tweaks::PageRow& page : tweaks::kPageTable) {
+    if (page.info.frame == name) return HandOver{FrameOfPage(page.id), std::wstring(token)};
   }
   return std::nullopt;
 }

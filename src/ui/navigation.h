@@ -4,24 +4,35 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string_view>
 
-#include "tweaks/settings_index.h"
+#include "tweaks/page_table.h"
 
 namespace mf::ui {
 
-// The three tool strips and the five page frames.
+// The three tool strips, then one frame for each page, in the pages' order.
 enum class Frame { Comp, SAL, IETB, CompSettings, CompMisc, UserAccess, IE, IECP };
-inline constexpr std::size_t kFrameCount = 8;
+inline constexpr std::size_t kStripCount = 3;
+inline constexpr std::size_t kFrameCount = kStripCount + tweaks::kPageCount;
+static_assert(static_cast<std::size_t>(Frame::CompSettings) == kStripCount &&
+                  static_cast<std::size_t>(Frame::IECP) + 1 == kFrameCount,
+              "a frame for each tool strip, then one for each page");
 
 [[nodiscard]] std::wstring_view FrameName(Frame frame) noexcept;
 
 // The page frame that shows a page's settings, and the page a frame shows (none for a tool
 // strip).
-[[nodiscard]] Frame FrameOfPage(tweaks::PageId page) noexcept;
-[[nodiscard]] std::optional<tweaks::PageId> PageOfFrame(Frame frame) noexcept;
+[[nodiscard]] constexpr Frame FrameOfPage(tweaks::PageId page) noexcept {
+  return static_cast<Frame>(kStripCount + static_cast<std::size_t>(page));
+}
+[[nodiscard]] constexpr std::optional<tweaks::PageId> PageOfFrame(Frame frame) noexcept {
+  const auto index = static_cast<std::size_t>(frame);
+  if (index < kStripCount) return std::nullopt;
+  return static_cast<tweaks::PageId>(index - kStripCount);
+}
 
 class Navigation {
  public:
@@ -68,9 +79,15 @@ class Navigation {
 
  private:
   void Set(Frame frame, bool visible);
+  // Shows the page and runs its loader, in the order its tool-strip item does.
+  void Open(tweaks::PageId page);
 
   Loader loader_;
-  std::array<bool, kFrameCount> visible_{true, true, true, true, true, true, true, true};
+  std::array<bool, kFrameCount> visible_ = [] {
+    std::array<bool, kFrameCount> all{};
+    all.fill(true);
+    return all;
+  }();
 };
 
 }  // namespace mf::ui

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "tweaks/layout.h"
+#include "tweaks/page_table.h"
 #include "ui/navigation.h"
 #include "ui/resource.h"
 
@@ -35,16 +36,19 @@ struct FrameLayout {
   std::wstring_view caption;
 };
 
-inline constexpr std::array<FrameLayout, kFrameCount> kFrameLayouts{{
-    {Frame::Comp, kToolStrip, L"Computer"},
-    {Frame::SAL, kToolStrip, L"Current User"},
-    {Frame::IETB, kToolStrip, L"Internet Explorer"},
-    {Frame::CompSettings, kPageArea, L"Computer Settings"},
-    {Frame::CompMisc, kPageArea, L"Computer Miscellaneous"},
-    {Frame::UserAccess, kPageArea, L"User Access"},
-    {Frame::IE, kPageArea, L"IE Settings"},
-    {Frame::IECP, kPageArea, L"IE Control Panel"},
-}};
+// The tool strips, then every page in the page area under its own caption.
+inline constexpr std::array<FrameLayout, kFrameCount> kFrameLayouts = [] {
+  std::array<FrameLayout, kFrameCount> out{{
+      {Frame::Comp, kToolStrip, L"Computer"},
+      {Frame::SAL, kToolStrip, L"Current User"},
+      {Frame::IETB, kToolStrip, L"Internet Explorer"},
+  }};
+  for (const tweaks::PageRow& page : tweaks::kPageTable) {
+    const Frame frame = FrameOfPage(page.id);
+    out[static_cast<std::size_t>(frame)] = {frame, kPageArea, page.info.caption};
+  }
+  return out;
+}();
 
 [[nodiscard]] constexpr const FrameLayout& LayoutOf(Frame frame) {
   return kFrameLayouts[static_cast<std::size_t>(frame)];

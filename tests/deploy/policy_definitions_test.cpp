@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 
+#include "base/ascii_case.h"
 #include "fixtures.h"
 #include "support/admx_reader.h"
 #include "tweaks/ie_control_panel_catalogue.h"
@@ -30,16 +31,10 @@ std::string Narrow(std::wstring_view text) {
   return out;
 }
 
-std::wstring Lower(std::wstring_view text) {
-  std::wstring out(text);
-  for (wchar_t& c : out) c = (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-  return out;
-}
-
 // Worked out here from the declared paths alone, apart from the code under test.
 bool UnderPolicies(const tweaks::Setting& s) {
   for (const std::wstring& path : tweaks::DeclaredValues(s)) {
-    const std::wstring p = Lower(path);
+    const std::wstring p = base::FoldedAscii(path);
     const bool policies =
         p.starts_with(L"hkey_local_machine\\software\\policies\\") ||
         p.starts_with(L"hkey_current_user\\software\\policies\\") ||
@@ -87,10 +82,11 @@ class PolicyTemplate : public ::testing::Test {
 
 TEST_F(PolicyTemplate, EverySettingUnderAPoliciesKeyIsOnePolicyExactlyOnce) {
   std::map<std::wstring, int> named;
-  for (const formats::AdmxPolicy& p : made().definitions.policies) ++named[Lower(p.name)];
+  for (const formats::AdmxPolicy& p : made().definitions.policies)
+    ++named[base::FoldedAscii(p.name)];
   std::size_t expected = 0;
   for (const tweaks::Setting& s : tweaks::AllSettings()) {
-    const int count = named[Lower(PolicyName(s.id))];
+    const int count = named[base::FoldedAscii(PolicyName(s.id))];
     if (UnderPolicies(s)) {
       ++expected;
       EXPECT_EQ(count, 1) << Narrow(s.id);
@@ -137,11 +133,12 @@ TEST_F(PolicyTemplate, APolicyCarriesItsRowsKeyValueClassAndStates) {
       for (const std::wstring& d : declared) {
         const auto path = registry::ParseRegistryPath(d);
         ASSERT_TRUE(path);
-        bool found = Lower(p.key) == Lower(path->key) && Lower(p.value_name) == Lower(path->value);
+        bool found = base::FoldedAscii(p.key) == base::FoldedAscii(path->key) &&
+                     base::FoldedAscii(p.value_name) == base::FoldedAscii(path->value);
         for (const auto* list : {&p.enabled_list, &p.disabled_list}) {
           for (const formats::AdmxItem& item : *list) {
-            found = found || (Lower(item.key) == Lower(path->key) &&
-                              Lower(item.value_name) == Lower(path->value));
+            found = found || (base::FoldedAscii(item.key) == base::FoldedAscii(path->key) &&
+                              base::FoldedAscii(item.value_name) == base::FoldedAscii(path->value));
           }
         }
         EXPECT_TRUE(found) << Narrow(d);
@@ -192,7 +189,7 @@ TEST_F(PolicyTemplate, NamesAreValidAndEveryReferenceResolvesInTheWrittenFiles) 
   std::set<std::wstring> names;
   const auto unique = [&names](const std::wstring& name) {
     EXPECT_TRUE(IsAdmxName(name)) << Narrow(name);
-    EXPECT_TRUE(names.insert(Lower(name)).second) << "twice: " << Narrow(name);
+    EXPECT_TRUE(names.insert(base::FoldedAscii(name)).second) << "twice: " << Narrow(name);
   };
   const auto string = [&strings](const std::wstring& id) {
     EXPECT_EQ(strings.count(id), 1u) << "no string " << Narrow(id);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "base/ascii_case.h"
 #include "registry/gateway.h"
 #include "registry/value_text.h"
 #include "tweaks/computer_misc.h"
@@ -35,9 +36,9 @@ std::set<std::wstring> ValuesTouched(const std::vector<std::wstring>& lines) {
   std::set<std::wstring> out;
   for (const auto& line : lines) {
     if (StartsWith(line, L"set ")) {
-      out.insert(Folded(line.substr(4, line.rfind(L" type=") - 4)));
+      out.insert(base::FoldedAscii(line.substr(4, line.rfind(L" type=") - 4)));
     } else if (StartsWith(line, L"delete ")) {
-      out.insert(Folded(line.substr(7)));
+      out.insert(base::FoldedAscii(line.substr(7)));
     }
   }
   return out;

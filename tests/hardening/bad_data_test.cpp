@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bad_data_checks.h"
+#include "base/ascii_case.h"
 #include "registry/memory_store.h"
 #include "tweaks/computer_misc.h"
 #include "tweaks/computer_settings.h"
@@ -47,13 +48,13 @@ TEST(BadRegistryDataPaths, TheLoadersReadEveryCataloguedPath) {
   expected.push_back(dhcp);
   EXPECT_GT(expected.size(), 80u);
   for (const auto path : expected) {
-    EXPECT_EQ(read_over_text.count(Folded(path)), 1u)
+    EXPECT_EQ(read_over_text.count(base::FoldedAscii(path)), 1u)
         << ::testing::PrintToString(std::wstring(path));
   }
   // No text anywhere: the texts fall back to their second paths.
   const Paths read_over_nothing = PathsTheLoadersRead(std::nullopt);
   for (const auto path : CataloguedReads(true)) {
-    EXPECT_EQ(read_over_nothing.count(Folded(path)), 1u)
+    EXPECT_EQ(read_over_nothing.count(base::FoldedAscii(path)), 1u)
         << ::testing::PrintToString(std::wstring(path));
   }
 }

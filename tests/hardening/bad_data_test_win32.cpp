@@ -11,6 +11,7 @@
 #include <set>
 
 #include "bad_data_checks.h"
+#include "base/ascii_case.h"
 #include "registry/value_text.h"
 #include "registry/win32_store.h"
 
@@ -64,7 +65,7 @@ class Win32Seeder final : public Seeder {
     // A key name longer than the registry allows (255 characters) cannot exist: the
     // loaders find nothing there, as they would on Windows.
     if (created == ERROR_INVALID_PARAMETER && LongestName(at.key) > 255) {
-      unheld_.insert(Folded(PathText(at)));
+      unheld_.insert(base::FoldedAscii(PathText(at)));
       return;
     }
     ASSERT_EQ(created, ERROR_SUCCESS) << ::testing::PrintToString(PathText(at));
@@ -158,7 +159,7 @@ class PutBack {
     }
     for (const auto& [hive, key] : keys) {
       for (const auto& k : KeyAndParents(key)) {
-        if (!KeyExists(hive, k)) missing_.insert({hive, Folded(k)});
+        if (!KeyExists(hive, k)) missing_.insert({hive, base::FoldedAscii(k)});
       }
     }
   }

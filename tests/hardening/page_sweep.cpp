@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <stdexcept>
 
+#include "base/ascii_case.h"
 #include "registry/gateway.h"
 #include "tweaks/pages.h"
 
@@ -47,14 +48,6 @@ std::wstring PathText(const registry::ValuePath& p) {
   return PathText(p.hive, p.key) + L'\\' + p.value;
 }
 
-std::wstring Folded(std::wstring_view text) {
-  std::wstring out(text);
-  for (auto& c : out) {
-    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-  }
-  return out;
-}
-
 std::wstring CreateLine(registry::Hive hive, std::wstring_view key) {
   return L"create " + PathText(hive, key);
 }
@@ -89,7 +82,7 @@ Paths ReadPaths(const std::vector<registry::RecordedOp>& ops) {
   for (const auto& op : ops) {
     if (op.kind != registry::RecordedOp::Kind::QueryValue) continue;
     registry::ValuePath at{op.hive, op.key, op.name};
-    auto folded = Folded(PathText(at));
+    auto folded = base::FoldedAscii(PathText(at));
     paths.try_emplace(std::move(folded), std::move(at));
   }
   return paths;
@@ -106,17 +99,7 @@ SweepResult LoadEveryPage(registry::Store& data, Before before) {
 
   if (before == Before::AllChecked) {
     // Set as code sets them: each handler runs, and writes into the scratch store.
-    for (const auto& page : pages) {
-      for (const auto& binding : page->bindings()) {
-        if (binding.model == nullptr) continue;
-        if (binding.spec->type == tweaks::ControlType::CheckBox) {
-          static_cast<tweaks::CheckBox*>(binding.model)->Set(1);
-        } else if (binding.spec->type == tweaks::ControlType::CheckedList) {
-          auto* list = static_cast<tweaks::CheckedList*>(binding.model);
-          for (std::size_t i = 0; i < list->size(); ++i) list->Set(i, true);
-        }
-      }
-    }
+    for (const auto& page : pages) tweaks::SetEveryMark(*page, true);
   }
   recorder.Retarget(data);
   recorder.Clear();

@@ -23,9 +23,9 @@ namespace mf::test {
 // "HKEY_LOCAL_MACHINE\key\name" for a value, "HKEY_LOCAL_MACHINE\key" for a key.
 std::wstring PathText(registry::Hive hive, std::wstring_view key);
 std::wstring PathText(const registry::ValuePath& p);
-// The same path in any letter case gives the same text: the registry ignores case.
-std::wstring Folded(std::wstring_view text);
 
+// Values by their path text with ASCII letters folded (base::FoldedAscii): the registry
+// ignores their case.
 using Paths = std::map<std::wstring, registry::ValuePath>;
 
 // Lines for changes, in the form the sweeps compare: "create <key>",

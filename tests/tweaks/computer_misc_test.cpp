@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "page_fixture.h"
+#include "registry/forwarding_store.h"
 #include "registry/value_text.h"
 
 namespace mf {
@@ -45,12 +46,9 @@ std::wstring Written(const ToggleRow& row, bool checked) {
 
 // Records every value change asked of the registry, refused or not, so that a test can
 // tell "wrote nothing" from "wrote again and was refused again".
-class AttemptLog final : public registry::Store {
+class AttemptLog final : public registry::ForwardingStore {
  public:
-  explicit AttemptLog(registry::Store& inner) : inner_(inner) {}
-  registry::Outcome CreateKey(registry::Hive hive, std::wstring_view key) noexcept override {
-    return inner_.CreateKey(hive, key);
-  }
+  using ForwardingStore::ForwardingStore;
   registry::Outcome SetValue(registry::Hive hive, std::wstring_view key, std::wstring_view name,
                              registry::ValueType type, const std::uint8_t* data,
                              std::size_t size) noexcept override {
@@ -61,22 +59,15 @@ class AttemptLog final : public registry::Store {
         std::wstring(key) + L"\\" + std::wstring(name);
     attempts.push_back(type == registry::ValueType::Dword ? path + L"=" + text
                                                           : path + L"=\"" + text + L"\"");
-    return inner_.SetValue(hive, key, name, type, data, size);
-  }
-  registry::Outcome QueryValue(registry::Hive hive, std::wstring_view key, std::wstring_view name,
-                               registry::RawValue& out) noexcept override {
-    return inner_.QueryValue(hive, key, name, out);
+    return ForwardingStore::SetValue(hive, key, name, type, data, size);
   }
   registry::Outcome DeleteValue(registry::Hive hive, std::wstring_view key,
                                 std::wstring_view name) noexcept override {
     attempts.push_back(L"delete " + std::wstring(key) + L"\\" + std::wstring(name));
-    return inner_.DeleteValue(hive, key, name);
+    return ForwardingStore::DeleteValue(hive, key, name);
   }
 
   std::vector<std::wstring> attempts;
-
- private:
-  registry::Store& inner_;
 };
 
 // The page over the in-memory registry, with every attempted change logged.

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "page_fixture.h"
+#include "registry/forwarding_store.h"
 #include "registry/value_text.h"
 
 namespace mf {
@@ -604,32 +605,18 @@ TEST(IESettingsLeave, TheBoxShowsWhatIsStored) {
 
 // Refuses writes of single values by name, so that the three tool-bar values, which share
 // one key, can be refused one at a time.
-class ValueRefusingStore final : public registry::Store {
+class ValueRefusingStore final : public registry::ForwardingStore {
  public:
-  explicit ValueRefusingStore(registry::MemoryStore& inner) : inner_(inner) {}
+  using ForwardingStore::ForwardingStore;
   std::map<std::wstring, std::uint32_t> refused;  // value name to error
 
-  registry::Outcome CreateKey(registry::Hive h, std::wstring_view k) noexcept override {
-    return inner_.CreateKey(h, k);
-  }
   registry::Outcome SetValue(registry::Hive h, std::wstring_view k, std::wstring_view n,
                              registry::ValueType t, const std::uint8_t* d,
                              std::size_t s) noexcept override {
     const auto it = refused.find(std::wstring(n));
     if (it != refused.end()) return {it->second};
-    return inner_.SetValue(h, k, n, t, d, s);
+    return ForwardingStore::SetValue(h, k, n, t, d, s);
   }
-  registry::Outcome QueryValue(registry::Hive h, std::wstring_view k, std::wstring_view n,
-                               registry::RawValue& out) noexcept override {
-    return inner_.QueryValue(h, k, n, out);
-  }
-  registry::Outcome DeleteValue(registry::Hive h, std::wstring_view k,
-                                std::wstring_view n) noexcept override {
-    return inner_.DeleteValue(h, k, n);
-  }
-
- private:
-  registry::MemoryStore& inner_;
 };
 
 TEST(IESettingsSet, ToolBarPictureWritesEachVersionOnItsOwn) {

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cwctype>
 #include <fstream>
 #include <set>
 #include <string>
 #include <type_traits>
 
 #include "page_fixture.h"
+#include "registry/name_case.h"
 #include "registry/recording_store.h"
 #include "registry/value_text.h"
 #include "tweaks/ie_control_panel.h"
@@ -33,14 +33,9 @@ std::string Narrow(std::wstring_view w) {
   return {w.begin(), w.end()};
 }
 
-std::wstring Fold(std::wstring_view s) {
-  std::wstring out(s);
-  for (auto& c : out) c = static_cast<wchar_t>(std::towlower(c));
-  return out;
-}
-
 std::wstring FoldedPath(Hive hive, std::wstring_view key, std::wstring_view name) {
-  return std::to_wstring(static_cast<std::uint32_t>(hive)) + L":" + Fold(key) + L"\\" + Fold(name);
+  return std::to_wstring(static_cast<std::uint32_t>(hive)) + L":" + registry::FoldedName(key) +
+         L"\\" + registry::FoldedName(name);
 }
 
 // The model behind a binding, when the control is of that type (the models have no

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "base/ascii_case.h"
 #include "page_fixture.h"
 #include "tweaks/setting_access.h"
 
@@ -65,12 +66,10 @@ TEST(WindowsDefault, PoliciesAreAbsent) {
       L"computer.disable-content-advisor", L"computer.require-ctrl-alt-del"};
   for (const tweaks::Setting& s : tweaks::AllSettings()) {
     const std::vector<std::wstring> declared = tweaks::DeclaredValues(s);
-    const bool policies = std::all_of(declared.begin(), declared.end(), [](std::wstring path) {
-      std::transform(path.begin(), path.end(), path.begin(), [](wchar_t c) {
-        return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-      });
-      return path.find(L"\\policies\\") != std::wstring::npos;
-    });
+    const bool policies =
+        std::all_of(declared.begin(), declared.end(), [](const std::wstring& path) {
+          return base::FoldedAscii(path).find(L"\\policies\\") != std::wstring::npos;
+        });
     if (!policies) continue;
     const bool by_windows = std::find(written_by_windows.begin(), written_by_windows.end(), s.id) !=
                             written_by_windows.end();

@@ -8,11 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "tweaks/computer_settings_catalogue.h"
-#include "tweaks/user_access_catalogue.h"
-#include "tweaks/computer_misc_catalogue.h"
-#include "tweaks/ie_control_panel_catalogue.h"
-#include "tweaks/ie_settings_catalogue.h"
+#include "tweaks/page_table.h"
 
 namespace mf::ui {
 namespace {
@@ -205,13 +201,9 @@ namespace {
 
 // The find box opens a setting's page by its frame; the window's menu resets the page shown.
 TEST(Navigation, EveryPageHasTheFrameItsCatalogueNamesAndNoStripIsAPage) {
-  const std::array<const tweaks::PageInfo*, 5> infos{
-      &tweaks::computer_settings::kInfo, &tweaks::computer_misc::kInfo, &tweaks::user_access::kInfo,
-      &tweaks::ie_settings::kInfo, &tweaks::ie_control_panel::kInfo};
-  for (std::size_t i = 0; i < infos.size(); ++i) {
-    const auto page = static_cast<tweaks::PageId>(i);
-    EXPECT_EQ(FrameName(FrameOfPage(page)), infos[i]->frame);
-    EXPECT_EQ(PageOfFrame(FrameOfPage(page)), page);
+  for (const tweaks::PageRow& row : tweaks::kPageTable) {
+    EXPECT_EQ(FrameName(FrameOfPage(row.id)), row.info.frame);
+    EXPECT_EQ(PageOfFrame(FrameOfPage(row.id)), row.id);
   }
   for (const Frame strip : {Frame::Comp, Frame::SAL, Frame::IETB}) {
     EXPECT_FALSE(PageOfFrame(strip).has_value());
