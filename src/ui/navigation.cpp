@@ -18,10 +18,10 @@ constexpr bool Names(const ItemNames& item, std::wstring_view control) {
 // A tool strip, the side-panel item that shows it and the page that item opens with it.
 struct ToolBar {
   std::wstring_view name;
-  std::array<Frame, kStripCount - 1> hidden;  // in this order
-  Frame shown;
+  std::array<Frame, kStripCount - 1> hidden{};  // in this order
+  Frame shown{};
   ItemNames item;
-  PageId opens;
+  PageId opens{};
 };
 
 constexpr std::array<ToolBar, kStripCount> kToolBars{{
@@ -47,10 +47,10 @@ constexpr std::array<ToolBar, kStripCount> kToolBars{{
 // two Computer pages are filled while hidden, then shown; the other pages are shown first and
 // filled while visible. Every opening reloads its page.
 struct PageWay {
-  Frame strip;
+  Frame strip{};
   ItemNames item;
-  bool load_first;
-  std::array<Frame, kPageCount - 1> hides;
+  bool load_first = false;
+  std::array<Frame, kPageCount - 1> hides{};
 };
 
 constexpr std::array<PageWay, kPageCount> kPageWays{{
