@@ -8,9 +8,6 @@ namespace {
 using tweaks::kPageCount;
 using tweaks::PageId;
 
-// A picture and the label under it: both do what the picture does.
-using ItemNames = std::array<std::wstring_view, 2>;
-
 constexpr bool Names(const ItemNames& item, std::wstring_view control) {
   return item[0] == control || item[1] == control;
 }
@@ -41,58 +38,6 @@ constexpr std::array<ToolBar, kStripCount> kToolBars{{
      {L"imgIE", L"lblIE"},
      PageId::IESettings},
 }};
-
-// How the window reaches each page, in the order of the page table: the tool strip whose item
-// opens it, that item, and the other pages' frames that showing it hides, in this order. The
-// two Computer pages are filled while hidden, then shown; the other pages are shown first and
-// filled while visible. Every opening reloads its page.
-struct PageWay {
-  Frame strip{};
-  ItemNames item;
-  bool load_first = false;
-  std::array<Frame, kPageCount - 1> hides{};
-};
-
-constexpr std::array<PageWay, kPageCount> kPageWays{{
-    {Frame::Comp,
-     {L"imgCompSettings", L"lblCompSettings"},
-     true,
-     {Frame::UserAccess, Frame::IE, Frame::IECP, Frame::CompMisc}},
-    {Frame::Comp,
-     {L"imgCompMisc", L"lblCompMisc"},
-     true,
-     {Frame::UserAccess, Frame::IE, Frame::IECP, Frame::CompSettings}},
-    {Frame::SAL,
-     {L"imgAccess", L"lblAccess"},
-     false,
-     {Frame::CompMisc, Frame::CompSettings, Frame::IECP, Frame::IE}},
-    {Frame::IETB,
-     {L"imgIESetup", L"lblIESetup"},
-     false,
-     {Frame::CompMisc, Frame::CompSettings, Frame::UserAccess, Frame::IECP}},
-    {Frame::IETB,
-     {L"imgIECPL", L"lblIECPL"},
-     false,
-     {Frame::CompMisc, Frame::CompSettings, Frame::UserAccess, Frame::IE}},
-}};
-
-// Every page has a way, named, on a tool strip, that hides each other page exactly once: a
-// row left out of the table above would show its page beside another.
-constexpr bool EveryPageHasItsWay() {
-  for (std::size_t i = 0; i < kPageCount; ++i) {
-    const PageWay& way = kPageWays[i];
-    if (way.item[0].empty() || way.item[1].empty() || PageOfFrame(way.strip)) return false;
-    const Frame own = FrameOfPage(static_cast<PageId>(i));
-    for (std::size_t p = 0; p < kPageCount; ++p) {
-      const Frame page = FrameOfPage(static_cast<PageId>(p));
-      std::size_t times = 0;
-      for (const Frame hidden : way.hides) times += hidden == page ? 1 : 0;
-      if (times != (page == own ? 0U : 1U)) return false;
-    }
-  }
-  return true;
-}
-static_assert(EveryPageHasItsWay(), "one way to each page, hiding every other page");
 
 constexpr const PageWay& WayTo(PageId page) {
   return kPageWays[static_cast<std::size_t>(page)];

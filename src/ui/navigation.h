@@ -34,6 +34,61 @@ static_assert(static_cast<std::size_t>(Frame::CompSettings) == kStripCount &&
   return static_cast<tweaks::PageId>(index - kStripCount);
 }
 
+// A picture and the label under it: both do what the picture does.
+using ItemNames = std::array<std::wstring_view, 2>;
+
+// How the window reaches each page, in the order of the page table: the tool strip whose item
+// opens it, that item, and the other pages' frames that showing it hides, in this order. The
+// two Computer pages are filled while hidden, then shown; the other pages are shown first and
+// filled while visible. Every opening reloads its page.
+struct PageWay {
+  Frame strip{};
+  ItemNames item;
+  bool load_first = false;
+  std::array<Frame, tweaks::kPageCount - 1> hides{};
+};
+
+inline constexpr std::array<PageWay, tweaks::kPageCount> kPageWays{{
+    {Frame::Comp,
+     {L"imgCompSettings", L"lblCompSettings"},
+     true,
+     {Frame::UserAccess, Frame::IE, Frame::IECP, Frame::CompMisc}},
+    {Frame::Comp,
+     {L"imgCompMisc", L"lblCompMisc"},
+     true,
+     {Frame::UserAccess, Frame::IE, Frame::IECP, Frame::CompSettings}},
+    {Frame::SAL,
+     {L"imgAccess", L"lblAccess"},
+     false,
+     {Frame::CompMisc, Frame::CompSettings, Frame::IECP, Frame::IE}},
+    {Frame::IETB,
+     {L"imgIESetup", L"lblIESetup"},
+     false,
+     {Frame::CompMisc, Frame::CompSettings, Frame::UserAccess, Frame::IECP}},
+    {Frame::IETB,
+     {L"imgIECPL", L"lblIECPL"},
+     false,
+     {Frame::CompMisc, Frame::CompSettings, Frame::UserAccess, Frame::IE}},
+}};
+
+// Every page has a way, named, on a tool strip, that hides each other page exactly once: a
+// row left out of the table above would show its page beside another.
+[[nodiscard]] constexpr bool EveryPageHasItsWay() {
+  for (std::size_t i = 0; i < tweaks::kPageCount; ++i) {
+    const PageWay& way = kPageWays[i];
+    if (way.item[0].empty() || way.item[1].empty() || PageOfFrame(way.strip)) return false;
+    const Frame own = FrameOfPage(static_cast<tweaks::PageId>(i));
+    for (std::size_t p = 0; p < tweaks::kPageCount; ++p) {
+      const Frame page = FrameOfPage(static_cast<tweaks::PageId>(p));
+      std::size_t times = 0;
+      for (const Frame hidden : way.hides) times += hidden == page ? 1 : 0;
+      if (times != (page == own ? 0U : 1U)) return false;
+    }
+  }
+  return true;
+}
+static_assert(EveryPageHasItsWay(), "one way to each page, hiding every other page");
+
 class Navigation {
  public:
   // Runs the loader of the page with this key ("COMPSET", "COMPMISC", ...).

@@ -162,4 +162,25 @@ inline constexpr std::array<StripLayout, 3> kStrips{{
      2},
 }};
 
+// Each page's item is one the window draws on that page's tool strip, and the strips draw
+// no item that opens no page.
+[[nodiscard]] constexpr bool EveryWayIsDrawn() {
+  std::size_t drawn = 0;
+  for (const StripLayout& strip : kStrips) drawn += strip.count;
+  if (drawn != tweaks::kPageCount) return false;
+  for (const PageWay& way : kPageWays) {
+    bool found = false;
+    for (const StripLayout& strip : kStrips) {
+      if (strip.frame != way.strip) continue;
+      for (std::size_t i = 0; i < strip.count; ++i) {
+        found = found || (strip.items[i].picture_name == way.item[0] &&
+                          strip.items[i].label_name == way.item[1]);
+      }
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+static_assert(EveryWayIsDrawn(), "every page's tool-strip item is drawn on its strip");
+
 }  // namespace mf::ui
