@@ -68,8 +68,10 @@ inline constexpr std::size_t kPageCount = kPageTable.size();
 [[nodiscard]] constexpr bool PageTableIsSound() {
   for (std::size_t i = 0; i < kPageCount; ++i) {
     const PageRow& row = kPageTable[i];
-    if (static_cast<std::size_t>(row.id) != i || row.make == nullptr || row.word.empty() ||
-        row.info.frame.empty() || row.info.caption.empty() || row.info.key.empty()) {
+    // A missing maker is left to the tests: comparing a function's address is no constant
+    // expression under AddressSanitizer.
+    if (static_cast<std::size_t>(row.id) != i || row.word.empty() || row.info.frame.empty() ||
+        row.info.caption.empty() || row.info.key.empty()) {
       return false;
     }
     for (std::size_t j = i + 1; j < kPageCount; ++j) {
