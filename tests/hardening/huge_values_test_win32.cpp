@@ -41,7 +41,7 @@ TEST(HugeValuesWin32, APageOverSixteenMebibyteValuesLeavesItsControlsAlone) {
   // The page's other boxes start unticked over absent values, so that none of them changes
   // (and writes back) whatever earlier runs in this prefix left behind.
   for (std::size_t i = 1; i < catalogue.size(); ++i) {
-    const registry::ValueLocation p = catalogue[i].path;
+    const registry::ValuePath p = registry::OwnedPath(catalogue[i].path);
     keep(p);
     (void)store.DeleteValue(p.hive, p.key, p.value);
   }
