@@ -24,7 +24,7 @@ struct VerbSpec {
   Operands operands;
 };
 
-inline constexpr std::array<VerbSpec, 11> kVerbs{{
+inline constexpr auto kVerbs = std::to_array<VerbSpec>({
     {"list", "Every setting with its page, caption, scope and state. Writes nothing.", "", "", "",
      Verb::List, Operands::None},
     {"get", "The same for the settings named. Writes nothing.", "ID", "setting ids", "a setting id",
@@ -79,7 +79,7 @@ inline constexpr std::array<VerbSpec, 11> kVerbs{{
      "whether they have the states asked for (writes nothing); set: gives them those states, "
      "as apply does; export: every setting's state.",
      "OPERATION", "get, set, test or export", "get, set, test or export", Verb::Dsc, Operands::One},
-}};
+});
 
 enum class OptionId : std::uint8_t {
   Help,
@@ -112,7 +112,7 @@ struct OptionSpec {
   return 1U << static_cast<unsigned>(verb);
 }
 
-inline constexpr std::array<OptionSpec, 14> kOptions{{
+inline constexpr auto kOptions = std::to_array<OptionSpec>({
     {OptionId::Help, "--help", "-h", "", "", "Print this help and exit (/? does the same)", 0},
     {OptionId::Version, "--version", "", "", "", "Print the program's version and exit", 0},
     {OptionId::Json, "--json", "", "", "", "Print one JSON document instead of text", 0},
@@ -150,7 +150,7 @@ inline constexpr std::array<OptionSpec, 14> kOptions{{
      "Run as SYSTEM or a service, a command that changes per-user settings needs it",
      VerbBit(Verb::List) | VerbBit(Verb::Get) | VerbBit(Verb::Set) | VerbBit(Verb::Apply) |
          VerbBit(Verb::Check) | VerbBit(Verb::Export) | VerbBit(Verb::Undo) | VerbBit(Verb::Reset)},
-}};
+});
 
 [[nodiscard]] constexpr const VerbSpec& SpecOf(Verb verb) noexcept {
   return kVerbs[static_cast<std::size_t>(verb)];

@@ -47,22 +47,22 @@ void HelpOrVersion(std::span<const std::wstring> args, std::wstring_view version
 }
 
 // Where each option of the table goes in the command: a flag is set, a value kept.
-constexpr std::array<std::pair<OptionId, bool Command::*>, 6> kFlags{{
+constexpr auto kFlags = std::to_array<std::pair<OptionId, bool Command::*>>({
     {OptionId::Json, &Command::json},
     {OptionId::Quiet, &Command::quiet},
     {OptionId::DryRun, &Command::dry_run},
     {OptionId::SkipAbsent, &Command::skip_absent},
     {OptionId::List, &Command::list},
     {OptionId::All, &Command::all},
-}};
-constexpr std::array<std::pair<OptionId, std::wstring Command::*>, 6> kTexts{{
+});
+constexpr auto kTexts = std::to_array<std::pair<OptionId, std::wstring Command::*>>({
     {OptionId::Gpo, &Command::gpo_dir},
     {OptionId::Profile, &Command::profile},
     {OptionId::Admx, &Command::admx_dir},
     {OptionId::Page, &Command::page},
     {OptionId::Find, &Command::find},
     {OptionId::User, &Command::user},
-}};
+});
 
 // Sets the option's flag or keeps its value. --help and --version are answered before the
 // line is read.
