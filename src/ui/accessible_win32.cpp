@@ -21,10 +21,14 @@ constexpr IID kIUnknown = {
 
 using CreateStdFn = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
 using LresultFn = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
+using AllocStringFn = BSTR(WINAPI*)(const OLECHAR*, UINT);
 
+// oleacc.dll, and oleaut32.dll for the texts handed to a client: neither is loaded before a
+// client first asks (oleaut32.dll would be, imported, before the program's first line).
 struct Oleacc {
   CreateStdFn create_std = nullptr;
   LresultFn lresult = nullptr;
+  AllocStringFn alloc_string = nullptr;
 };
 
 const Oleacc& Library() {
@@ -34,6 +38,8 @@ const Oleacc& Library() {
     const HMODULE module = browser::LoadSystemLibrary(L"oleacc.dll").release();
     o.create_std = browser::FunctionOf<CreateStdFn>(module, "CreateStdAccessibleObject");
     o.lresult = browser::FunctionOf<LresultFn>(module, "LresultFromObject");
+    const HMODULE automation = browser::LoadSystemLibrary(L"oleaut32.dll").release();
+    o.alloc_string = browser::FunctionOf<AllocStringFn>(automation, "SysAllocStringLen");
     return o;
   }();
   return oleacc;
@@ -47,7 +53,8 @@ bool IsSelf(const VARIANT& child) {
 
 HRESULT Text(const std::wstring& text, BSTR* out) {
   if (out == nullptr) return E_INVALIDARG;
-  *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  const AllocStringFn alloc = Library().alloc_string;
+  *out = alloc != nullptr ? alloc(text.data(), static_cast<UINT>(text.size())) : nullptr;
   return *out != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -123,7 +130,6 @@ class Accessible final : public IAccessible {
   // NOLINTBEGIN(cppcoreguidelines-pro-type-union-access)
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
     if (IsSelf(child) && facts_.role != 0 && role != nullptr) {
-      VariantInit(role);
       role->vt = VT_I4;
       role->lVal = facts_.role;
       return S_OK;
@@ -134,7 +140,6 @@ class Accessible final : public IAccessible {
     const HRESULT hr = inner_->get_accState(child, state);
     if (!IsSelf(child) || state == nullptr) return hr;
     if (FAILED(hr) || state->vt != VT_I4) {
-      VariantInit(state);
       state->vt = VT_I4;
       state->lVal = 0;
     }
