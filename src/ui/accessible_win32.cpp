@@ -1,9 +1,9 @@
 #include "ui/accessible_win32.h"
 
-#include <commctrl.h>
 #include <oleacc.h>
 
-#include <memory>
+#include <map>
+#include <new>
 #include <utility>
 
 #include "browser/system_library_win32.h"
@@ -21,10 +21,14 @@ constexpr IID kIUnknown = {
 
 using CreateStdFn = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
 using LresultFn = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
+using AllocStringFn = BSTR(WINAPI*)(const OLECHAR*, UINT);
 
+// oleacc.dll, and oleaut32.dll for the texts handed to a client: neither is loaded before a
+// client first asks (oleaut32.dll would be, imported, before the program's first line).
 struct Oleacc {
   CreateStdFn create_std = nullptr;
   LresultFn lresult = nullptr;
+  AllocStringFn alloc_string = nullptr;
 };
 
 const Oleacc& Library() {
@@ -34,6 +38,8 @@ const Oleacc& Library() {
     const HMODULE module = browser::LoadSystemLibrary(L"oleacc.dll").release();
     o.create_std = browser::FunctionOf<CreateStdFn>(module, "CreateStdAccessibleObject");
     o.lresult = browser::FunctionOf<LresultFn>(module, "LresultFromObject");
+    const HMODULE automation = browser::LoadSystemLibrary(L"oleaut32.dll").release();
+    o.alloc_string = browser::FunctionOf<AllocStringFn>(automation, "SysAllocStringLen");
     return o;
   }();
   return oleacc;
@@ -47,7 +53,8 @@ bool IsSelf(const VARIANT& child) {
 
 HRESULT Text(const std::wstring& text, BSTR* out) {
   if (out == nullptr) return E_INVALIDARG;
-  *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  const AllocStringFn alloc = Library().alloc_string;
+  *out = alloc != nullptr ? alloc(text.data(), static_cast<UINT>(text.size())) : nullptr;
   return *out != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -123,7 +130,6 @@ class Accessible final : public IAccessible {
   // NOLINTBEGIN(cppcoreguidelines-pro-type-union-access)
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
     if (IsSelf(child) && facts_.role != 0 && role != nullptr) {
-      VariantInit(role);
       role->vt = VT_I4;
       role->lVal = facts_.role;
       return S_OK;
@@ -134,7 +140,6 @@ class Accessible final : public IAccessible {
     const HRESULT hr = inner_->get_accState(child, state);
     if (!IsSelf(child) || state == nullptr) return hr;
     if (FAILED(hr) || state->vt != VT_I4) {
-      VariantInit(state);
       state->vt = VT_I4;
       state->lVal = 0;
     }
@@ -194,12 +199,27 @@ class Accessible final : public IAccessible {
 };
 
 using FactsSource = std::function<AccessibleFacts()>;
-// The control's facts, beside the subclass that reads them, for a second MakeAccessible.
-constexpr wchar_t kFactsProperty[] = L"MarrowfenAccessibleFacts";
 
-LRESULT CALLBACK AccessibleProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
-                                DWORD_PTR data) {
-  auto* source = reinterpret_cast<FactsSource*>(data);
+// A control made accessible: its window procedure before ours, and its facts. They are kept
+// here rather than in the window's properties (as the common controls' subclasses keep
+// theirs): under Wine each read of a property is a round trip to the server, and such a
+// subclass reads one at every message that the control gets, its painting included.
+struct Subclassed {
+  WNDPROC original = nullptr;
+  FactsSource facts;
+};
+
+std::map<HWND, Subclassed>& Subclasses() {
+  // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): WNDPROC has no context
+  static std::map<HWND, Subclassed> subclasses;
+  return subclasses;
+}
+
+LRESULT CALLBACK AccessibleProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto& subclasses = Subclasses();
+  const auto found = subclasses.find(hwnd);
+  if (found == subclasses.end()) return DefWindowProcW(hwnd, msg, wp, lp);
+  const WNDPROC original = found->second.original;
   if (msg == WM_GETOBJECT && static_cast<LONG>(lp) == OBJID_CLIENT) {
     const Oleacc& oleacc = Library();
     IAccessible* inner = nullptr;
@@ -207,7 +227,7 @@ LRESULT CALLBACK AccessibleProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_
         SUCCEEDED(oleacc.create_std(hwnd, OBJID_CLIENT, kIAccessible,
                                     reinterpret_cast<void**>(&inner))) &&
         inner != nullptr) {
-      auto* object = new (std::nothrow) Accessible(inner, (*source)());
+      auto* object = new (std::nothrow) Accessible(inner, found->second.facts());
       if (object == nullptr) {
         inner->Release();
       } else {
@@ -217,11 +237,9 @@ LRESULT CALLBACK AccessibleProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_
       }
     }
   } else if (msg == WM_NCDESTROY) {
-    RemoveWindowSubclass(hwnd, &AccessibleProc, id);
-    RemovePropW(hwnd, kFactsProperty);
-    const std::unique_ptr<FactsSource> gone(source);  // the facts go with the window
+    subclasses.erase(found);  // the facts go with the window
   }
-  return DefSubclassProc(hwnd, msg, wp, lp);
+  return CallWindowProcW(original, hwnd, msg, wp, lp);
 }
 
 }  // namespace
@@ -233,14 +251,17 @@ void TellLiveChange(HWND control) {
 
 void MakeAccessible(HWND control, std::function<AccessibleFacts()> facts) {
   if (control == nullptr) return;
-  auto source = std::make_unique<FactsSource>(std::move(facts));
+  auto& subclasses = Subclasses();
   // One subclass a control: a second call gives it the newer facts.
-  if (RemoveWindowSubclass(control, &AccessibleProc, 1)) {
-    const std::unique_ptr<FactsSource> older(
-        static_cast<FactsSource*>(RemovePropW(control, kFactsProperty)));
-  }
-  if (SetWindowSubclass(control, &AccessibleProc, 1, reinterpret_cast<DWORD_PTR>(source.get()))) {
-    SetPropW(control, kFactsProperty, source.release());
+  const auto [entry, added] = subclasses.try_emplace(control);
+  entry->second.facts = std::move(facts);
+  if (!added) return;
+  const auto original = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AccessibleProc)));
+  if (original == nullptr) {
+    subclasses.erase(entry);
+  } else {
+    entry->second.original = original;
   }
 }
 

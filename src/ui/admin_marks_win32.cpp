@@ -43,7 +43,7 @@ void MarkControls(FrameView& frame, const SettingFacts& facts) {
       Button_SetElevationRequiredState(control, TRUE);
       return;
     }
-    if (!IsWindowVisible(control)) return;
+    if (!ShownWithFrame(control)) return;
     RECT place{};
     GetWindowRect(control, &place);
     MapWindowPoints(nullptr, frame.hwnd(), reinterpret_cast<POINT*>(&place), 2);

@@ -128,6 +128,9 @@ void MainWindow::AddNavItems(FrameView& frame, std::span<const NavItemLayout> it
 }
 
 void MainWindow::Start(std::optional<Frame> page) {
+  // The marks and the restart button are in the first frame: what they need is known first.
+  facts_ = SettingFacts::Gather();
+  if (facts_->rights().ShowsRestartAsAdministrator()) AddRestartButton();
   navigation_.Start();
   if (page && *page != Frame::CompSettings) navigation_.OpenPage(*page);
   // The first strip and page were visible from the start, so no change of visibility made them.
@@ -162,15 +165,17 @@ void MainWindow::MakeFrame(Frame f) {
       if (name.empty()) {
         status_text_.EndChange();
       } else {
-        status_text_.BeginChange(facts_ != nullptr ? facts_->HintAfterChange(name, gateway_) : L"");
+        status_text_.BeginChange(after_first_paint_ ? facts_->HintAfterChange(name, gateway_)
+                                                    : L"");
       }
     };
     slot->on_menu = [this](HWND control, const tweaks::ControlSpec& spec, POINT screen) {
       OnSettingMenu(control, spec, screen);
     };
   }
+  if (facts_ != nullptr) Mark(*slot);
   if (after_first_paint_) {
-    Explain(*slot);
+    ExplainControls(*slot, *facts_, gateway_);
     slot->EnableToolTips();
   }
 }
@@ -185,40 +190,39 @@ void MainWindow::ShowCentred() {
   SetTimer(hwnd_, kAfterFirstPaintTimer, USER_TIMER_MINIMUM, nullptr);
 }
 
+void MainWindow::AddRestartButton() {
+  const std::wstring caption = explain::RestartAsAdministratorCaption(facts_->texts());
+  const HWND button = title_->AddButton(kRestartButton, caption, kRestartName, kRestartId);
+  Button_SetElevationRequiredState(button, TRUE);
+  MakeAccessible(button, [caption] {
+    return Facts(caption, ROLE_SYSTEM_PUSHBUTTON,
+                 L"Starts this program again with an "
+                 L"administrator's rights");
+  });
+  title_->on_click = [this](std::wstring_view name) {
+    if (name == kRestartName) RestartAsAdministrator();
+  };
+}
+
+// The tool tips, with the explanations and the policy notes, are not seen in the first frame.
 void MainWindow::AfterFirstPaint() {
   after_first_paint_ = true;
-  facts_ = SettingFacts::Gather();
-  if (facts_->rights().ShowsRestartAsAdministrator()) {
-    const HWND button =
-        title_->AddButton(kRestartButton, explain::RestartAsAdministratorCaption(facts_->texts()),
-                          kRestartName, kRestartId);
-    Button_SetElevationRequiredState(button, TRUE);
-    const std::wstring caption = explain::RestartAsAdministratorCaption(facts_->texts());
-    MakeAccessible(button, [caption] {
-      return Facts(caption, ROLE_SYSTEM_PUSHBUTTON,
-                   L"Starts this program again with an "
-                   L"administrator's rights");
-    });
-    title_->on_click = [this](std::wstring_view name) {
-      if (name == kRestartName) RestartAsAdministrator();
-    };
-  }
+  facts_->ReadPolicy();
   title_->EnableToolTips();
   for (const auto& frame : frames_) {
     if (frame == nullptr) continue;
-    Explain(*frame);
+    ExplainControls(*frame, *facts_, gateway_);
     frame->EnableToolTips();
   }
 }
 
-void MainWindow::Explain(FrameView& frame) {
-  ExplainControls(frame, *facts_, gateway_);
+void MainWindow::Mark(FrameView& frame) {
   MarkControls(frame, *facts_);
   (void)MarkNotRead(frame, *facts_);
 }
 
 void MainWindow::OnSettingMenu(HWND control, const tweaks::ControlSpec& spec, POINT screen) {
-  if (facts_ == nullptr) return;  // not before the first paint
+  if (!after_first_paint_) return;
   const auto outcome = RunSettingMenu(hwnd_, MenuTargetOf(control, spec, screen), screen, *facts_,
                                       gateway_, journal_);
   if (!outcome) return;
@@ -306,7 +310,7 @@ std::optional<tweaks::PageId> MainWindow::ShownPage() const noexcept {
 }
 
 void MainWindow::OpenFind() {
-  if (facts_ == nullptr) return;  // the texts are read after the first paint
+  if (!after_first_paint_) return;  // not before the first paint
   if (find_ == nullptr) {
     find_ = std::make_unique<FindBox>(hwnd_, facts_->texts(), *look_);
     find_->on_show = [this](const tweaks::Setting& setting) { ShowSetting(setting); };

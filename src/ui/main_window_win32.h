@@ -106,8 +106,9 @@ class MainWindow final : public tweaks::StatusSink {
   bool OnKeyDown(HWND target, WPARAM key, bool ctrl, bool shift);
   void OnColoursChanged();
   void OnTimer(UINT_PTR id);
-  // The settings' explanations, marks, menu and the restart button (see setting_facts_win32.h).
-  void Explain(FrameView& frame);
+  // The settings' marks in a frame and the restart button (see setting_facts_win32.h).
+  void Mark(FrameView& frame);
+  void AddRestartButton();
   void OnSettingMenu(HWND control, const tweaks::ControlSpec& spec, POINT screen);
   void RestartAsAdministrator();
   void Show(const std::wstring& text, const std::wstring& details);
@@ -133,7 +134,7 @@ class MainWindow final : public tweaks::StatusSink {
   Navigation navigation_;
   registry::Journal* journal_ = nullptr;
   registry::WriteHold* hold_ = nullptr;
-  std::unique_ptr<SettingFacts> facts_;  // from the first paint on
+  std::unique_ptr<SettingFacts> facts_;  // from Start on, with the policy after the first paint
   StatusText status_text_;
   std::unique_ptr<ElevatedRestart> restart_;
   std::unique_ptr<FindBox> find_;  // from the first Ctrl+F on

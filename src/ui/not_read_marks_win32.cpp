@@ -30,11 +30,6 @@ std::wstring TextOf(HWND hwnd) {
   return text;
 }
 
-// A window that shows when its frame does: its own visibility, whatever the frame's now.
-bool Shown(HWND hwnd) {
-  return (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
-}
-
 // Measures texts in one font.
 class Measure {
  public:
@@ -111,7 +106,7 @@ std::optional<RECT> PlaceAfterCaption(HWND frame, HWND anchor, const tweaks::Con
     std::optional<RECT> in_the_way;
     for (HWND child = GetWindow(frame, GW_CHILD); child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT)) {
-      if (child == anchor || !Shown(child)) continue;
+      if (child == anchor || !ShownWithFrame(child)) continue;
       const RECT other = PlaceInFrame(child, frame);
       if (Overlaps(place, other)) {
         in_the_way = other;
@@ -135,6 +130,10 @@ struct Anchor {
 
 }  // namespace
 
+bool ShownWithFrame(HWND control) noexcept {
+  return (GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
 std::size_t MarkNotRead(FrameView& frame, const SettingFacts& facts) {
   std::map<const tweaks::Setting*, Anchor> anchors;
   const std::wstring text = explain::NotReadMark(facts.texts());
@@ -146,7 +145,7 @@ std::size_t MarkNotRead(FrameView& frame, const SettingFacts& facts) {
     if (spec.type != tweaks::ControlType::CheckBox && spec.type != tweaks::ControlType::Label) {
       return;
     }
-    if (!Shown(control)) return;
+    if (!ShownWithFrame(control)) return;
     const int right = PlaceInFrame(control, frame.hwnd()).right;
     Anchor& anchor = anchors[setting];
     if (anchor.control == nullptr || right > anchor.right) anchor = {control, &spec, right};

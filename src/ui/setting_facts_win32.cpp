@@ -8,9 +8,13 @@
 namespace mf::ui {
 
 std::unique_ptr<SettingFacts> SettingFacts::Gather() {
-  // A policy file that cannot be read owns nothing: the controls then carry no policy note.
-  return std::make_unique<SettingFacts>(explain::ProbeRights(), explain::ReadLocalPolicy().owned,
+  return std::make_unique<SettingFacts>(explain::ProbeRights(), explain::PolicyOwnership{},
                                         explain::RunningWindows());
+}
+
+void SettingFacts::ReadPolicy() {
+  // A policy file that cannot be read owns nothing: the controls then carry no policy note.
+  policy_ = explain::ReadLocalPolicy().owned;
 }
 
 std::wstring SettingFacts::FullTextOf(const tweaks::Setting& setting, std::wstring_view own_tip,

@@ -1,8 +1,9 @@
 // What the window knows about the settings beyond their values: their texts (the program's
 // string table), the rights found at start-up, the values that local Group Policy sets and
-// the version of the Windows it runs on. Gathered once, after the window's first paint, and
-// shared by the tool tips, the administrator marks, the marks of settings this Windows does
-// not read, the status line's hints and the settings' menu.
+// the version of the Windows it runs on. Shared by the tool tips, the administrator marks,
+// the marks of settings this Windows does not read, the status line's hints and the
+// settings' menu. What the marks need (rights, version, texts) is gathered before the
+// window's first paint, which shows them; the policy files only after it.
 #pragma once
 
 #include <windows.h>
@@ -28,8 +29,10 @@ class SettingFacts {
                tweaks::WindowsVersion running = {})
       : rights_(rights), policy_(std::move(policy)), running_(running) {}
 
-  // Probes the rights, reads the local policy files and asks the running Windows' version.
+  // Probes the rights and asks the running Windows' version; owns no policy yet.
   [[nodiscard]] static std::unique_ptr<SettingFacts> Gather();
+  // Reads the local policy files: the policy notes of the tool tips, hints and menu.
+  void ReadPolicy();
 
   [[nodiscard]] const explain::Texts& texts() const noexcept { return texts_; }
   [[nodiscard]] const explain::RightsModel& rights() const noexcept { return rights_; }
@@ -63,6 +66,10 @@ class SettingFacts {
 // tool tip, after the tool tip it has of its own, and each item of the checked list its info
 // tip (setting_tips_win32.cpp).
 void ExplainControls(FrameView& frame, const SettingFacts& facts, registry::Gateway& gateway);
+
+// Whether a control shows when its frame does: its own visibility, whatever that of its frame
+// and of the window now (marks are made before the window is first shown).
+[[nodiscard]] bool ShownWithFrame(HWND control) noexcept;
 
 // Marks the frame's controls of settings that need an administrator: the shield on check
 // boxes and buttons, a shield picture beside a number box (admin_marks_win32.cpp).

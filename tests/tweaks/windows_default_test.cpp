@@ -19,8 +19,9 @@ std::string Narrow(std::wstring_view text) {
   return {text.begin(), text.end()};
 }
 
-std::wstring KeyOf(std::wstring_view path) {
-  return std::wstring(path.substr(0, path.rfind(L'\\') + 1));
+// Another value in the same key.
+registry::ValuePath NeighbourOf(const registry::ValuePath& path) {
+  return {path.hive, path.key, L"Neighbour of Marrowfen"};
 }
 
 TEST(WindowsDefault, EveryKnownDefaultIsReachedThroughTheSettingsOwnWrites) {
@@ -32,10 +33,10 @@ TEST(WindowsDefault, EveryKnownDefaultIsReachedThroughTheSettingsOwnWrites) {
     SCOPED_TRACE(Narrow(s.id));
     PageFixture f;
     // Every value holds something else, and a neighbour in the same key is not the setting's.
-    const std::vector<std::wstring> declared = tweaks::DeclaredValues(s);
-    for (const std::wstring& path : declared) {
+    const std::vector<registry::ValuePath> declared = tweaks::DeclaredValues(s);
+    for (const registry::ValuePath& path : declared) {
       f.SeedDword(path, 7);
-      f.SeedDword(KeyOf(path) + L"Neighbour of Marrowfen", 9);
+      f.SeedDword(NeighbourOf(path), 9);
     }
     const tweaks::HandlerResult r = tweaks::ApplySetting(s, *wanted, f.gateway);
     ASSERT_TRUE(r.ok()) << Narrow(tweaks::RefusalMessage(s.caption, r));
@@ -46,11 +47,11 @@ TEST(WindowsDefault, EveryKnownDefaultIsReachedThroughTheSettingsOwnWrites) {
                                    ? tweaks::ReadSetting(s, clean.gateway).kind
                                    : wanted->kind;
     EXPECT_EQ(tweaks::ReadSetting(s, f.gateway).kind, expected);
-    for (const std::wstring& path : declared) {
+    for (const registry::ValuePath& path : declared) {
       if (wanted->kind == StateKind::Absent) {
-        EXPECT_FALSE(f.Stored(path).has_value()) << Narrow(path);
+        EXPECT_FALSE(f.Stored(path).has_value()) << Narrow(registry::ValuePathText(path));
       }
-      EXPECT_TRUE(f.Stored(KeyOf(path) + L"Neighbour of Marrowfen").has_value());
+      EXPECT_TRUE(f.Stored(NeighbourOf(path)).has_value());
     }
   }
   // Most settings have one: every policy, and the few values Windows writes itself.
@@ -65,11 +66,11 @@ TEST(WindowsDefault, PoliciesAreAbsent) {
       L"computer.hide-last-user-name", L"computer.shutdown-without-logon",
       L"computer.disable-content-advisor", L"computer.require-ctrl-alt-del"};
   for (const tweaks::Setting& s : tweaks::AllSettings()) {
-    const std::vector<std::wstring> declared = tweaks::DeclaredValues(s);
-    const bool policies =
-        std::all_of(declared.begin(), declared.end(), [](const std::wstring& path) {
-          return base::FoldedAscii(path).find(L"\\policies\\") != std::wstring::npos;
-        });
+    const std::vector<registry::ValuePath> declared = tweaks::DeclaredValues(s);
+    const bool policies = std::all_of(declared.begin(), declared.end(), [](const auto& at) {
+      return base::FoldedAscii(registry::ValuePathText(at)).find(L"\\policies\\") !=
+             std::wstring::npos;
+    });
     if (!policies) continue;
     const bool by_windows = std::find(written_by_windows.begin(), written_by_windows.end(), s.id) !=
                             written_by_windows.end();

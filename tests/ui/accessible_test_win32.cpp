@@ -3,6 +3,7 @@
 // note first in the description of every control of a setting that needs an administrator.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <oleacc.h>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "registry/gateway.h"
 #include "registry/memory_store.h"
 #include "tweaks/pages.h"
+#include "ui/accessible_win32.h"
 #include "ui/frame_win32.h"
 #include "ui/setting_facts_win32.h"
 #include "ui/window_layout.h"
@@ -82,8 +84,9 @@ std::string Narrow(std::wstring_view text) {
   return out;
 }
 
-// A page's frame in a plain window, over the in-memory registry, explained and marked as
-// the window does after its first paint, for a process without administrator rights.
+// A page's frame in a plain window, over the in-memory registry, marked and explained as the
+// window does, for a process without administrator rights. The window marks its first page
+// before it is shown (`shown` false).
 struct PageUnderTest {
   registry::MemoryStore store;
   registry::Gateway gateway{store};
@@ -95,18 +98,18 @@ struct PageUnderTest {
   std::unique_ptr<FrameView> frame;
   SettingFacts facts{explain::Rights{false, false}, explain::PolicyOwnership{}};
 
-  explicit PageUnderTest(tweaks::PageId page) {
+  explicit PageUnderTest(tweaks::PageId page, bool shown = true) {
     FrameView::Register(GetModuleHandleW(nullptr));
     parent = CreateWindowExW(0, L"STATIC", L"test", WS_OVERLAPPEDWINDOW, 0, 0, 900, 700, nullptr,
                              nullptr, GetModuleHandleW(nullptr), nullptr);
-    ShowWindow(parent, SW_SHOWNOACTIVATE);
+    if (shown) ShowWindow(parent, SW_SHOWNOACTIVATE);
     frame = std::make_unique<FrameView>(parent, kPageArea, tweaks::PageCaption(page), look, true);
-    tweaks::Page& shown = *pages[static_cast<std::size_t>(page)];
-    shown.Load();
-    frame->AddPage(shown);
+    tweaks::Page& loaded = *pages[static_cast<std::size_t>(page)];
+    loaded.Load();
+    frame->AddPage(loaded);
+    MarkControls(*frame, facts);
     ExplainControls(*frame, facts, gateway);
     frame->EnableToolTips();
-    MarkControls(*frame, facts);
   }
   ~PageUnderTest() {
     frame.reset();
@@ -166,16 +169,48 @@ TEST(Accessible, TheShieldsNoteComesFirstInTheDescription) {
     EXPECT_EQ(user.description.find(note), std::wstring::npos) << Narrow(user.description);
   }
   // The recycle bin's number box has no shield of its own: a picture beside it, named by the
-  // note, and the note in the box's description.
-  PageUnderTest misc(tweaks::PageId::ComputerMisc);
-  EXPECT_TRUE(ReadOf(misc.Control(L"txtRBSpace")).description.starts_with(note));
-  int pictures = 0;
-  for (HWND h = GetWindow(misc.frame->hwnd(), GW_CHILD); h != nullptr;
-       h = GetWindow(h, GW_HWNDNEXT)) {
-    const Read r = ReadOf(h);
-    if (r.role == ROLE_SYSTEM_GRAPHIC && r.name == note) ++pictures;
+  // note, and the note in the box's description; made as well in a window not shown yet.
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown ? "marked in a window shown" : "marked before the window is shown");
+    PageUnderTest misc(tweaks::PageId::ComputerMisc, shown);
+    EXPECT_TRUE(ReadOf(misc.Control(L"txtRBSpace")).description.starts_with(note));
+    int pictures = 0;
+    for (HWND h = GetWindow(misc.frame->hwnd(), GW_CHILD); h != nullptr;
+         h = GetWindow(h, GW_HWNDNEXT)) {
+      const Read r = ReadOf(h);
+      if (r.role == ROLE_SYSTEM_GRAPHIC && r.name == note) ++pictures;
+    }
+    EXPECT_EQ(pictures, 1);
   }
-  EXPECT_EQ(pictures, 1);
+}
+
+LRESULT CALLBACK Passing(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR /*id*/,
+                         DWORD_PTR /*data*/) {
+  return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+// A control keeps its own behaviour under the facts, takes the newer facts from a second
+// call, and still answers with them under a subclass of the common controls made after
+// (a tool tip's), until it is destroyed.
+TEST(Accessible, TheNewestFactsAnswerUnderLaterSubclasses) {
+  const HWND control = CreateWindowExW(0, L"STATIC", L"own text", WS_POPUP, 0, 0, 100, 20, nullptr,
+                                       nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(control, nullptr);
+  MakeAccessible(control, [] { return Facts(L"first", ROLE_SYSTEM_GRAPHIC); });
+  EXPECT_EQ(ReadOf(control).name, L"first");
+  MakeAccessible(control, [] { return Facts(L"second", ROLE_SYSTEM_STATICTEXT); });
+  EXPECT_EQ(ReadOf(control).name, L"second");
+  EXPECT_EQ(ReadOf(control).role, ROLE_SYSTEM_STATICTEXT);
+
+  ASSERT_TRUE(SetWindowSubclass(control, &Passing, 7, 0));
+  EXPECT_EQ(ReadOf(control).name, L"second");
+  SetWindowTextW(control, L"new text");
+  wchar_t text[16] = {};
+  GetWindowTextW(control, text, 16);
+  EXPECT_STREQ(text, L"new text") << "the control's own procedure still runs";
+  MakeAccessible(control, [] { return Facts(L"third", ROLE_SYSTEM_STATICTEXT); });
+  EXPECT_EQ(ReadOf(control).name, L"third") << "the newest facts answer";
+  EXPECT_TRUE(DestroyWindow(control));
 }
 
 // On a Windows that does not read a setting, its control's description says the mark shown
