@@ -30,8 +30,8 @@ std::wstring TextOf(HWND hwnd) {
   return text;
 }
 
-// Measures texts in one font, on a device context that serves every measure of the frame:
-// each GetDC is a round trip to Wine's server.
+// Measures texts in one font, on a memory device context that serves every measure of the
+// frame: a window's (GetDC) costs Wine's server several round trips each time.
 class Measure {
  public:
   Measure(HDC dc, HFONT font) : dc_(dc), font_(dc, font) {}
@@ -147,7 +147,7 @@ struct Anchor {
 class MarkPlacer {
  public:
   MarkPlacer(FrameView& frame, const std::wstring& text)
-      : frame_(frame), text_(text), room_(RoomOf(frame.hwnd())), dc_(frame.hwnd()) {
+      : frame_(frame), text_(text), room_(RoomOf(frame.hwnd())), dc_(CreateCompatibleDC(nullptr)) {
     const Measure measure(dc_.get(), frame.MarkFont());
     text_size_ = measure(text);
     text_size_.cx += 2;
@@ -177,7 +177,7 @@ class MarkPlacer {
   FrameView& frame_;
   const std::wstring& text_;
   FrameRoom room_;
-  win32::WindowDc dc_;
+  win32::UniqueMemoryDc dc_;
   SIZE text_size_{};
   HICON icon_ = nullptr;  // loaded when a text mark first finds no room
 };
