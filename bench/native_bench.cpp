@@ -102,10 +102,10 @@ int main(int argc, char** argv) {
 
   // Every value any page reads, present as a DWORD; then the loaders settle and are recorded.
   const auto values = mf::bench::DistinctReads(mf::bench::RecordPageLoads(store));
-  std::vector<std::wstring> paths;
+  std::vector<mf::registry::ValuePath> paths;
   std::vector<RecordedOp> writes;
   for (const auto& v : values) {
-    paths.push_back(mf::bench::TextPath(v));
+    paths.push_back({v.hive, v.key, v.name});
     RecordedOp w = v;
     w.kind = RecordedOp::Kind::SetValue;
     w.type = static_cast<std::uint32_t>(mf::registry::ValueType::Dword);

@@ -338,8 +338,8 @@ int main(int argc, char** argv) {
   if (g_shell) std::printf(" %9s %9s", "WSH", "WSH/ours");
   std::printf("\n");
 
-  std::vector<std::wstring> paths;
-  for (const auto& v : values) paths.push_back(mf::bench::TextPath(v));
+  std::vector<mf::registry::ValuePath> paths;
+  for (const auto& v : values) paths.push_back({v.hive, v.key, v.name});
 
   // The gateway's write: one DWORD into each value that any page reads.
   {

@@ -37,12 +37,10 @@ std::wstring FindIexplore(registry::Gateway& gateway, ProcessStarter& system) {
 }  // namespace
 
 std::wstring ReadCommandValue(registry::Gateway& gateway, ProcessStarter& system,
-                              std::wstring_view path) noexcept {
+                              const registry::ValueLocation& at) noexcept {
   try {
-    const auto parsed = registry::ParseRegistryPath(path);
-    if (!parsed) return {};
     registry::RawValue raw;
-    if (!gateway.store().QueryValue(parsed->hive, parsed->key, parsed->value, raw).ok()) return {};
+    if (!gateway.ReadValue(at, raw).ok()) return {};
     std::wstring text = registry::ValueText(raw);
     if (raw.type != static_cast<std::uint32_t>(registry::ValueType::ExpandString)) return text;
     return system.ExpandEnvironment(text).value_or(std::wstring{});

@@ -14,11 +14,11 @@
 namespace mf::browser {
 
 // The default value of the open command for web addresses.
-inline constexpr std::wstring_view kHandlerPath =
+inline constexpr registry::ValueLocation kHandlerPath =
     L"HKEY_CLASSES_ROOT\\http\\shell\\open\\command\\";
 
 // Where Internet Explorer is registered, and where it is installed when it is not.
-inline constexpr std::wstring_view kIexploreRegistration =
+inline constexpr registry::ValueLocation kIexploreRegistration =
     L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\"
     L"IEXPLORE.EXE\\";
 inline constexpr std::wstring_view kIexploreInProgramFiles =
@@ -53,7 +53,7 @@ class ProcessStarter {
 // text, with the environment variables expanded when the value is a REG_EXPAND_SZ. The empty
 // text when the value is missing, unreadable, or cannot be expanded.
 [[nodiscard]] std::wstring ReadCommandValue(registry::Gateway& gateway, ProcessStarter& system,
-                                            std::wstring_view path) noexcept;
+                                            const registry::ValueLocation& at) noexcept;
 
 // Opens `address`, in this order:
 // 1. the program of the handler value (see command_line.h), when it is a full path: started

@@ -337,10 +337,8 @@ Made MakePlan(const Plan& plan, registry::Store& through) {
                 : through.DeleteValue(p.hive, p.key, p.value);
     if (!c.after && outcome.error == error::kNotFound) outcome = {};
     if (outcome.ok()) continue;
-    Made refused{false,
-                 tweaks::RefusalMessage(planned.setting->caption,
-                                        tweaks::ResultOf(outcome, ValuePathText(p))),
-                 {}};
+    Made refused{
+        false, tweaks::RefusalMessage(planned.setting->caption, tweaks::ResultOf(outcome, p)), {}};
     while (done-- > 0) {
       const ValueChange& made = plan.changes[done].value;
       const registry::EarlierValue earlier{made.path, made.before.has_value(),

@@ -128,12 +128,8 @@ int Describe(const Command& command, Context& context, Report& report) {
   std::vector<std::wstring> values;
   const auto written = tweaks::WrittenValues(setting, gateway);
   const auto declared = tweaks::DeclaredValues(setting);
-  if (written.size() == declared.size()) {
-    for (const registry::ValuePath& v : written) {
-      values.push_back(registry::ValuePathText(v));
-    }
-  } else {
-    values = declared;
+  for (const registry::ValuePath& v : written.size() == declared.size() ? written : declared) {
+    values.push_back(registry::ValuePathText(v));
   }
 
   const bool managed = GroupPolicy(context, report).Owns(setting, gateway);

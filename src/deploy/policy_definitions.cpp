@@ -84,11 +84,11 @@ std::optional<std::vector<AdmxItem>> Items(const std::vector<PolicyValue>& value
 }
 
 Made PolicyOf(const tweaks::Setting& setting) {
-  for (const std::wstring& path : tweaks::DeclaredValues(setting)) {
-    const auto parsed = registry::ParseRegistryPath(path);
-    if (!parsed || !IsPolicyKey(parsed->key)) {
-      const std::size_t cut = path.find_last_of(L'\\');
-      return {std::nullopt, L"not under a policies key: " + path.substr(0, cut)};
+  for (const registry::ValuePath& path : tweaks::DeclaredValues(setting)) {
+    if (!IsPolicyKey(path.key)) {
+      const std::wstring text = registry::ValuePathText(path);
+      return {std::nullopt,
+              L"not under a policies key: " + text.substr(0, text.find_last_of(L'\\'))};
     }
   }
   if (setting.kind != tweaks::SettingKind::Toggle) {

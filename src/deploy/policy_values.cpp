@@ -28,9 +28,9 @@ void Note(std::vector<PolicyValue>& values, PolicyValue value) {
 }
 
 bool DependsOnTheMachine(const tweaks::Setting& setting) {
-  const std::vector<std::wstring> declared = tweaks::DeclaredValues(setting);
-  return std::any_of(declared.begin(), declared.end(), [](const std::wstring& path) {
-    return path.find(tweaks::computer_misc::kServiceNamePlaceholder) != std::wstring::npos;
+  const std::vector<registry::ValuePath> declared = tweaks::DeclaredValues(setting);
+  return std::any_of(declared.begin(), declared.end(), [](const registry::ValuePath& path) {
+    return path.key.find(tweaks::computer_misc::kServiceNamePlaceholder) != std::wstring::npos;
   });
 }
 
@@ -43,8 +43,8 @@ base::Result<std::vector<PolicyValue>, std::wstring> ValuesOf(const tweaks::Sett
   }
   std::vector<PolicyValue> values;
   if (wanted.kind == tweaks::StateKind::Absent) {
-    for (const std::wstring& path : tweaks::DeclaredValues(setting)) {
-      if (auto parsed = registry::ParseRegistryPath(path)) Note(values, {std::move(*parsed), {}});
+    for (registry::ValuePath& path : tweaks::DeclaredValues(setting)) {
+      Note(values, {std::move(path), {}});
     }
     return values;
   }
@@ -52,11 +52,8 @@ base::Result<std::vector<PolicyValue>, std::wstring> ValuesOf(const tweaks::Sett
   // for a state of its own, so that a handler that removes a value only when one is there
   // (the installer-logging box) still says so.
   registry::MemoryStore before;
-  for (const std::wstring& path : tweaks::DeclaredValues(setting)) {
-    if (const auto parsed = registry::ParseRegistryPath(path)) {
-      (void)before.SetValue(parsed->hive, parsed->key, parsed->value, registry::ValueType::None,
-                            nullptr, 0);
-    }
+  for (const registry::ValuePath& path : tweaks::DeclaredValues(setting)) {
+    (void)before.SetValue(path.hive, path.key, path.value, registry::ValueType::None, nullptr, 0);
   }
   registry::RecordingStore recording(before);
   registry::Gateway gateway(recording);

@@ -39,9 +39,9 @@ SettingSearch::SettingSearch(const Texts& texts, std::span<const tweaks::Setting
     std::wstring all(s.caption);
     all += L'\n';
     all += Describe(s, texts).explanation;
-    for (const std::wstring& path : tweaks::DeclaredValues(s)) {
+    for (const registry::ValuePath& path : tweaks::DeclaredValues(s)) {
       all += L'\n';
-      all += path;
+      all += registry::ValuePathText(path);
     }
     all += L'\n';
     all += s.id;

@@ -21,9 +21,9 @@ class ChangeSet {
   ChangeSet(const ChangeSet&) = delete;
   ChangeSet& operator=(const ChangeSet&) = delete;
 
-  void WriteDword(std::wstring_view path, std::uint32_t value);
+  void WriteDword(const registry::ValueLocation& at, std::uint32_t value);
   // A missing value is no refusal: there is nothing to delete.
-  void Delete(std::uint32_t hive_handle, std::wstring_view subkey, std::wstring_view name);
+  void Delete(const registry::ValueLocation& at);
 
   // Makes the listed changes: success, or why none (or, when putting back failed too, not
   // all) of them took effect.
@@ -32,11 +32,8 @@ class ChangeSet {
  private:
   struct Step {
     bool deletes = false;
-    std::wstring path;              // a write's full path
-    std::uint32_t hive_handle = 0;  // a deletion's key and value
-    std::wstring subkey;
-    std::wstring name;
-    std::uint32_t value = 0;
+    registry::ValuePath at;
+    std::uint32_t value = 0;  // a write's
   };
 
   registry::Gateway& gateway_;

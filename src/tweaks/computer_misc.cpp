@@ -13,15 +13,15 @@ namespace {
 constexpr std::wstring_view kNoAdapter = L"no network adapter was found";
 }  // namespace
 
-std::optional<std::wstring> DhcpPath(std::wstring_view name) {
+std::optional<registry::ValuePath> DhcpPath(std::wstring_view name) {
   // A key name holds no backslash: such a name would reach another key of the tree.
   if (name.empty() || name.find(L'\\') != std::wstring_view::npos) return std::nullopt;
-  std::wstring path(kDhcpPathTemplate);
-  path.replace(path.find(kServiceNamePlaceholder), kServiceNamePlaceholder.size(), name);
+  registry::ValuePath path = registry::OwnedPath(kDhcpPathTemplate);
+  path.key.replace(path.key.find(kServiceNamePlaceholder), kServiceNamePlaceholder.size(), name);
   return path;
 }
 
-std::optional<std::wstring> CurrentDhcpPath(registry::Gateway& gateway) {
+std::optional<registry::ValuePath> CurrentDhcpPath(registry::Gateway& gateway) {
   return DhcpPath(gateway.ReadValueText(kServiceName));
 }
 
@@ -49,9 +49,7 @@ HandlerResult SetInstallerLogging(registry::Gateway& gateway, bool checked) {
     registry::RawValue stored;
     const registry::Outcome read = gateway.ReadValue(kInstallerLogging, stored);
     if (read.error == registry::error::kNotFound) return {};
-    return ResultOf(
-        gateway.DeleteRegistryValue(registry::kLocalMachineHandle, kInstallerKeyName, L"Logging"),
-        kInstallerLogging);
+    return ResultOf(gateway.DeleteRegistryValue(kInstallerLogging), kInstallerLogging);
   }
   return ResultOf(gateway.WriteStringValue(kInstallerLogging, L""), kInstallerLogging);
 }

@@ -14,22 +14,22 @@ namespace mf::tweaks::computer_misc {
 
 inline constexpr std::wstring_view kDhcpBox = L"chkMiscDHCP";
 // The network adapter whose service's DHCP value the DHCP box writes.
-inline constexpr std::wstring_view kServiceName =
+inline constexpr registry::ValueLocation kServiceName =
     L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\NetworkCards\\2\\"
     L"ServiceName";
 // The DHCP box's value; `<ServiceName>` stands for the adapter's service, read from
 // kServiceName when the value is needed.
 inline constexpr std::wstring_view kServiceNamePlaceholder = L"<ServiceName>";
-inline constexpr std::wstring_view kDhcpPathTemplate =
+inline constexpr registry::ValueLocation kDhcpPathTemplate =
     L"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\<ServiceName>\\Parameters\\Tcpip\\"
     L"EnableDHCP";
-inline constexpr std::array<std::wstring_view, 1> kDhcpWrites{kDhcpPathTemplate};
+inline constexpr std::array<registry::ValueLocation, 1> kDhcpWrites{kDhcpPathTemplate};
 
 // The DHCP box's path for an adapter's service name, or nothing when `name` cannot name
 // one (empty, or holding a backslash).
-[[nodiscard]] std::optional<std::wstring> DhcpPath(std::wstring_view name);
+[[nodiscard]] std::optional<registry::ValuePath> DhcpPath(std::wstring_view name);
 // The DHCP path of the adapter the registry names now.
-[[nodiscard]] std::optional<std::wstring> CurrentDhcpPath(registry::Gateway& gateway);
+[[nodiscard]] std::optional<registry::ValuePath> CurrentDhcpPath(registry::Gateway& gateway);
 // Writes the DHCP value of the adapter with service `name`.
 [[nodiscard]] HandlerResult WriteDhcp(registry::Gateway& gateway, std::wstring_view name,
                                       bool checked);
@@ -40,12 +40,10 @@ SettingState ReadDhcp(registry::Gateway& gateway);
 // installation. Checking "Disable Windows Installer Logging" removes it, so that no logging
 // policy is in force; unchecking stores the empty text. Earlier versions stored
 // kOldInstallerLogging when checked, letters that turn verbose logging on.
-inline constexpr std::wstring_view kInstallerLogging =
+inline constexpr registry::ValueLocation kInstallerLogging =
     L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Policies\\Microsoft\\Windows\\Installer\\Logging";
-inline constexpr std::wstring_view kInstallerKeyName =
-    L"SOFTWARE\\Policies\\Microsoft\\Windows\\Installer";
 inline constexpr std::wstring_view kOldInstallerLogging = L"hvsdflzgypc";
-inline constexpr std::array<std::wstring_view, 1> kInstallerLoggingWrites{kInstallerLogging};
+inline constexpr std::array<registry::ValueLocation, 1> kInstallerLoggingWrites{kInstallerLogging};
 HandlerResult SetInstallerLogging(registry::Gateway& gateway, bool checked);
 // Absent is checked (no policy), the empty text unchecked; any other text, the old letters
 // included, is a policy that logs, which the box does not stand for: Other.
@@ -55,7 +53,7 @@ SettingState ReadInstallerLogging(registry::Gateway& gateway);
 struct PercentSetting {
   std::wstring_view id;
   std::wstring_view caption;
-  std::wstring_view path;
+  registry::ValueLocation path;
   SettingNotes notes = {};
 };
 inline constexpr PercentSetting kPercent{

@@ -24,8 +24,8 @@ HandlerResult DisableContentAdvisor(registry::Gateway& gateway, bool checked) {
     changes.WriteDword(kContentAdvisorWrites[i], value);
   }
   if (!checked) {
-    changes.Delete(registry::kLocalMachineHandle, kRatingsKeyName, L"Key");
-    changes.Delete(registry::kLocalMachineHandle, kRatingsKeyName, L"FileName0");
+    changes.Delete(kRatingsSupervisorKey);
+    changes.Delete(kRatingsFileName);
   }
   return changes.Finish();
 }

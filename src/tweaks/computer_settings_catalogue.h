@@ -10,42 +10,42 @@
 
 namespace mf::tweaks::computer_settings {
 
-inline constexpr std::wstring_view kSfcScan =
+inline constexpr registry::ValueLocation kSfcScan =
     L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon\\SFCScan";
 // No trailing backslash: a value named "Session Manager" in the Control key.
-inline constexpr std::wstring_view kSessionManager =
+inline constexpr registry::ValueLocation kSessionManager =
     L"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Session Manager";
-inline constexpr std::wstring_view kShutdownPolicy =
+inline constexpr registry::ValueLocation kShutdownPolicy =
     L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\policies\\system\\"
     L"shutdownwithoutlogon";
 // Where Windows reads whether to clear the page file at shut-down.
 // Read into the shutdown box after its policy: "1" or "0" there decides what the box shows.
-inline constexpr std::wstring_view kWinlogonShutdown =
+inline constexpr registry::ValueLocation kWinlogonShutdown =
     L"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon\\"
     L"ShutdownWithoutLogon";
-inline constexpr std::wstring_view kClearPageFileRead =
+inline constexpr registry::ValueLocation kClearPageFileRead =
     L"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Session Manager\\"
     L"Memory Management\\ClearPageFileAtShutdown";
-inline constexpr std::wstring_view kRatingsKeyName =
-    L"Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Ratings";
-inline constexpr std::wstring_view kRatingsEnabled =
+inline constexpr registry::ValueLocation kRatingsEnabled =
     L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Ratings\\"
     L".Default\\Enabled";
-inline constexpr std::wstring_view kRatingsSupervisorKey =
+inline constexpr registry::ValueLocation kRatingsSupervisorKey =
     L"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Ratings\\Key";
+inline constexpr registry::ValueLocation kRatingsFileName =
+    L"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Ratings\\"
+    L"FileName0";
 
 // Every value the two compound boxes may change. Content Advisor's first three are its
 // rating policies; the last two are removed when it is unchecked.
-inline constexpr std::array<std::wstring_view, 2> kCheckDiskWrites{kSfcScan, kSessionManager};
-inline constexpr std::array<std::wstring_view, 5> kContentAdvisorWrites{
+inline constexpr std::array<registry::ValueLocation, 2> kCheckDiskWrites{kSfcScan, kSessionManager};
+inline constexpr std::array<registry::ValueLocation, 5> kContentAdvisorWrites{
     L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Ratings\\"
     L".Default\\Allow_Unknowns",
     kRatingsEnabled,
     L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Ratings\\"
     L".Default\\PleaseMom",
     kRatingsSupervisorKey,
-    L"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Ratings\\"
-    L"FileName0",
+    kRatingsFileName,
 };
 inline constexpr std::size_t kContentAdvisorPolicies = 3;
 

@@ -19,12 +19,12 @@ SettingState ReadSpecifyDefaultButtons(registry::Gateway& gateway) {
   return ReadToggleValue(gateway, kSpecifyDefaultButtons, L"1", L"0");
 }
 
-std::wstring ButtonPath(std::wstring_view item) {
-  return std::wstring(kExplorerPolicies) + std::wstring(item);
+registry::ValuePath ButtonPath(std::wstring_view item) {
+  return {kExplorerPolicies.hive, std::wstring(kExplorerPolicies.key), std::wstring(item)};
 }
 
 HandlerResult WriteButton(registry::Gateway& gateway, std::wstring_view item, bool checked) {
-  const std::wstring path = ButtonPath(item);
+  const registry::ValuePath path = ButtonPath(item);
   return ResultOf(gateway.WriteDwordValue(path, checked ? 1 : 0), path);
 }
 
@@ -82,7 +82,7 @@ const ControlSpec& IEControlPanelPage::ListSpec() {
 IEControlPanelPage::IEControlPanelPage(PageContext& context)
     : Page(context), boxes_(kRows, context), buttons_(L"Specific Buttons", ButtonItems()) {
   // Without administrator rights the keys are refused; that is no reason to stop loading.
-  CreateKeysFirst(registry::kLocalMachineHandle, kKeysCreated);
+  CreateKeysFirst(registry::Hive::LocalMachine, kKeysCreated);
   TextBox& probe = context.probes.txtCheck;
   BindToggles(boxes_, probe, nullptr,
               {{kSpecificButtons, [this, &probe] { LoadSpecificButtons(probe); }}});

@@ -12,14 +12,14 @@
 namespace mf::tweaks::ie_control_panel {
 
 // The key that holds SpecifyDefaultButtons and one DWORD per tool-bar button, named
-// exactly like the button's item in the list.
-inline constexpr std::wstring_view kExplorerPolicies =
+// exactly like the button's item in the list (named here by its default value).
+inline constexpr registry::ValueLocation kExplorerPolicies =
     L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\";
-inline constexpr std::wstring_view kSpecifyDefaultButtons =
+inline constexpr registry::ValueLocation kSpecifyDefaultButtons =
     L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\"
     L"SpecifyDefaultButtons";
 // Where the browser reads "Disable Save As Web Page Complete".
-inline constexpr std::wstring_view kSaveCompleteRead =
+inline constexpr registry::ValueLocation kSaveCompleteRead =
     L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Internet Explorer\\Infodelivery\\"
     L"Restrictions\\NoBrowserSaveWebComplete";
 inline constexpr std::wstring_view kSpecificButtons = L"chkIESpecificButtons";
@@ -40,7 +40,8 @@ inline constexpr ControlSpec RightBox(std::wstring_view name, std::wstring_view 
   return GreyBox(name, caption, 4800, top, 5055, tab);
 }
 
-inline constexpr std::array<std::wstring_view, 1> kSpecificButtonsWrites{kSpecifyDefaultButtons};
+inline constexpr std::array<registry::ValueLocation, 1> kSpecificButtonsWrites{
+    kSpecifyDefaultButtons};
 HandlerResult WriteSpecifyDefaultButtons(registry::Gateway& gateway, bool checked);
 SettingState ReadSpecifyDefaultButtons(registry::Gateway& gateway);
 
@@ -243,7 +244,7 @@ inline constexpr auto kButtons = std::to_array<ButtonItem>({
 });
 
 // "HKEY_CURRENT_USER\...\Policies\Explorer\Btn_Back" for the item "Btn_Back".
-[[nodiscard]] std::wstring ButtonPath(std::wstring_view item);
+[[nodiscard]] registry::ValuePath ButtonPath(std::wstring_view item);
 [[nodiscard]] HandlerResult WriteButton(registry::Gateway& gateway, std::wstring_view item,
                                         bool checked);
 

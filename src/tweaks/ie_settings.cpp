@@ -14,17 +14,17 @@ HandlerResult SaveText(registry::Gateway& gateway, const TextSetting& setting,
     return {{registry::error::kInvalidParameter}, false, registry::kTextTooLong};
   }
   HandlerResult first{};
-  for (std::wstring_view path : setting.write_paths) {
-    if (path.empty()) continue;
-    const HandlerResult r = ResultOf(gateway.WriteStringValue(path, text), path);
+  for (const registry::ValueLocation& at : setting.write_paths) {
+    if (at.empty()) continue;
+    const HandlerResult r = ResultOf(gateway.WriteStringValue(at, text), at);
     if (first.ok() && !r.ok()) first = r;
   }
   return first;
 }
 
 SettingState ReadText(registry::Gateway& gateway, const TextSetting& setting) {
-  const auto as_text = [&gateway](std::wstring_view path) {
-    SettingState state = ReadStoredValue(gateway, path);
+  const auto as_text = [&gateway](const registry::ValueLocation& at) {
+    SettingState state = ReadStoredValue(gateway, at);
     const auto type = static_cast<registry::ValueType>(state.raw.type);
     const bool has_text = type == registry::ValueType::String ||
                           type == registry::ValueType::ExpandString ||
@@ -111,7 +111,7 @@ IESettingsPage::IESettingsPage(PageContext& context) : Page(context), boxes_(kRo
 
   // The string boxes are read through txtStringCheck, the others through txtCheck; texts
   // and boxes interleave in the load order.
-  CreateKeysFirst(registry::kCurrentUserHandle, kKeysCreated);
+  CreateKeysFirst(registry::Hive::CurrentUser, kKeysCreated);
   BindToggles(boxes_, context.probes.txtCheck, &context.probes.txtStringCheck);
   for (std::size_t i = 0; i < kTexts.size(); ++i) {
     const TextSetting& t = kTexts[i];

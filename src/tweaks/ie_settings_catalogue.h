@@ -18,9 +18,9 @@ struct TextSetting {
   ControlSpec box;       // the visible text box
   ControlSpec button;    // its "Set" button
   ControlSpec holder;    // a hidden box the loader reads into first; no name when there is none
-  std::wstring_view read_path;
-  std::wstring_view fallback_path;               // read instead when read_path gives the empty text
-  std::array<std::wstring_view, 3> write_paths;  // written in order; unused ones empty
+  registry::ValueLocation read_path;
+  registry::ValueLocation fallback_path;  // read instead when read_path gives the empty text
+  std::array<registry::ValueLocation, 3> write_paths;  // written in order; unused ones empty
   SettingNotes notes = {};
   int load = 0;  // its step in the page's load order (see ToggleRow::load)
 };
@@ -60,11 +60,11 @@ inline constexpr ControlSpec Hidden(std::wstring_view name, Rect rect, int tab) 
   return {name, ControlType::TextBox, L"", rect, tab, {}, Weight::Regular, false};
 }
 
-inline constexpr std::wstring_view kBackBitmapIE5 =
+inline constexpr registry::ValueLocation kBackBitmapIE5 =
     L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Toolbar\\BackBitmapIE5";
-inline constexpr std::wstring_view kBackBitmapIE6 =
+inline constexpr registry::ValueLocation kBackBitmapIE6 =
     L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Toolbar\\BackBitmapIE6";
-inline constexpr std::wstring_view kBackBitmapIE7 =
+inline constexpr registry::ValueLocation kBackBitmapIE7 =
     L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Toolbar\\BackBitmapIE7";
 
 // In display order: the upper part's rows, left to right.

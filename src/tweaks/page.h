@@ -79,8 +79,8 @@ class Page {
   // Adds a step to the loader at `order`; steps of the same order run as they were added.
   void AddLoadStep(int order, std::function<void()> step);
   // Keys the loader creates first, in this order; one that cannot be created is skipped.
-  void CreateKeysFirst(std::uint32_t hive_handle, std::span<const std::wstring_view> keys) {
-    keys_hive_ = hive_handle;
+  void CreateKeysFirst(registry::Hive hive, std::span<const std::wstring_view> keys) {
+    keys_hive_ = hive;
     keys_ = keys;
   }
   [[nodiscard]] PageContext& context() noexcept { return context_; }
@@ -101,7 +101,7 @@ class Page {
   PageContext& context_;
   std::vector<Binding> bindings_;
   std::vector<LoadStep> steps_;  // in order
-  std::uint32_t keys_hive_ = 0;
+  registry::Hive keys_hive_{};
   std::span<const std::wstring_view> keys_;
 };
 

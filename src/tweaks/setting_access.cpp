@@ -20,7 +20,7 @@ HandlerResult Remove(const Setting& setting, registry::Gateway& gateway) {
   for (const registry::ValuePath& v : WrittenValues(setting, gateway)) {
     const registry::Outcome outcome = gateway.store().DeleteValue(v.hive, v.key, v.value);
     if (!outcome.ok() && outcome.error != registry::error::kNotFound) {
-      return ResultOf(outcome, registry::ValuePathText(v));
+      return ResultOf(outcome, v);
     }
   }
   return {};

@@ -18,9 +18,9 @@ bool SettingState::SameAs(const SettingState& other) const noexcept {
   }
 }
 
-SettingState ReadStoredValue(registry::Gateway& gateway, std::wstring_view path) {
+SettingState ReadStoredValue(registry::Gateway& gateway, const registry::ValueLocation& at) {
   SettingState state;
-  const registry::Outcome read = gateway.ReadValue(path, state.raw);
+  const registry::Outcome read = gateway.ReadValue(at, state.raw);
   if (read.ok()) {
     state.kind = StateKind::Other;
   } else if (read.error == registry::error::kNotFound) {
@@ -32,9 +32,9 @@ SettingState ReadStoredValue(registry::Gateway& gateway, std::wstring_view path)
   return state;
 }
 
-SettingState ReadToggleValue(registry::Gateway& gateway, std::wstring_view path,
+SettingState ReadToggleValue(registry::Gateway& gateway, const registry::ValueLocation& at,
                              std::wstring_view checks_text, std::wstring_view unchecks_text) {
-  SettingState state = ReadStoredValue(gateway, path);
+  SettingState state = ReadStoredValue(gateway, at);
   if (state.kind != StateKind::Other) return state;
   const std::wstring text = registry::ValueText(state.raw);
   if (text == checks_text) {

@@ -39,11 +39,13 @@ struct SettingState {
 
 // A value read without writing anything: Other with the value as stored, Absent, or
 // Unreadable.
-[[nodiscard]] SettingState ReadStoredValue(registry::Gateway& gateway, std::wstring_view path);
+[[nodiscard]] SettingState ReadStoredValue(registry::Gateway& gateway,
+                                           const registry::ValueLocation& at);
 
 // A value compared as a loader compares it: its text equal to `checks_text` is On, to
 // `unchecks_text` Off; any other present value is Other.
-[[nodiscard]] SettingState ReadToggleValue(registry::Gateway& gateway, std::wstring_view path,
+[[nodiscard]] SettingState ReadToggleValue(registry::Gateway& gateway,
+                                           const registry::ValueLocation& at,
                                            std::wstring_view checks_text,
                                            std::wstring_view unchecks_text);
 

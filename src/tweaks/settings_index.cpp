@@ -137,32 +137,34 @@ std::wstring_view PageCaption(PageId page) noexcept {
   return kPages[static_cast<std::size_t>(page)]->caption;
 }
 
-std::vector<std::wstring> DeclaredValues(const Setting& setting) {
-  std::vector<std::wstring> out;
+std::vector<registry::ValuePath> DeclaredValues(const Setting& setting) {
+  std::vector<registry::ValuePath> out;
+  const auto add = [&out](const registry::ValueLocation& at) {
+    out.push_back(registry::OwnedPath(at));
+  };
   if (setting.toggle != nullptr) {
     if (setting.toggle->kind == Kind::Compound) {
-      out.assign(setting.toggle->writes.begin(), setting.toggle->writes.end());
+      for (const registry::ValueLocation& at : setting.toggle->writes) add(at);
     } else {
-      out.emplace_back(setting.toggle->path);
-      if (!setting.toggle->also.empty()) out.emplace_back(setting.toggle->also);
+      add(setting.toggle->path);
+      if (!setting.toggle->also.empty()) add(setting.toggle->also);
     }
   } else if (setting.text != nullptr) {
-    for (std::wstring_view path : setting.text->write_paths) {
-      if (!path.empty()) out.emplace_back(path);
+    for (const registry::ValueLocation& at : setting.text->write_paths) {
+      if (!at.empty()) add(at);
     }
   } else if (setting.button != nullptr) {
     out.push_back(ie_control_panel::ButtonPath(setting.button->name));
   } else {
-    out.emplace_back(setting.percent->path);
+    add(setting.percent->path);
   }
   return out;
 }
 
 Scope ScopeOf(const Setting& setting) noexcept {
   try {
-    for (const std::wstring& path : DeclaredValues(setting)) {
-      const auto parsed = registry::ParseRegistryPath(path);
-      if (parsed && parsed->hive == registry::Hive::LocalMachine) return Scope::Machine;
+    for (const registry::ValuePath& at : DeclaredValues(setting)) {
+      if (at.hive == registry::Hive::LocalMachine) return Scope::Machine;
     }
   } catch (...) {
   }
@@ -171,14 +173,11 @@ Scope ScopeOf(const Setting& setting) noexcept {
 
 std::vector<registry::ValuePath> WrittenValues(const Setting& setting, registry::Gateway& gateway) {
   std::vector<registry::ValuePath> out;
-  const auto add = [&out](std::wstring_view path) {
-    if (auto parsed = registry::ParseRegistryPath(path)) out.push_back(std::move(*parsed));
-  };
-  for (const std::wstring& path : DeclaredValues(setting)) {
-    if (path == computer_misc::kDhcpPathTemplate) {
-      if (const auto dhcp = computer_misc::CurrentDhcpPath(gateway)) add(*dhcp);
+  for (registry::ValuePath& at : DeclaredValues(setting)) {
+    if (registry::ValueLocation(at) == computer_misc::kDhcpPathTemplate) {
+      if (auto dhcp = computer_misc::CurrentDhcpPath(gateway)) out.push_back(std::move(*dhcp));
     } else {
-      add(path);
+      out.push_back(std::move(at));
     }
   }
   return out;

@@ -61,9 +61,9 @@ struct Setting {
 // The caption of a page: "Computer Settings".
 [[nodiscard]] std::wstring_view PageCaption(PageId page) noexcept;
 
-// Every value the setting may write, as full paths. The DHCP box's path holds the
+// Every value the setting may write. The DHCP box's key holds the
 // placeholder `<ServiceName>` (see computer_misc::kDhcpPathTemplate).
-[[nodiscard]] std::vector<std::wstring> DeclaredValues(const Setting& setting);
+[[nodiscard]] std::vector<registry::ValuePath> DeclaredValues(const Setting& setting);
 [[nodiscard]] Scope ScopeOf(const Setting& setting) noexcept;
 // The values the setting writes on this machine now: the DHCP box's through the network
 // adapter the registry names (none without one).

@@ -1,12 +1,9 @@
 #include "tweaks/status.h"
 
-#include "registry/registry_path.h"
-
 namespace mf::tweaks {
 
-HandlerResult ResultOf(registry::Outcome outcome, std::wstring_view path) noexcept {
-  const auto parsed = registry::ParseRegistryPath(path);
-  return {outcome, parsed.has_value() && parsed->hive == registry::Hive::LocalMachine, {}};
+HandlerResult ResultOf(registry::Outcome outcome, const registry::ValueLocation& at) noexcept {
+  return {outcome, at.hive == registry::Hive::LocalMachine, {}};
 }
 
 HandlerResult UnreadableBefore(registry::Outcome read, bool machine_wide) noexcept {

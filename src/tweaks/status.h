@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "registry/store.h"
+#include "registry/value_location.h"
 
 namespace mf::tweaks {
 
@@ -28,7 +29,8 @@ struct HandlerResult {
 inline constexpr HandlerResult kWroteNothing{{}, false, {}, true};
 
 // The result of one change to `path`.
-[[nodiscard]] HandlerResult ResultOf(registry::Outcome outcome, std::wstring_view path) noexcept;
+[[nodiscard]] HandlerResult ResultOf(registry::Outcome outcome,
+                                     const registry::ValueLocation& at) noexcept;
 
 // A change not started because what a value held before could not be read (`read` says
 // why): it could not have been put back.

@@ -7,10 +7,11 @@
 
 namespace mf::tweaks {
 
-HandlerResult WriteStored(registry::Gateway& gateway, std::wstring_view path, const Stored& value) {
-  const auto outcome = value.is_string ? gateway.WriteStringValue(path, value.text)
-                                       : gateway.WriteDwordValue(path, value.number);
-  return ResultOf(outcome, path);
+HandlerResult WriteStored(registry::Gateway& gateway, const registry::ValueLocation& at,
+                          const Stored& value) {
+  const auto outcome = value.is_string ? gateway.WriteStringValue(at, value.text)
+                                       : gateway.WriteDwordValue(at, value.number);
+  return ResultOf(outcome, at);
 }
 
 HandlerResult WriteToggle(registry::Gateway& gateway, const ToggleRow& row, bool checked) {

@@ -46,27 +46,27 @@ struct ToggleRow {
   std::wstring_view id;  // the setting's stable id, "page.slug"
   ControlSpec ui;
   Kind kind = Kind::DwordDirect;
-  std::wstring_view path;  // written on click; empty for Compound
-  Stored on;               // written when checked
-  Stored off;              // written otherwise (unchecked or grayed)
+  registry::ValueLocation path;  // written on click; empty for Compound
+  Stored on;                     // written when checked
+  Stored off;                    // written otherwise (unchecked or grayed)
   std::wstring_view checks_text;
   std::wstring_view unchecks_text;
   CompoundHandler compound = nullptr;
-  CompoundReader read = nullptr;                   // Compound without read-back texts only
-  std::span<const std::wstring_view> writes = {};  // Compound only: every value it may change
+  CompoundReader read = nullptr;                         // Compound without read-back texts only
+  std::span<const registry::ValueLocation> writes = {};  // Compound only: every value it may change
   SettingNotes notes = {};
   // A DWORD row whose own path is not where Windows reads its setting: the value Windows
   // does read, written after `path` with the same data, both or neither. Never read back.
-  std::wstring_view also = {};
+  registry::ValueLocation also = {};
   // Where the loader reads the row back, when not at `path` (the same value spelt otherwise,
   // or a compound row's own value).
-  std::wstring_view read_path = {};
+  registry::ValueLocation read_path = {};
   // Its step in its page's load order; steps of the same number go in display order, and
   // kNeverRead is a row the loader never reads.
   int load = 0;
   // A second value the loader reads into the box later, at step `second_load`: its texts
   // override what the first read showed.
-  std::wstring_view second_read = {};
+  registry::ValueLocation second_read = {};
   int second_load = 0;
 
   // The same row with its notes.
@@ -76,7 +76,7 @@ struct ToggleRow {
     return row;
   }
   // The same row, also writing `where_read` (see `also`).
-  [[nodiscard]] constexpr ToggleRow AlsoWriting(std::wstring_view where_read) const {
+  [[nodiscard]] constexpr ToggleRow AlsoWriting(registry::ValueLocation where_read) const {
     ToggleRow row = *this;
     row.also = where_read;
     return row;
@@ -90,13 +90,13 @@ struct ToggleRow {
   // The same row, never read back by its page's loader.
   [[nodiscard]] constexpr ToggleRow NeverRead() const { return LoadAt(kNeverRead); }
   // The same row, read back from `at` rather than from the path it writes.
-  [[nodiscard]] constexpr ToggleRow ReadFrom(std::wstring_view at) const {
+  [[nodiscard]] constexpr ToggleRow ReadFrom(registry::ValueLocation at) const {
     ToggleRow row = *this;
     row.read_path = at;
     return row;
   }
   // The same row, read back from `at` as `checks` and `unchecks` (a compound row).
-  [[nodiscard]] constexpr ToggleRow ReadFrom(std::wstring_view at, std::wstring_view checks,
+  [[nodiscard]] constexpr ToggleRow ReadFrom(registry::ValueLocation at, std::wstring_view checks,
                                              std::wstring_view unchecks) const {
     ToggleRow row = ReadFrom(at);
     row.checks_text = checks;
@@ -104,7 +104,7 @@ struct ToggleRow {
     return row;
   }
   // The same row, reading `at` into its box again at step `step` (see second_read).
-  [[nodiscard]] constexpr ToggleRow AlsoReadingAt(std::wstring_view at, int step) const {
+  [[nodiscard]] constexpr ToggleRow AlsoReadingAt(registry::ValueLocation at, int step) const {
     ToggleRow row = *this;
     row.second_read = at;
     row.second_load = step;
@@ -118,35 +118,39 @@ struct ToggleRow {
   }
 };
 
-constexpr ToggleRow DwordDirect(std::wstring_view id, ControlSpec ui, std::wstring_view path) {
+constexpr ToggleRow DwordDirect(std::wstring_view id, ControlSpec ui,
+                                registry::ValueLocation path) {
   return {id, ui, Kind::DwordDirect, path, {false, 1, {}}, {false, 0, {}}, L"1", L"0"};
 }
-constexpr ToggleRow DwordInverted(std::wstring_view id, ControlSpec ui, std::wstring_view path) {
+constexpr ToggleRow DwordInverted(std::wstring_view id, ControlSpec ui,
+                                  registry::ValueLocation path) {
   return {id, ui, Kind::DwordInverted, path, {false, 0, {}}, {false, 1, {}}, L"0", L"1"};
 }
-constexpr ToggleRow DwordValued(std::wstring_view id, ControlSpec ui, std::wstring_view path,
+constexpr ToggleRow DwordValued(std::wstring_view id, ControlSpec ui, registry::ValueLocation path,
                                 std::uint32_t on, std::wstring_view on_text, std::uint32_t off,
                                 std::wstring_view off_text) {
   return {id, ui, Kind::DwordValued, path, {false, on, {}}, {false, off, {}}, on_text, off_text};
 }
-constexpr ToggleRow StringYesNo(std::wstring_view id, ControlSpec ui, std::wstring_view path) {
+constexpr ToggleRow StringYesNo(std::wstring_view id, ControlSpec ui,
+                                registry::ValueLocation path) {
   return {id, ui, Kind::StringYesNo, path, {true, 0, L"yes"}, {true, 0, L"no"}, L"yes", L"no"};
 }
-constexpr ToggleRow StringNoYes(std::wstring_view id, ControlSpec ui, std::wstring_view path) {
+constexpr ToggleRow StringNoYes(std::wstring_view id, ControlSpec ui,
+                                registry::ValueLocation path) {
   return {id, ui, Kind::StringNoYes, path, {true, 0, L"no"}, {true, 0, L"yes"}, L"no", L"yes"};
 }
-constexpr ToggleRow StringTextOrEmpty(std::wstring_view id, ControlSpec ui, std::wstring_view path,
-                                      std::wstring_view text) {
+constexpr ToggleRow StringTextOrEmpty(std::wstring_view id, ControlSpec ui,
+                                      registry::ValueLocation path, std::wstring_view text) {
   return {id, ui, Kind::StringTextOrEmpty, path, {true, 0, text}, {true, 0, L""}, text, L""};
 }
 // A row whose handler makes several changes; `writes` lists every value it may change.
 constexpr ToggleRow Compound(std::wstring_view id, ControlSpec ui, CompoundHandler handler,
-                             CompoundReader read, std::span<const std::wstring_view> writes) {
+                             CompoundReader read, std::span<const registry::ValueLocation> writes) {
   return {id, ui, Kind::Compound, {}, {}, {}, {}, {}, handler, read, writes};
 }
 // A compound row read back from one value by texts: see ToggleRow::ReadFrom.
 constexpr ToggleRow Compound(std::wstring_view id, ControlSpec ui, CompoundHandler handler,
-                             std::span<const std::wstring_view> writes) {
+                             std::span<const registry::ValueLocation> writes) {
   return {id, ui, Kind::Compound, {}, {}, {}, {}, {}, handler, nullptr, writes};
 }
 
@@ -154,7 +158,7 @@ constexpr ToggleRow Compound(std::wstring_view id, ControlSpec ui, CompoundHandl
 // `unchecks_text` sets Value 0, anything else leaves the box.
 struct ReadStep {
   std::wstring_view box;
-  std::wstring_view path;
+  registry::ValueLocation path;
   std::wstring_view checks_text;
   std::wstring_view unchecks_text;
 };
@@ -213,8 +217,8 @@ constexpr std::array<ReadStep, N> ReadStepsOf(std::span<const ToggleRow> rows) {
 [[nodiscard]] SettingState ReadRow(registry::Gateway& gateway, const ToggleRow& row);
 
 // Writes what a toggle stores for its state.
-[[nodiscard]] HandlerResult WriteStored(registry::Gateway& gateway, std::wstring_view path,
-                                        const Stored& value);
+[[nodiscard]] HandlerResult WriteStored(registry::Gateway& gateway,
+                                        const registry::ValueLocation& at, const Stored& value);
 // What a click of a row other than Compound writes: its value for `checked` to its path,
 // and to `also` when it has one, both or neither.
 [[nodiscard]] HandlerResult WriteToggle(registry::Gateway& gateway, const ToggleRow& row,

@@ -27,17 +27,13 @@ constexpr std::array<std::wstring_view, 3> kKeysCreated{
 // The keys created are the ones this page's policies go into: every value under the
 // current user's CurrentVersion policies that a box writes lies in one of them.
 static_assert([] {
-  constexpr std::wstring_view kUser = L"HKEY_CURRENT_USER\\";
   constexpr std::wstring_view kPolicies =
       L"Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\";
   for (const auto& row : kRows) {
-    const std::wstring_view key = row.path.substr(kUser.size());
-    if (!row.path.starts_with(kUser) || !key.starts_with(kPolicies)) continue;
+    const std::wstring_view key = row.path.key;
+    if (row.path.hive != registry::Hive::CurrentUser || !key.starts_with(kPolicies)) continue;
     bool created = false;
-    for (std::wstring_view k : kKeysCreated) {
-      created = created || (key.starts_with(k) && key.substr(k.size()).starts_with(L"\\") &&
-                            key.substr(k.size() + 1).find(L'\\') == std::wstring_view::npos);
-    }
+    for (std::wstring_view k : kKeysCreated) created = created || key == k;
     if (!created) return false;
   }
   return true;
@@ -56,7 +52,7 @@ const ControlSpec& UserAccessPage::ProbeSpec() {
 }
 
 UserAccessPage::UserAccessPage(PageContext& context) : Page(context), boxes_(kRows, context) {
-  CreateKeysFirst(registry::kCurrentUserHandle, kKeysCreated);
+  CreateKeysFirst(registry::Hive::CurrentUser, kKeysCreated);
   BindToggles(boxes_, context.probes.txtCheck);
   // The hidden probe takes its place in the tab order between the NumLock box and the
   // three boxes added last.

@@ -40,7 +40,8 @@ base::Result<cli::Account, std::uint32_t> TestAccounts::Lookup(std::wstring_view
   for (const cli::Account& account : known) {
     const std::wstring_view short_name =
         std::wstring_view(account.name).substr(account.name.find(L'\\') + 1);
-    if (base::EqualsIgnoringCase(account.name, name) || base::EqualsIgnoringCase(short_name, name)) {
+    if (base::EqualsIgnoringCase(account.name, name) ||
+        base::EqualsIgnoringCase(short_name, name)) {
       return account;
     }
   }
@@ -76,8 +77,7 @@ class ListedHive final : public cli::LoadedHive {
 
 }  // namespace
 
-base::Result<std::shared_ptr<cli::LoadedHive>, cli::HiveFault>
-TestAccounts::LoadDefaultProfile() {
+base::Result<std::shared_ptr<cli::LoadedHive>, cli::HiveFault> TestAccounts::LoadDefaultProfile() {
   if (default_fault) return *default_fault;
   return std::shared_ptr<cli::LoadedHive>(std::make_shared<ListedHive>(*this));
 }
@@ -108,14 +108,14 @@ std::vector<std::wstring> CliFixture::Backups() {
   return names;
 }
 
-std::optional<registry::RawValue> CliFixture::Value(std::wstring_view path) const {
-  const auto p = registry::ParseRegistryPath(path);
-  return p ? store.Get(p->hive, p->key, p->value) : std::nullopt;
+std::optional<registry::RawValue> CliFixture::Value(const ValueAt& at) const {
+  const registry::ValuePath& p = at.path();
+  return store.Get(p.hive, p.key, p.value);
 }
 
-void CliFixture::Put(std::wstring_view path, registry::RawValue value) {
-  const auto p = registry::ParseRegistryPath(path);
-  if (p) store.Put(p->hive, p->key, p->value, std::move(value));
+void CliFixture::Put(const ValueAt& at, registry::RawValue value) {
+  const registry::ValuePath& p = at.path();
+  store.Put(p.hive, p.key, p.value, std::move(value));
 }
 
 std::string CliFixture::FileText(const std::wstring& path) const {

@@ -14,6 +14,7 @@
 #include "cli/accounts.h"
 #include "cli/console.h"
 #include "cli/environment.h"
+#include "support/value_at.h"
 #include "operations/memory_files.h"
 #include "registry/memory_store.h"
 #include "tweaks/settings_index.h"
@@ -116,8 +117,8 @@ class CliFixture {
   [[nodiscard]] std::vector<std::wstring> Backups();
 
   // A value by its full path; absent as nothing.
-  [[nodiscard]] std::optional<registry::RawValue> Value(std::wstring_view path) const;
-  void Put(std::wstring_view path, registry::RawValue value);
+  [[nodiscard]] std::optional<registry::RawValue> Value(const ValueAt& at) const;
+  void Put(const ValueAt& at, registry::RawValue value);
 
   registry::MemoryStore store;
   TestEnvironment env;

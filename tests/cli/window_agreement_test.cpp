@@ -33,13 +33,14 @@ using tweaks::StateKind;
 constexpr std::wstring_view kAdapter = L"adapter7";
 
 // The values a setting's page reads for it.
-std::vector<std::wstring> ReadPaths(const Setting& s) {
+std::vector<registry::ValuePath> ReadPaths(const Setting& s) {
+  using registry::OwnedPath;
   switch (s.kind) {
     case SettingKind::Text:
-      if (s.text->fallback_path.empty()) return {std::wstring(s.text->read_path)};
-      return {std::wstring(s.text->read_path), std::wstring(s.text->fallback_path)};
+      if (s.text->fallback_path.empty()) return {OwnedPath(s.text->read_path)};
+      return {OwnedPath(s.text->read_path), OwnedPath(s.text->fallback_path)};
     case SettingKind::Percent:
-      return {std::wstring(s.percent->path)};
+      return {OwnedPath(s.percent->path)};
     case SettingKind::Toggle:
       break;
   }
@@ -48,11 +49,11 @@ std::vector<std::wstring> ReadPaths(const Setting& s) {
   if (row.ui.name == tweaks::computer_misc::kDhcpBox) {
     return {*tweaks::computer_misc::DhcpPath(kAdapter)};
   }
-  std::vector<std::wstring> paths;
-  if (!row.checks_text.empty()) paths.emplace_back(tweaks::ReadBackOf(row).path);
-  if (!row.second_read.empty()) paths.emplace_back(row.second_read);
+  std::vector<registry::ValuePath> paths;
+  if (!row.checks_text.empty()) paths.push_back(OwnedPath(tweaks::ReadBackOf(row).path));
+  if (!row.second_read.empty()) paths.push_back(OwnedPath(row.second_read));
   // A compound row's own values, read by its reader or written beside its read-back value.
-  for (std::wstring_view w : row.writes) paths.emplace_back(w);
+  for (const registry::ValueLocation& w : row.writes) paths.push_back(OwnedPath(w));
   return paths;
 }
 
@@ -97,8 +98,7 @@ struct Seeded {
       Put(tweaks::computer_misc::kServiceName, Sz(kAdapter));
     }
   }
-  void Put(std::wstring_view path, const registry::RawValue& value) {
-    const auto p = *registry::ParseRegistryPath(path);
+  void Put(const registry::ValueLocation& p, const registry::RawValue& value) {
     store.Put(p.hive, p.key, p.value, value);
   }
   std::optional<registry::RawValue> Get(const registry::ValuePath& p) const {
@@ -166,7 +166,7 @@ Reported ReportInConsole(const Setting& s, Seeded& seeded) {
 }
 
 void ExpectAgreement(const Setting& s,
-                     const std::vector<std::pair<std::wstring, registry::RawValue>>& seeds) {
+                     const std::vector<std::pair<registry::ValuePath, registry::RawValue>>& seeds) {
   Seeded window(s);
   Seeded console(s);
   for (const auto& [path, value] : seeds) {
@@ -211,10 +211,10 @@ TEST(WindowAndConsole, ReadEverySettingAlikeOverEveryStoredState) {
       SCOPED_TRACE("nothing stored");
       ExpectAgreement(s, {});
     }
-    const std::vector<std::wstring> paths = ReadPaths(s);
-    for (const std::wstring& path : paths) {
+    const std::vector<registry::ValuePath> paths = ReadPaths(s);
+    for (const registry::ValuePath& path : paths) {
       for (const auto& [label, value] : states) {
-        SCOPED_TRACE(Narrow(path) + ": " + label);
+        SCOPED_TRACE(Narrow(registry::ValuePathText(path)) + ": " + label);
         ExpectAgreement(s, {{path, value}});
       }
     }
@@ -234,8 +234,8 @@ TEST(WindowAndConsole, ReadEverySettingAlikeOverEveryStoredState) {
 // writes the policy to 1, and the console program says so.
 TEST(WindowAndConsole, TheShutdownBoxShowsWhatItsSecondValueSays) {
   CliFixture cli;
-  const std::wstring_view policy = tweaks::computer_settings::kShutdownPolicy;
-  const std::wstring_view winlogon = tweaks::computer_settings::kWinlogonShutdown;
+  const registry::ValueLocation policy = tweaks::computer_settings::kShutdownPolicy;
+  const registry::ValueLocation winlogon = tweaks::computer_settings::kWinlogonShutdown;
   cli.Put(policy, Dword(0));
   cli.Put(winlogon, Sz(L"1"));
   cli.store.ClearJournal();

@@ -38,8 +38,8 @@ std::wstring Lower(std::wstring_view text) {
 
 // Worked out here from the declared paths alone, apart from the code under test.
 bool UnderPolicies(const tweaks::Setting& s) {
-  for (const std::wstring& path : tweaks::DeclaredValues(s)) {
-    const std::wstring p = Lower(path);
+  for (const registry::ValuePath& path : tweaks::DeclaredValues(s)) {
+    const std::wstring p = Lower(registry::ValuePathText(path));
     const bool policies =
         p.starts_with(L"hkey_local_machine\\software\\policies\\") ||
         p.starts_with(L"hkey_current_user\\software\\policies\\") ||
@@ -117,14 +117,13 @@ TEST_F(PolicyTemplate, APolicyCarriesItsRowsKeyValueClassAndStates) {
             if (ch != L' ') c += ch;
           return c;
         }());
-    const std::vector<std::wstring> declared = tweaks::DeclaredValues(s);
+    const std::vector<registry::ValuePath> declared = tweaks::DeclaredValues(s);
     // A plain box of one value; one that also writes where Windows reads it is checked as a
     // compound box is, below.
     if (s.toggle != nullptr && s.toggle->kind != tweaks::Kind::Compound && s.toggle->also.empty()) {
-      const auto path = registry::ParseRegistryPath(s.toggle->path);
-      ASSERT_TRUE(path);
-      EXPECT_EQ(p.key, path->key);
-      EXPECT_EQ(p.value_name, path->value);
+      const registry::ValueLocation path = s.toggle->path;
+      EXPECT_EQ(p.key, path.key);
+      EXPECT_EQ(p.value_name, path.value);
       EXPECT_EQ(p.enabled, ValueOfStored(s.toggle->on));
       EXPECT_EQ(p.disabled, ValueOfStored(s.toggle->off));
       EXPECT_TRUE(p.enabled_list.empty() && p.disabled_list.empty());
@@ -134,17 +133,15 @@ TEST_F(PolicyTemplate, APolicyCarriesItsRowsKeyValueClassAndStates) {
       EXPECT_EQ(p.disabled, (AdmxValue{AdmxValue::Kind::Decimal, 0, {}}));
     } else {
       // A compound box: every value it declares is in its lists or is its one value.
-      for (const std::wstring& d : declared) {
-        const auto path = registry::ParseRegistryPath(d);
-        ASSERT_TRUE(path);
-        bool found = Lower(p.key) == Lower(path->key) && Lower(p.value_name) == Lower(path->value);
+      for (const registry::ValuePath& d : declared) {
+        bool found = Lower(p.key) == Lower(d.key) && Lower(p.value_name) == Lower(d.value);
         for (const auto* list : {&p.enabled_list, &p.disabled_list}) {
           for (const formats::AdmxItem& item : *list) {
-            found = found || (Lower(item.key) == Lower(path->key) &&
-                              Lower(item.value_name) == Lower(path->value));
+            found = found ||
+                    (Lower(item.key) == Lower(d.key) && Lower(item.value_name) == Lower(d.value));
           }
         }
-        EXPECT_TRUE(found) << Narrow(d);
+        EXPECT_TRUE(found) << Narrow(registry::ValuePathText(d));
       }
     }
   }

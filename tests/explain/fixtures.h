@@ -27,8 +27,8 @@ inline const explain::TableTexts& ScriptTexts() {
 
 // Whether the setting writes under HKEY_LOCAL_MACHINE, read from its declared paths.
 inline bool WritesUnderLocalMachine(const tweaks::Setting& s) {
-  for (const std::wstring& path : tweaks::DeclaredValues(s)) {
-    if (path.starts_with(L"HKEY_LOCAL_MACHINE\\")) return true;
+  for (const registry::ValuePath& path : tweaks::DeclaredValues(s)) {
+    if (path.hive == registry::Hive::LocalMachine) return true;
   }
   return false;
 }

@@ -69,8 +69,7 @@ std::vector<std::wstring> RequiredWriteBacks(const std::optional<registry::RawVa
       for (const auto& row : catalogue) {
         if (row.kind != tweaks::Kind::Compound && row.unchecks_text.empty()) {
           const auto empty = registry::StringBytes(L"");
-          lines.push_back(
-              SetLine(*registry::ParseRegistryPath(row.path), 1, empty.data(), empty.size()));
+          lines.push_back(SetLine(registry::OwnedPath(row.path), 1, empty.data(), empty.size()));
         }
       }
     }
@@ -91,8 +90,8 @@ std::vector<std::wstring> RequiredWriteBacks(const std::optional<registry::RawVa
   if (reads_like && type == registry::ValueType::String &&
       registry::ValueText(*reads_like).empty()) {
     const auto empty_text = registry::StringBytes(L"");
-    lines.push_back(SetLine(*registry::ParseRegistryPath(tweaks::computer_misc::kInstallerLogging),
-                            1, empty_text.data(), empty_text.size()));
+    lines.push_back(SetLine(registry::OwnedPath(tweaks::computer_misc::kInstallerLogging), 1,
+                            empty_text.data(), empty_text.size()));
   }
   std::sort(lines.begin(), lines.end());
   return lines;

@@ -18,22 +18,24 @@ namespace {
 
 // The paths the catalogues say the loaders read: the read steps where a page has them,
 // every plain toggle row where the loader reads the rows themselves, and the texts.
-std::vector<std::wstring_view> CataloguedReads(bool with_fallbacks) {
-  std::vector<std::wstring_view> paths;
+std::vector<std::wstring> CataloguedReads(bool with_fallbacks) {
+  std::vector<std::wstring> paths;
   for (const auto steps :
        {tweaks::ComputerSettingsPage::ReadSteps(), tweaks::UserAccessPage::ReadSteps()}) {
-    for (const auto& step : steps) paths.push_back(step.path);
+    for (const auto& step : steps) paths.push_back(registry::ValuePathText(step.path));
   }
   for (const auto rows :
        {tweaks::ComputerMiscPage::Catalogue(), tweaks::IESettingsPage::Catalogue(),
         tweaks::IEControlPanelPage::Catalogue()}) {
     for (const auto& row : rows) {
-      if (!row.path.empty()) paths.push_back(row.path);
+      if (!row.path.empty()) paths.push_back(registry::ValuePathText(row.path));
     }
   }
   for (const auto& text : tweaks::IESettingsPage::Texts()) {
-    paths.push_back(text.read_path);
-    if (with_fallbacks && !text.fallback_path.empty()) paths.push_back(text.fallback_path);
+    paths.push_back(registry::ValuePathText(text.read_path));
+    if (with_fallbacks && !text.fallback_path.empty()) {
+      paths.push_back(registry::ValuePathText(text.fallback_path));
+    }
   }
   return paths;
 }
@@ -43,16 +45,16 @@ TEST(BadRegistryDataPaths, TheLoadersReadEveryCataloguedPath) {
   const registry::RawValue text{1, registry::StringBytes(L"zq")};
   const Paths read_over_text = PathsTheLoadersRead(text);
   auto expected = CataloguedReads(false);
-  const std::wstring dhcp = *tweaks::computer_misc::DhcpPath(L"zq");
+  const std::wstring dhcp = registry::ValuePathText(*tweaks::computer_misc::DhcpPath(L"zq"));
   expected.push_back(dhcp);
   EXPECT_GT(expected.size(), 80u);
-  for (const auto path : expected) {
+  for (const auto& path : expected) {
     EXPECT_EQ(read_over_text.count(Folded(path)), 1u)
         << ::testing::PrintToString(std::wstring(path));
   }
   // No text anywhere: the texts fall back to their second paths.
   const Paths read_over_nothing = PathsTheLoadersRead(std::nullopt);
-  for (const auto path : CataloguedReads(true)) {
+  for (const auto& path : CataloguedReads(true)) {
     EXPECT_EQ(read_over_nothing.count(Folded(path)), 1u)
         << ::testing::PrintToString(std::wstring(path));
   }

@@ -45,7 +45,7 @@ TEST(HugeValues, ASettingOverTheLimitReadsAsUnreadableAndTheJournalWillNotReplac
   registry::MemoryStore store;
   registry::Gateway gateway(store);
   const auto& start = *tweaks::FindSetting(L"ie.start-page");
-  const auto p = *registry::ParseRegistryPath(start.text->read_path);
+  const registry::ValueLocation p = start.text->read_path;
   store.Put(p.hive, p.key, p.value, TooLarge());
   const auto state = tweaks::ReadSetting(start, gateway);
   EXPECT_EQ(state.kind, tweaks::StateKind::Unreadable);

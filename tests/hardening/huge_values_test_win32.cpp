@@ -20,11 +20,11 @@ TEST(HugeValuesWin32, APageOverSixteenMebibyteValuesLeavesItsControlsAlone) {
   std::vector<registry::ValuePath> paths;
   for (const auto& t : tweaks::IESettingsPage::Texts()) {
     for (const auto path : {t.read_path, t.fallback_path}) {
-      if (!path.empty()) paths.push_back(*registry::ParseRegistryPath(path));
+      if (!path.empty()) paths.push_back(registry::OwnedPath(path));
     }
   }
   const auto catalogue = tweaks::IESettingsPage::Catalogue();
-  paths.push_back(*registry::ParseRegistryPath(catalogue[0].path));
+  paths.push_back(registry::OwnedPath(catalogue[0].path));
   const auto keep = [&](const registry::ValuePath& p) {
     registry::RawValue before;
     const bool present = store.QueryValue(p.hive, p.key, p.value, before).ok();
@@ -41,7 +41,7 @@ TEST(HugeValuesWin32, APageOverSixteenMebibyteValuesLeavesItsControlsAlone) {
   // The page's other boxes start unticked over absent values, so that none of them changes
   // (and writes back) whatever earlier runs in this prefix left behind.
   for (std::size_t i = 1; i < catalogue.size(); ++i) {
-    const auto p = *registry::ParseRegistryPath(catalogue[i].path);
+    const registry::ValuePath p = registry::OwnedPath(catalogue[i].path);
     keep(p);
     (void)store.DeleteValue(p.hive, p.key, p.value);
   }

@@ -406,7 +406,7 @@ TEST(ExportImport, RestoringARunsFilePutsBackTheEarlierRun) {
     registry::Gateway gateway(journal);
     for (const auto& s : tweaks::AllSettings()) {
       for (const auto& v : tweaks::WrittenValues(s, gateway)) {
-        (void)gateway.WriteStringValue(registry::ValuePathText(v), L"changed");
+        (void)gateway.WriteStringValue(v, L"changed");
       }
     }
     run_path = recorder.path();
@@ -441,7 +441,8 @@ TEST(ExportImport, UndoChangesGoesBackOneRunOfTheWindowAtATime) {
   registry::Journal journal(store);
   journal.SetListener(&recorder);
   registry::Gateway gateway(journal);
-  const std::wstring taskmgr = L"HKEY_CURRENT_USER\\" + kTaskmgrKey + L"\\DisableTaskmgr";
+  const registry::ValuePath taskmgr{Hive::CurrentUser, kTaskmgrKey, L"DisableTaskmgr"};
+  const std::wstring taskmgr_text = L"HKEY_CURRENT_USER\\" + kTaskmgrKey + L"\\DisableTaskmgr";
   const auto undo = [&] {
     auto report = operations::UndoNewestOwnRun(recorder, gateway, store);
     journal.Forget();
@@ -456,7 +457,7 @@ TEST(ExportImport, UndoChangesGoesBackOneRunOfTheWindowAtATime) {
   store.Refuse(registry::MemoryStore::Op::SetValue, Hive::CurrentUser, kTaskmgrKey);
   const auto refused = undo();
   EXPECT_FALSE(refused.ok());
-  EXPECT_EQ(refused.message, L"Nothing was put back: " + taskmgr + L" was refused (error 5)");
+  EXPECT_EQ(refused.message, L"Nothing was put back: " + taskmgr_text + L" was refused (error 5)");
   store.ClearRefusals();
 
   EXPECT_EQ(undo().message,

@@ -126,15 +126,12 @@ TEST_F(RealOperations, TheRunIsRecordedThroughTheRealFileSystemBeforeEachChange)
   std::vector<operations::RunNews> news;
   recorder.on_news = [&news](const operations::RunNews& n) { news.push_back(n); };
   registry::Gateway gateway(journal);
-  const std::wstring a =
+  constexpr registry::ValueLocation a =
       L"HKEY_CURRENT_USER\\Software\\Policies\\Microsoft\\Windows\\System\\DisableCMD";
-  const std::wstring b =
+  constexpr registry::ValueLocation b =
       L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\Start Page";
   // Both values absent at first (whatever earlier runs left), so that both writes change them.
-  for (const auto& path : {a, b}) {
-    const auto p = *registry::ParseRegistryPath(path);
-    (void)store_.DeleteValue(p.hive, p.key, p.value);
-  }
+  for (const auto& p : {a, b}) (void)store_.DeleteValue(p.hive, p.key, p.value);
   const Snapshot before = Take(store_);
   ASSERT_TRUE(gateway.WriteDwordValue(a, 1).ok());
   ASSERT_TRUE(gateway.WriteStringValue(b, L"http://backup.test/").ok());
@@ -203,7 +200,7 @@ TEST_F(RealOperations, OurImportTakesWhatRegExeExportsFromAKeyOfOurSettings) {
   RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
   registry::Gateway gateway(store_);
   for (const wchar_t* name : {L"ContentTab", L"GeneralTab", L"Proxy", L"Connwiz Admin Lock"}) {
-    ASSERT_TRUE(gateway.WriteDwordValue(L"HKEY_CURRENT_USER\\" + key + L"\\" + name, 1).ok());
+    ASSERT_TRUE(gateway.WriteDwordValue({registry::Hive::CurrentUser, key, name}, 1).ok());
   }
   const Snapshot seeded = Take(store_);
   const std::wstring file = folder_ + L"\\reg-export.reg";

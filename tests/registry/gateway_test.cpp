@@ -6,6 +6,7 @@
 
 #include "registry/memory_store.h"
 #include "support/test_stores.h"
+#include "support/value_at.h"
 
 namespace mf {
 namespace {
@@ -78,86 +79,93 @@ TEST_P(GatewayTest, ReadsEveryKindOfValueAsText) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     Seed(L"\\Read", L"v", c.type, c.bytes);
-    EXPECT_EQ(gw_.ReadValueText(kRoot + L"Read\\v"), c.expected);
+    EXPECT_EQ(gw_.ReadValueText(test::At(kRoot + L"Read\\v")), c.expected);
   }
 }
 
 TEST_P(GatewayTest, MissingValuesKeysAndBadPathsReadAsEmpty) {
   Seed(L"\\Present", L"v", ValueType::Dword, registry::DwordBytes(0));
-  EXPECT_EQ(gw_.ReadValueText(kRoot + L"Present\\missing"), L"");
-  EXPECT_EQ(gw_.ReadValueText(kRoot + L"Absent\\v"), L"");
-  EXPECT_EQ(gw_.ReadValueText(L"HKCU\\Software\\MarrowfenTest\\Present\\v"), L"");
-  EXPECT_EQ(gw_.ReadValueText(kRoot + L"\\Present\\v"), L"");
-  EXPECT_EQ(gw_.ReadValueText(L""), L"");
-  EXPECT_EQ(gw_.ReadValueText(kRoot + L"Present\\v"), L"0");
+  EXPECT_EQ(gw_.ReadValueText(test::At(kRoot + L"Present\\missing")), L"");
+  EXPECT_EQ(gw_.ReadValueText(test::At(kRoot + L"Absent\\v")), L"");
+  // A key with an empty component, and no value at all.
+  EXPECT_EQ(gw_.ReadValueText({Hive::CurrentUser, kKey + L"\\\\Present", L"v"}), L"");
+  EXPECT_EQ(gw_.ReadValueText(registry::ValueLocation{}), L"");
+  EXPECT_EQ(gw_.ReadValueText(test::At(kRoot + L"Present\\v")), L"0");
 }
 
 TEST_P(GatewayTest, WritesCreateKeysAlongThePathAndReplaceTheType) {
-  ASSERT_TRUE(gw_.WriteStringValue(kRoot + L"A\\B C\\Task Scheduler5.0\\Allow Browse", L"1").ok());
+  ASSERT_TRUE(
+      gw_.WriteStringValue(test::At(kRoot + L"A\\B C\\Task Scheduler5.0\\Allow Browse"), L"1")
+          .ok());
   EXPECT_TRUE(Exists(L"\\A\\B C\\Task Scheduler5.0"));
   EXPECT_EQ(Raw(L"\\A\\B C\\Task Scheduler5.0", L"Allow Browse").type,
             static_cast<std::uint32_t>(ValueType::String));
 
-  ASSERT_TRUE(gw_.WriteDwordValue(kRoot + L"A\\B C\\Task Scheduler5.0\\Allow Browse", 1).ok());
+  ASSERT_TRUE(
+      gw_.WriteDwordValue(test::At(kRoot + L"A\\B C\\Task Scheduler5.0\\Allow Browse"), 1).ok());
   const RawValue v = Raw(L"\\A\\B C\\Task Scheduler5.0", L"Allow Browse");
   EXPECT_EQ(v.type, static_cast<std::uint32_t>(ValueType::Dword));
   EXPECT_EQ(v.data, registry::DwordBytes(1));
 
-  ASSERT_TRUE(gw_.WriteDwordValue(kRoot + L"Neg\\v", -1).ok());
+  ASSERT_TRUE(gw_.WriteDwordValue(test::At(kRoot + L"Neg\\v"), -1).ok());
   EXPECT_EQ(Raw(L"\\Neg", L"v").data, registry::DwordBytes(0xFFFFFFFFu));
 }
 
 TEST_P(GatewayTest, StringsAreStoredWithTheirTerminatorAndReadBackUnchanged) {
   const std::wstring text = L"C:\\Program Files\\\"odd\" 100% \u00e9\u4e2d \U0001F600";
-  ASSERT_TRUE(gw_.WriteStringValue(kRoot + L"S\\v", text).ok());
+  ASSERT_TRUE(gw_.WriteStringValue(test::At(kRoot + L"S\\v"), text).ok());
   EXPECT_EQ(Raw(L"\\S", L"v").data, registry::StringBytes(text));
-  EXPECT_EQ(gw_.ReadValueText(kRoot + L"S\\v"), text);
-  ASSERT_TRUE(gw_.WriteStringValue(kRoot + L"S\\v", L"").ok());
+  EXPECT_EQ(gw_.ReadValueText(test::At(kRoot + L"S\\v")), text);
+  ASSERT_TRUE(gw_.WriteStringValue(test::At(kRoot + L"S\\v"), L"").ok());
   EXPECT_EQ(Raw(L"\\S", L"v").data, registry::StringBytes(L""));
 }
 
 TEST_P(GatewayTest, TrailingBackslashAddressesTheDefaultValue) {
-  ASSERT_TRUE(gw_.WriteStringValue(kRoot + L"shell\\edit\\command\\", L"editor.exe").ok());
+  ASSERT_TRUE(
+      gw_.WriteStringValue(test::At(kRoot + L"shell\\edit\\command\\"), L"editor.exe").ok());
   EXPECT_EQ(Raw(L"\\shell\\edit\\command", L"").data, registry::StringBytes(L"editor.exe"));
-  EXPECT_EQ(gw_.ReadValueText(kRoot + L"shell\\edit\\command\\"), L"editor.exe");
-  EXPECT_EQ(gw_.ReadValueText(kRoot + L"shell\\edit\\command"), L"");
+  EXPECT_EQ(gw_.ReadValueText(test::At(kRoot + L"shell\\edit\\command\\")), L"editor.exe");
+  EXPECT_EQ(gw_.ReadValueText(test::At(kRoot + L"shell\\edit\\command")), L"");
 }
 
 TEST_P(GatewayTest, LastComponentIsAlwaysAValueNameEvenWhenAKeyHasThatName) {
   ASSERT_TRUE(store_->CreateKey(Hive::CurrentUser, kKey + L"\\Control\\Session Manager").ok());
-  ASSERT_TRUE(gw_.WriteDwordValue(kRoot + L"Control\\Session Manager", 10).ok());
+  ASSERT_TRUE(gw_.WriteDwordValue(test::At(kRoot + L"Control\\Session Manager"), 10).ok());
   EXPECT_EQ(Raw(L"\\Control", L"Session Manager").data, registry::DwordBytes(10));
   EXPECT_EQ(Raw(L"\\Control\\Session Manager", L"").type, 0xFFFFu);  // key's own value untouched
-  EXPECT_EQ(gw_.ReadValueText(kRoot + L"Control\\Session Manager"), L"10");
+  EXPECT_EQ(gw_.ReadValueText(test::At(kRoot + L"Control\\Session Manager")), L"10");
 }
 
 TEST_P(GatewayTest, DeletingIsSuccessWhenThereIsNothingToDelete) {
   Seed(L"\\Ratings", L"Key", ValueType::String, registry::StringBytes(L"x"));
   Seed(L"\\Ratings", L"Other", ValueType::Dword, registry::DwordBytes(1));
-  const auto hkcu = registry::kCurrentUserHandle;
-  EXPECT_TRUE(gw_.DeleteRegistryValue(hkcu, kKey + L"\\Ratings", L"Key").ok());
+  EXPECT_TRUE(gw_.DeleteRegistryValue(test::At(kRoot + L"Ratings\\Key")).ok());
   EXPECT_EQ(Raw(L"\\Ratings", L"Key").type, 0xFFFFu);
   EXPECT_EQ(Raw(L"\\Ratings", L"Other").data, registry::DwordBytes(1));
-  EXPECT_TRUE(gw_.DeleteRegistryValue(hkcu, kKey + L"\\Ratings", L"Key").ok());
-  EXPECT_TRUE(gw_.DeleteRegistryValue(hkcu, kKey + L"\\NoSuchKey", L"FileName0").ok());
+  EXPECT_TRUE(gw_.DeleteRegistryValue(test::At(kRoot + L"Ratings\\Key")).ok());
+  EXPECT_TRUE(gw_.DeleteRegistryValue(test::At(kRoot + L"NoSuchKey\\FileName0")).ok());
   EXPECT_FALSE(Exists(L"\\NoSuchKey"));
 }
 
-TEST_P(GatewayTest, KeyCreationTakesOnlyTheTwoHiveHandles) {
-  EXPECT_TRUE(gw_.CreateRegistryKey(registry::kCurrentUserHandle, kKey + L"\\K1\\K2").ok());
+TEST_P(GatewayTest, KeyCreationMakesEveryMissingParentAndRefusesEmptyComponents) {
+  EXPECT_TRUE(gw_.CreateRegistryKey(Hive::CurrentUser, kKey + L"\\K1\\K2").ok());
   EXPECT_TRUE(Exists(L"\\K1\\K2"));
-  EXPECT_TRUE(gw_.CreateRegistryKey(registry::kCurrentUserHandle, kKey + L"\\K1\\K2").ok());
-  EXPECT_FALSE(gw_.CreateRegistryKey(0x80000000u, kKey + L"\\K3").ok());
-  EXPECT_FALSE(gw_.CreateRegistryKey(registry::kCurrentUserHandle, kKey + L"\\\\K3").ok());
+  EXPECT_TRUE(gw_.CreateRegistryKey(Hive::CurrentUser, kKey + L"\\K1\\K2").ok());
+  EXPECT_FALSE(gw_.CreateRegistryKey(Hive::CurrentUser, kKey + L"\\\\K3").ok());
   EXPECT_FALSE(Exists(L"\\K3"));
 }
 
+// A path of the program's own that does not parse does not compile; one given as text is
+// refused by ParseRegistryPath. What is left for the gateway: a location built at run time
+// whose key has an empty component, and the location of no value.
 TEST_P(GatewayTest, BadPathsAreRefusedAndWriteNothing) {
-  EXPECT_EQ(gw_.WriteDwordValue(L"HKCU\\Software\\MarrowfenTest\\v", 1).error,
+  EXPECT_EQ(
+      gw_.WriteDwordValue({Hive::CurrentUser, kKey + L"\\Services\\\\Parameters", L"v"}, 1).error,
+      registry::error::kBadPathname);
+  EXPECT_EQ(gw_.WriteStringValue(registry::ValueLocation{}, L"1").error,
             registry::error::kBadPathname);
-  EXPECT_EQ(gw_.WriteDwordValue(kRoot + L"Services\\\\Parameters\\v", 1).error,
+  EXPECT_EQ(gw_.DeleteRegistryValue(registry::ValueLocation{}).error,
             registry::error::kBadPathname);
-  EXPECT_EQ(gw_.WriteStringValue(L"HKEY_NOWHERE\\x\\v", L"1").error, registry::error::kBadPathname);
   EXPECT_FALSE(Exists(L"\\Services"));
 }
 

@@ -8,6 +8,7 @@
 #include "registry/win32_store.h"
 #include "support/deny_acl.h"
 #include "support/test_stores.h"
+#include "support/value_at.h"
 
 namespace mf {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 TEST(Win32Refusal, DeniedWriteReportsAccessDeniedAndLeavesTheValue) {
   auto store = test::MakeStore(test::Backend::Win32);
   registry::Gateway gw(*store);
-  const std::wstring path = test::kScratchPath + L"Locked\\NoClose";
+  const registry::ValuePath path = test::At(test::kScratchPath + L"Locked\\NoClose");
   ASSERT_TRUE(gw.WriteDwordValue(path, 0).ok());
   {
     test::DenyValueChanges lock(HKEY_CURRENT_USER, L"Software\\MarrowfenTest\\Locked");
@@ -23,9 +24,7 @@ TEST(Win32Refusal, DeniedWriteReportsAccessDeniedAndLeavesTheValue) {
     const auto outcome = gw.WriteDwordValue(path, 1);
     EXPECT_TRUE(outcome.access_denied()) << outcome.error;
     EXPECT_TRUE(gw.WriteStringValue(path, L"1").access_denied());
-    EXPECT_TRUE(gw.DeleteRegistryValue(registry::kCurrentUserHandle,
-                                       L"Software\\MarrowfenTest\\Locked", L"NoClose")
-                    .access_denied());
+    EXPECT_TRUE(gw.DeleteRegistryValue(path).access_denied());
     EXPECT_EQ(gw.ReadValueText(path), L"0");
   }
   // The lock is gone: the same write now succeeds.

@@ -70,7 +70,7 @@ TEST_F(ComputerSettingsTest, EveryPlainBoxWritesItsValuesOnClick) {
 // handler writes the checked value back to the path it writes (not the path read).
 TEST_F(ComputerSettingsTest, EveryReadStepChecksItsBoxAndWritesBack) {
   for (const auto& step : ComputerSettingsPage::ReadSteps()) {
-    SCOPED_TRACE(std::string(step.path.begin(), step.path.end()));
+    SCOPED_TRACE(::testing::PrintToString(registry::ValuePathText(step.path)));
     test::PageFixture fresh;
     ComputerSettingsPage p{fresh.context};
     const bool is_number = step.checks_text == L"0" || step.checks_text == L"1";

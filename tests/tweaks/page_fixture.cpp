@@ -19,20 +19,26 @@ std::wstring HiveName(registry::Hive h) {
   return L"?";
 }
 
+std::wstring PathText(registry::Hive hive, std::wstring_view key, std::wstring_view name) {
+  std::wstring path = HiveName(hive) + L"\\";
+  if (!key.empty()) path.append(key).append(L"\\");
+  return path.append(name);
+}
+
 }  // namespace
 
-std::wstring Dword(std::wstring_view path, std::uint32_t v) {
-  return std::wstring(path) + L"=" + std::to_wstring(v);
+std::wstring Dword(const ValueAt& at, std::uint32_t v) {
+  return PathText(at.path().hive, at.path().key, at.path().value) + L"=" + std::to_wstring(v);
 }
-std::wstring Str(std::wstring_view path, std::wstring_view s) {
-  return std::wstring(path) + L"=\"" + std::wstring(s) + L"\"";
+std::wstring Str(const ValueAt& at, std::wstring_view s) {
+  return PathText(at.path().hive, at.path().key, at.path().value) + L"=\"" + std::wstring(s) +
+         L"\"";
 }
 
 std::vector<std::wstring> PageFixture::Writes() const {
   std::vector<std::wstring> out;
   for (const auto& c : store.journal()) {
-    const std::wstring path =
-        HiveName(c.hive) + L"\\" + (c.key.empty() ? L"" : c.key + L"\\") + c.name;
+    const std::wstring path = PathText(c.hive, c.key, c.name);
     switch (c.op) {
       case registry::MemoryStore::Op::SetValue:
         if (c.value.type == static_cast<std::uint32_t>(registry::ValueType::Dword)) {

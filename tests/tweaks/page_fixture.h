@@ -10,6 +10,7 @@
 #include "registry/gateway.h"
 #include "registry/memory_store.h"
 #include "registry/registry_path.h"
+#include "support/value_at.h"
 #include "tweaks/page.h"
 
 namespace mf::test {
@@ -29,17 +30,17 @@ class PageFixture {
   RecordingStatus status;
   tweaks::PageContext context{gateway, &status, probes};
 
-  // Seeds a value by full path: a DWORD, or a REG_SZ.
-  void SeedDword(std::wstring_view path, std::uint32_t v) {
-    const auto p = *registry::ParseRegistryPath(path);
+  // Seeds a value: a DWORD, or a REG_SZ.
+  void SeedDword(const ValueAt& at, std::uint32_t v) {
+    const auto& p = at.path();
     store.PutDword(p.hive, p.key, p.value, v);
   }
-  void SeedString(std::wstring_view path, std::wstring_view s) {
-    const auto p = *registry::ParseRegistryPath(path);
+  void SeedString(const ValueAt& at, std::wstring_view s) {
+    const auto& p = at.path();
     store.PutString(p.hive, p.key, p.value, s);
   }
-  std::optional<registry::RawValue> Stored(std::wstring_view path) const {
-    const auto p = *registry::ParseRegistryPath(path);
+  std::optional<registry::RawValue> Stored(const ValueAt& at) const {
+    const auto& p = at.path();
     return store.Get(p.hive, p.key, p.value);
   }
   // The writes the journal holds, each as "path=value" (DWORD as its number, strings
@@ -47,16 +48,16 @@ class PageFixture {
   std::vector<std::wstring> Writes() const;
   // The same without key creations: the value writes alone.
   std::vector<std::wstring> ValueWrites() const;
-  // Refuses value changes under the key that holds `path`'s value.
-  void RefuseWritesTo(std::wstring_view path,
-                      std::uint32_t error = registry::error::kAccessDenied) {
-    const auto p = *registry::ParseRegistryPath(path);
+  // Refuses value changes under the key that holds `at`'s value.
+  void RefuseWritesTo(const ValueAt& at, std::uint32_t error = registry::error::kAccessDenied) {
+    const auto& p = at.path();
     store.Refuse(registry::MemoryStore::Op::SetValue, p.hive, p.key, error);
     store.Refuse(registry::MemoryStore::Op::DeleteValue, p.hive, p.key, error);
   }
 };
 
-std::wstring Dword(std::wstring_view path, std::uint32_t v);
-std::wstring Str(std::wstring_view path, std::wstring_view s);
+// One line of Writes: the value's path and its DWORD, or its quoted string.
+std::wstring Dword(const ValueAt& at, std::uint32_t v);
+std::wstring Str(const ValueAt& at, std::wstring_view s);
 
 }  // namespace mf::test

@@ -55,7 +55,7 @@ T* As(const tweaks::Binding& b) {
   return b.spec->type == type ? static_cast<T*>(b.model) : nullptr;
 }
 
-constexpr std::wstring_view kServiceName =
+constexpr registry::ValueLocation kServiceName =
     L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\NetworkCards\\2\\"
     L"ServiceName";
 
@@ -114,11 +114,9 @@ TEST(SettingsIndex, ScopeIsTheHiveOfEveryValueTheSettingWrites) {
     const auto values = tweaks::DeclaredValues(s);
     ASSERT_FALSE(values.empty());
     for (const auto& path : values) {
-      const auto parsed = registry::ParseRegistryPath(path);
-      ASSERT_TRUE(parsed) << Narrow(path);
-      EXPECT_EQ(parsed->hive, tweaks::ScopeOf(s) == tweaks::Scope::Machine ? Hive::LocalMachine
-                                                                           : Hive::CurrentUser)
-          << Narrow(path);
+      EXPECT_EQ(path.hive, tweaks::ScopeOf(s) == tweaks::Scope::Machine ? Hive::LocalMachine
+                                                                        : Hive::CurrentUser)
+          << Narrow(registry::ValuePathText(path));
     }
   }
   EXPECT_EQ(tweaks::ScopeOf(*tweaks::FindSetting(L"computer.disable-windows-hotkeys")),
@@ -152,7 +150,7 @@ TEST(SettingsIndex, EveryHandlerTouchesOnlyTheValuesItsSettingDeclares) {
       declared.insert(FoldedPath(v.hive, v.key, v.value));
     }
     ASSERT_FALSE(declared.empty());
-    const auto service = *registry::ParseRegistryPath(kServiceName);
+    const registry::ValueLocation service = kServiceName;
     std::set<std::wstring> readable = declared;
     readable.insert(FoldedPath(service.hive, service.key, service.value));
 
@@ -286,7 +284,7 @@ TEST(SettingsIndex, ReadsOtherAbsentAndUnreadableValuesAsSuch) {
   const Setting& shutdown = *tweaks::FindSetting(L"computer.disable-shutdown");
   const Setting& start = *tweaks::FindSetting(L"ie.start-page");
   const Setting& percent = *tweaks::FindSetting(L"misc.recycle-bin-size");
-  const std::wstring no_close = std::wstring(shutdown.toggle->path);
+  const registry::ValueLocation no_close = shutdown.toggle->path;
   EXPECT_EQ(tweaks::ReadSetting(shutdown, f.gateway).kind, StateKind::Absent);
   EXPECT_EQ(tweaks::ReadSetting(start, f.gateway).kind, StateKind::Absent);
   EXPECT_EQ(tweaks::ReadSetting(percent, f.gateway).kind, StateKind::Absent);
@@ -307,7 +305,7 @@ TEST(SettingsIndex, ReadsOtherAbsentAndUnreadableValuesAsSuch) {
   EXPECT_EQ(n.kind, StateKind::Number);
   EXPECT_EQ(n.number, 42);
 
-  const auto p = *registry::ParseRegistryPath(start.text->read_path);
+  const registry::ValueLocation p = start.text->read_path;
   f.store.Put(p.hive, p.key, p.value, {3, {1, 2, 3}});
   EXPECT_EQ(tweaks::ReadSetting(start, f.gateway).kind, StateKind::Other);
 }

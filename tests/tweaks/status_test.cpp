@@ -24,7 +24,7 @@ TEST(RefusalMessage, NamesTheSettingAndTheReason) {
        L"Not saved: Enable DHCP: no network adapter was found"},
   };
   for (const auto& c : cases) EXPECT_EQ(RefusalMessage(c.setting, c.result), c.expected);
-  EXPECT_FALSE(ResultOf(Outcome{5}, L"HKEY_LOCAL_MACHINEX\\v").machine_wide);
+  EXPECT_FALSE(ResultOf(Outcome{5}, registry::ValueLocation{}).machine_wide);
   EXPECT_TRUE(ResultOf(Outcome{5}, L"hkey_local_machine\\SOFTWARE\\v").machine_wide);
 }
 

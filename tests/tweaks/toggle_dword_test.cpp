@@ -13,12 +13,12 @@ namespace {
 
 using test::Dword;
 
-constexpr std::wstring_view kPath = L"HKEY_CURRENT_USER\\Software\\MarrowfenTest\\Wide";
-constexpr std::wstring_view kAlso = L"HKEY_CURRENT_USER\\Software\\MarrowfenTest\\Also\\Wide";
+constexpr registry::ValueLocation kPath = L"HKEY_CURRENT_USER\\Software\\MarrowfenTest\\Wide";
+constexpr registry::ValueLocation kAlso = L"HKEY_CURRENT_USER\\Software\\MarrowfenTest\\Also\\Wide";
 
 class ToggleDwordTest : public ::testing::TestWithParam<std::uint32_t>, public test::PageFixture {
  protected:
-  void ExpectStored(std::wstring_view path, std::uint32_t v) const {
+  void ExpectStored(const registry::ValueLocation& path, std::uint32_t v) const {
     const auto stored = Stored(path);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->type, static_cast<std::uint32_t>(registry::ValueType::Dword));

@@ -18,8 +18,9 @@ std::string Narrow(std::wstring_view text) {
   return {text.begin(), text.end()};
 }
 
-std::wstring KeyOf(std::wstring_view path) {
-  return std::wstring(path.substr(0, path.rfind(L'\\') + 1));
+// Another value in the same key.
+registry::ValuePath NeighbourOf(const registry::ValuePath& path) {
+  return {path.hive, path.key, L"Neighbour of Marrowfen"};
 }
 
 TEST(WindowsDefault, EveryKnownDefaultIsReachedThroughTheSettingsOwnWrites) {
@@ -31,10 +32,10 @@ TEST(WindowsDefault, EveryKnownDefaultIsReachedThroughTheSettingsOwnWrites) {
     SCOPED_TRACE(Narrow(s.id));
     PageFixture f;
     // Every value holds something else, and a neighbour in the same key is not the setting's.
-    const std::vector<std::wstring> declared = tweaks::DeclaredValues(s);
-    for (const std::wstring& path : declared) {
+    const std::vector<registry::ValuePath> declared = tweaks::DeclaredValues(s);
+    for (const registry::ValuePath& path : declared) {
       f.SeedDword(path, 7);
-      f.SeedDword(KeyOf(path) + L"Neighbour of Marrowfen", 9);
+      f.SeedDword(NeighbourOf(path), 9);
     }
     const tweaks::HandlerResult r = tweaks::ApplySetting(s, *wanted, f.gateway);
     ASSERT_TRUE(r.ok()) << Narrow(tweaks::RefusalMessage(s.caption, r));
@@ -45,11 +46,11 @@ TEST(WindowsDefault, EveryKnownDefaultIsReachedThroughTheSettingsOwnWrites) {
                                    ? tweaks::ReadSetting(s, clean.gateway).kind
                                    : wanted->kind;
     EXPECT_EQ(tweaks::ReadSetting(s, f.gateway).kind, expected);
-    for (const std::wstring& path : declared) {
+    for (const registry::ValuePath& path : declared) {
       if (wanted->kind == StateKind::Absent) {
-        EXPECT_FALSE(f.Stored(path).has_value()) << Narrow(path);
+        EXPECT_FALSE(f.Stored(path).has_value()) << Narrow(registry::ValuePathText(path));
       }
-      EXPECT_TRUE(f.Stored(KeyOf(path) + L"Neighbour of Marrowfen").has_value());
+      EXPECT_TRUE(f.Stored(NeighbourOf(path)).has_value());
     }
   }
   // Most settings have one: every policy, and the few values Windows writes itself.
@@ -64,8 +65,9 @@ TEST(WindowsDefault, PoliciesAreAbsent) {
       L"computer.hide-last-user-name", L"computer.shutdown-without-logon",
       L"computer.disable-content-advisor", L"computer.require-ctrl-alt-del"};
   for (const tweaks::Setting& s : tweaks::AllSettings()) {
-    const std::vector<std::wstring> declared = tweaks::DeclaredValues(s);
-    const bool policies = std::all_of(declared.begin(), declared.end(), [](std::wstring path) {
+    const std::vector<registry::ValuePath> declared = tweaks::DeclaredValues(s);
+    const bool policies = std::all_of(declared.begin(), declared.end(), [](const auto& at) {
+      std::wstring path = registry::ValuePathText(at);
       std::transform(path.begin(), path.end(), path.begin(), [](wchar_t c) {
         return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
       });
