@@ -155,7 +155,11 @@ void MainWindow::MakeFrame(Frame f) {
     if (other.frame == f) break;
     if (const auto& made = frames_[static_cast<std::size_t>(other.frame)]) before = made->hwnd();
   }
-  SetWindowPos(slot->hwnd(), before, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // A new child comes last, so a frame made after those before it is in its place already:
+  // a SetWindowPos that moves nothing still costs Wine's server three round trips.
+  if (GetWindow(before, GW_HWNDNEXT) != slot->hwnd()) {
+    SetWindowPos(slot->hwnd(), before, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
   for (const auto& strip : kStrips) {
     if (strip.frame == f) AddNavItems(*slot, std::span(strip.items).first(strip.count));
   }

@@ -41,8 +41,10 @@ bool RegisterChildClass(HINSTANCE instance, WNDPROC proc, const wchar_t* name,
 }
 
 int ScreenDpi() {
-  const win32::WindowDc screen(nullptr);
-  const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
+  // A memory context has the screen's logical DPI; the screen's own (GetDC) would cost Wine's
+  // server several round trips.
+  const win32::UniqueMemoryDc screen(CreateCompatibleDC(nullptr));
+  const int dpi = screen ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 0;
   return dpi > 0 ? dpi : 96;
 }
 
