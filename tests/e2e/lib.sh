@@ -2,6 +2,9 @@
 # display, clicked with xdotool, read back with Wine's own reg and a probe process.
 # Each test sources this file, calls e2e_init, and ends with e2e_done.
 set -euo pipefail
+# A command that stops the script under `set -e` says which, so that a run that ends early
+# without a failed check leaves its reason in the log.
+trap 'echo "  ERROR ${E2E_NAME:-$0}: line $LINENO: \"$BASH_COMMAND\" ended with status $?" >&2' ERR
 MF_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$MF_ROOT/tools/wine-common.sh"
 # The build under test: MF_E2E_ARCH=win64 (x86-64, the default) or win32 (i686). Both write
